@@ -1,0 +1,131 @@
+#include "uReceita.h"
+
+#include <QLocale>
+
+EListError::EListError(int aIndex)
+    : std::out_of_range("List index out of bounds (" + std::to_string(aIndex) + ")"), oIndex(aIndex) {}
+
+// Renaming a line that is already in a list invalidates the list's index; it is rebuilt on the next
+// lookup. Loading sets every value before appending, so the index stays valid there.
+void TIngrediente::SetDescricao(const QString& aValue) {
+  oDescricao = aValue;
+  if (oOwner) oOwner->Invalidate();
+}
+
+TIngrediente* TIngredienteList::Add(std::unique_ptr<TIngrediente> aItem) {
+  TIngrediente* lItem = TObjectList::Add(std::move(aItem));
+  lItem->oOwner = this;
+  if (oIndexValid && !oByName.contains(lItem->oDescricao)) oByName.insert(lItem->oDescricao, Count() - 1);
+  return lItem;
+}
+
+void TIngredienteList::Clear() {
+  TObjectList::Clear();
+  oByName.clear();
+  oIndexValid = true;
+}
+
+int TIngredienteList::IndexOf(const QString& aNome) const {
+  if (!oIndexValid) {
+    oByName.clear();
+    for (int i = 0; i < Count(); ++i)
+      if (!oByName.contains(Items(i)->oDescricao)) oByName.insert(Items(i)->oDescricao, i);
+    oIndexValid = true;
+  }
+  return oByName.value(aNome, -1);
+}
+
+void TReceita::SetID(int aValue) {
+  oID = aValue;
+  if (oOwner) oOwner->Invalidate();
+}
+
+void TReceita::SetTitulo(const QString& aValue) {
+  oTitulo = aValue;
+  if (oOwner) oOwner->Invalidate();
+}
+
+TReceita* TReceitaList::Add(std::unique_ptr<TReceita> aItem) {
+  TReceita* lItem = TObjectList::Add(std::move(aItem));
+  lItem->oOwner = this;
+  if (oIndexValid) {
+    const int lPos = Count() - 1;
+    if (!oByID.contains(lItem->oID)) oByID.insert(lItem->oID, lPos);
+    if (!oByTitulo.contains(lItem->oTitulo)) oByTitulo.insert(lItem->oTitulo, lPos);
+  }
+  return lItem;
+}
+
+void TReceitaList::Clear() {
+  TObjectList::Clear();
+  oByID.clear();
+  oByTitulo.clear();
+  oIndexValid = true;
+}
+
+void TReceitaList::Rebuild() const {
+  oByID.clear();
+  oByTitulo.clear();
+  for (int i = 0; i < Count(); ++i) {
+    const TReceita* r = Items(i);
+    if (!oByID.contains(r->oID)) oByID.insert(r->oID, i);
+    if (!oByTitulo.contains(r->oTitulo)) oByTitulo.insert(r->oTitulo, i);
+  }
+  oIndexValid = true;
+}
+
+int TReceitaList::IndexOfID(int aID) const {
+  if (!oIndexValid) Rebuild();
+  return oByID.value(aID, -1);
+}
+
+int TReceitaList::IndexOfTitulo(const QString& aTitulo) const {
+  if (!oIndexValid) Rebuild();
+  return oByTitulo.value(aTitulo, -1);
+}
+
+int TReceitaMain::GetIDReceita(const QString& aTitulo) const {
+  return oListReceitas.Items(IndexOfReceitaByTit(aTitulo))->ID();
+}
+
+namespace {
+
+// The date separator of the regional settings, taken from their short date format.
+QChar DateSeparator(const QLocale& aLocale) {
+  for (const QChar c : aLocale.dateFormat(QLocale::ShortFormat))
+    if (!c.isLetter()) return c;
+  return QLatin1Char('/');
+}
+
+}  // namespace
+
+QString TReceitaMain::ShowReceita(const QString& aTitulo) const {
+  const int lPos = IndexOfReceitaByTit(aTitulo);
+  if (lPos < 0) return QString();
+  const TReceita* r = oListReceitas.Items(lPos);
+
+  QLocale lLocale;
+  lLocale.setNumberOptions(QLocale::OmitGroupSeparator);
+  const QString lSep(DateSeparator(lLocale));
+  const QDate lDate = r->DtCadastro().date();
+  const QString lCrLf = QStringLiteral("\r\n");
+
+  QString s;
+  s += r->Titulo() + lCrLf;
+  s += QStringLiteral("%1%2%3%4%5")
+           .arg(lDate.day(), 2, 10, QLatin1Char('0'))
+           .arg(lSep)
+           .arg(lDate.month(), 2, 10, QLatin1Char('0'))
+           .arg(lSep)
+           .arg(lDate.year(), 4, 10, QLatin1Char('0')) +
+       lCrLf;
+  s += r->Responsavel() + lCrLf;
+  s += QString::number(r->Rendimeneto()) + lCrLf;
+  s += r->Categoria() + lCrLf + lCrLf;
+  for (const auto& i : r->LstIngrediente())
+    s += lLocale.toString(i->Quantidade(), 'f', 2) + QLatin1Char(' ') + i->Unidade() + QStringLiteral(" - ") +
+         i->Descricao() + lCrLf;
+  s += r->Preparo() + lCrLf;
+  s += r->Obs() + lCrLf;
+  return s;
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// The error of every list position outside 0 to count - 1.
+class EListError : public std::out_of_range {
+public:
+  explicit EListError(int aIndex);
+  int Index() const { return oIndex; }
+
+private:
+  int oIndex;
+};
+
+// An ordered list that owns its elements: appending hands the element over, and clearing or
+// destroying the list destroys the elements first to last.
+template <typename T>
+class TObjectList {
+public:
+  TObjectList() = default;
+  TObjectList(const TObjectList&) = delete;
+  TObjectList& operator=(const TObjectList&) = delete;
+  ~TObjectList() { Clear(); }
+
+  int Count() const { return static_cast<int>(oItems.size()); }
+  T* Items(int aIndex) const {
+    if (aIndex < 0 || aIndex >= Count()) throw EListError(aIndex);
+    return oItems[static_cast<size_t>(aIndex)].get();
+  }
+  T* operator[](int aIndex) const { return Items(aIndex); }
+  T* Add(std::unique_ptr<T> aItem) {
+    oItems.push_back(std::move(aItem));
+    return oItems.back().get();
+  }
+  void Clear() {
+    for (auto& lItem : oItems) lItem.reset();
+    oItems.clear();
+  }
+  auto begin() const { return oItems.begin(); }
+  auto end() const { return oItems.end(); }
+
+private:
+  std::vector<std::unique_ptr<T>> oItems;
+};
+
+class TReceita;
+class TIngredienteList;
+class TReceitaList;
+class TReceitaMain;
+
+// One ingredient line of a recipe.
+class TIngrediente {
+public:
+  double Quantidade() const { return oQuantidade; }
+  void SetQuantidade(double aValue) { oQuantidade = aValue; }
+  QString Descricao() const { return oDescricao; }
+  void SetDescricao(const QString& aValue);
+  QString Unidade() const { return oUnidade; }
+  void SetUnidade(const QString& aValue) { oUnidade = aValue; }
+  int ID() const { return oID; }
+  void SetID(int aValue) { oID = aValue; }
+
+private:
+  friend class TIngredienteList;
+  double oQuantidade = 0;
+  QString oDescricao;
+  QString oUnidade;
+  int oID = 0;
+  TIngredienteList* oOwner = nullptr;  // keeps the list's name index honest
+};
+
+// A recipe's lines, with an index beside the list that gives the same first position as a scan.
+class TIngredienteList : public TObjectList<TIngrediente> {
+public:
+  TIngrediente* Add(std::unique_ptr<TIngrediente> aItem);
+  void Clear();
+  int IndexOf(const QString& aNome) const;
+  void Invalidate() { oIndexValid = false; }
+
+private:
+  mutable QHash<QString, int> oByName;
+  mutable bool oIndexValid = true;
+};
+
+// One recipe with its ingredient lines.
+class TReceita {
+public:
+  TReceita() = default;
+  TReceita(const TReceita&) = delete;
+  TReceita& operator=(const TReceita&) = delete;
+
+  int ID() const { return oID; }
+  void SetID(int aValue);
+  QString Titulo() const { return oTitulo; }
+  void SetTitulo(const QString& aValue);
+  QDateTime DtCadastro() const { return oDtCadastro; }
+  void SetDtCadastro(const QDateTime& aValue) { oDtCadastro = aValue; }
+  QString Responsavel() const { return oResponsavel; }
+  void SetResponsavel(const QString& aValue) { oResponsavel = aValue; }
+  int Rendimeneto() const { return oRendimeneto; }
+  void SetRendimeneto(int aValue) { oRendimeneto = aValue; }
+  QString Categoria() const { return oCategoria; }
+  void SetCategoria(const QString& aValue) { oCategoria = aValue; }
+  QString Preparo() const { return oPreparo; }
+  void SetPreparo(const QString& aValue) { oPreparo = aValue; }
+  QString Obs() const { return oObs; }
+  void SetObs(const QString& aValue) { oObs = aValue; }
+  TIngredienteList& LstIngrediente() { return oLstIngrediente; }
+  const TIngredienteList& LstIngrediente() const { return oLstIngrediente; }
+
+  int IndexOfIngrediente(const QString& aNome) const { return oLstIngrediente.IndexOf(aNome); }
+
+private:
+  friend class TReceitaList;
+  int oID = 0;
+  QString oTitulo;
+  QDateTime oDtCadastro;
+  QString oResponsavel;
+  int oRendimeneto = 0;
+  QString oCategoria;
+  QString oPreparo;
+  QString oObs;
+  TIngredienteList oLstIngrediente;
+  TReceitaList* oOwner = nullptr;
+};
+
+// Every recipe of the book, in the order appended, with indexes by identifier and by title that
+// give the same first position as a scan.
+class TReceitaList : public TObjectList<TReceita> {
+public:
+  TReceita* Add(std::unique_ptr<TReceita> aItem);
+  void Clear();
+  int IndexOfID(int aID) const;
+  int IndexOfTitulo(const QString& aTitulo) const;
+  void Invalidate() { oIndexValid = false; }
+
+private:
+  void Rebuild() const;
+  mutable QHash<int, int> oByID;
+  mutable QHash<QString, int> oByTitulo;
+  mutable bool oIndexValid = true;
+};
+
+// The in-memory recipe book.
+class TReceitaMain {
+public:
+  TReceitaMain() = default;
+  TReceitaMain(const TReceitaMain&) = delete;
+  TReceitaMain& operator=(const TReceitaMain&) = delete;
+
+  TReceitaList& ListReceitas() { return oListReceitas; }
+  const TReceitaList& ListReceitas() const { return oListReceitas; }
+
+  void Clear() { oListReceitas.Clear(); }
+  int IndexOfReceita(int aID) const { return oListReceitas.IndexOfID(aID); }
+  int IndexOfReceitaByTit(const QString& aTitulo) const { return oListReceitas.IndexOfTitulo(aTitulo); }
+  // Needs a title that some recipe carries: otherwise the element at -1 raises EListError.
+  int GetIDReceita(const QString& aTitulo) const;
+  // The plain-text sheet of the first recipe with that title; empty when there is none.
+  QString ShowReceita(const QString& aTitulo) const;
+
+private:
+  TReceitaList oListReceitas;
+};

@@ -1,0 +1,35 @@
+#include "UDM.h"
+
+#include "uDBConfiguration.h"
+
+TDM* DM = nullptr;
+
+TDM::TDM(QObject* aOwner) : QObject(aOwner) {
+  setObjectName(QStringLiteral("DM"));
+  SQLConnection.SetConnectionName(QStringLiteral("Receita"));
+  SQLConnection.SetDriverName(QStringLiteral("FIREBIRD"));
+  for (TSimpleDataSet* lDataSet : {&SDSResponsavel, &SDSReceita, &SDSIngrediente})
+    lDataSet->SetConnection(&SQLConnection);
+  SDSResponsavel.SetCommandText(QStringLiteral("Select * from Responsavel"));
+  SDSReceita.SetCommandText(QStringLiteral("Select * from Receita"));
+  SDSIngrediente.SetCommandText(QStringLiteral("Select * from Ingrediente"));
+  DSResponsavel.SetDataSet(&SDSResponsavel);
+  DSReceita.SetDataSet(&SDSReceita);
+  DSIngrediente.SetDataSet(&SDSIngrediente);
+}
+
+TDM::~TDM() {
+  SDSResponsavel.Close();
+  SDSReceita.Close();
+  SDSIngrediente.Close();
+  SQLConnection.Close();
+  if (DM == this) DM = nullptr;
+}
+
+void TDM::DataModuleCreate() {
+  TDBConfig::GetInstance()->ConfigureSQLConn(&SQLConnection);
+  TDBConfig::GetInstance()->SetSQLConn(&SQLConnection);
+  SDSResponsavel.Open();
+  SDSReceita.Open();
+  SDSIngrediente.Open();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DataSource.h"
+#include "SimpleDataSet.h"
+#include "SqlConnection.h"
+
+#include <QObject>
+
+// The data module: owns the database connection and the three browse data sets.
+class TDM : public QObject {
+  Q_OBJECT
+
+public:
+  explicit TDM(QObject* aOwner = nullptr);
+  ~TDM() override;
+
+  // Runs once the module and its parts exist: configures and opens the connection through the
+  // data-access object, binds the object to it, and opens the browse data sets.
+  void DataModuleCreate();
+
+  TSQLConnection SQLConnection;
+  TSimpleDataSet SDSResponsavel;
+  TSimpleDataSet SDSReceita;
+  TSimpleDataSet SDSIngrediente;
+  TDataSource DSResponsavel;
+  TDataSource DSReceita;
+  TDataSource DSIngrediente;
+};
+
+extern TDM* DM;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "SimpleDataSet.h"
+#include "SqlConnection.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <memory>
+
+class TReceitaMain;
+
+// The ingredient rows of the recipe editor's list, as the saving operations read them: per row a
+// caption (the quantity as shown) and sub-items (unit, name, ingredient identifier), in list order.
+class IIngredienteRows {
+public:
+  virtual ~IIngredienteRows() = default;
+  virtual int RowCount() const = 0;
+  virtual QString Caption(int aRow) const = 0;
+  virtual QString SubItem(int aRow, int aIndex) const = 0;
+};
+
+// The single data-access object: every statement of the program is one of its operations.
+class TDBConfig {
+public:
+  static TDBConfig* GetInstance();
+  static void DestroyInstance();
+
+  void ConfigureSQLConn(TSQLConnection* aSQLConnection);
+  void SetSQLConn(TSQLConnection* aSQLConnection);
+
+  bool SaveIngrediente(const QString& aIngrediente, const QString& aUnidade, double aPreco);
+  bool SearchIngredientes(TSimpleDataSet* aDataSet, const QString& aBusca);
+  bool AlterIngrediente(int aId, const QString& aIngrediente, const QString& aUnidade, double aPreco);
+  bool SaveResponsavel(const QString& aNome, const QString& aSenha, const QString& aTel, const QString& aEmail,
+                       const QString& aLogin, bool aIsUser);
+  bool SearchResp(TSimpleDataSet* aDataSet, const QString& aBusca);
+  bool AlterReponsavel(int aId, const QString& aNome, const QString& aSenha, const QString& aTel,
+                       const QString& aEmail, const QString& aLogin, bool aIsUser);
+  void SearchIngForCombo(QStringList& aLstIngredientes, QStringList& aLstUnidades, QStringList& aLstID);
+  void SearchRespForCombo(QStringList& aLstResponsaveis, QStringList& oLstId);
+  bool SaveReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
+                   const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
+                   const QString& aObs);
+  bool DeleteReceita(int aID);
+  bool UpdateReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
+                     const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
+                     const QString& aObs, int aID);
+  bool CarregaReceitas(TReceitaMain* aReceitaMain);
+
+  // The rule of every statement that changes data: true when exactly one row was affected;
+  // otherwise the error box with aMessage, and false. Database errors go on to the caller.
+  bool ExecuteOne(const QString& aSQL, const QString& aMessage);
+
+  TSQLConnection* SQLConnection() const { return oSQLConnection; }
+  TSimpleDataSet* DataSet() const { return oDataSet.get(); }
+
+  // The database path for a program file: its folder with every "Bin/" (letter case ignored)
+  // replaced by "Data/RECEITA.gdb".
+  static QString DatabasePathFor(const QString& aProgramFileName);
+  // The running program's file name; tests point it into a temporary Bin folder.
+  static QString ProgramFileName();
+  static void SetProgramFileName(const QString& aFileName);
+
+  // The statement texts' building blocks, one of each for the whole program.
+  static QString QuotedStr(const QString& aText);     // 'text' with every quote doubled
+  static QString DecimalText(double aValue);          // "0.00" with a point: 2.5 -> 2.50
+  static QString DateText(const QDate& aDate);        // 'yyyy-mm-dd' content, unquoted
+  // The notation of the editor's quantity texts, written and read alike: pt_BR's decimal comma.
+  static QLocale QuantityLocale();
+
+private:
+  TDBConfig();
+  ~TDBConfig();
+  TSQLConnection& Connection() const;
+
+  TSQLConnection* oSQLConnection = nullptr;
+  std::unique_ptr<TSimpleDataSet> oDataSet;
+};
+
+// The database user name: ISC_USER, else the settings file's Database/UserName, else "SYSDBA".
+QString DatabaseUserName();
+// The database password: ISC_PASSWORD; there is no built-in value and the program never stores one.
+QString DatabasePassword();

@@ -1,0 +1,87 @@
+#include "Forms.h"
+
+#include "Dialogs.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+void ShowRealBox(const TMessageBoxRequest& aRequest) {
+  QMessageBox::Icon lIcon = QMessageBox::Critical;
+  if (aRequest.Type == TMsgDlgType::mtInformation) lIcon = QMessageBox::Information;
+  if (aRequest.Type == TMsgDlgType::mtWarning) lIcon = QMessageBox::Warning;
+  QMessageBox lBox(lIcon, aRequest.Caption, aRequest.Text, QMessageBox::Ok);
+  lBox.exec();
+}
+
+QString FormFontFamily() {
+  static const QString lFamily = [] {
+    const QString lPath = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFile::exists(lPath)) {
+      const int lId = QFontDatabase::addApplicationFont(lPath);
+      const QStringList lFamilies = QFontDatabase::applicationFontFamilies(lId);
+      if (!lFamilies.isEmpty()) return lFamilies.first();
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  }();
+  return lFamily;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& aArgc, char** aArgv) : QApplication(aArgc, aArgv) {
+  SetApplicationTitle(TitleFromFileName(applicationFilePath()));
+  setApplicationName(ApplicationTitle());
+  SetMessageHandler(ShowRealBox);
+  setFont(FormFont());
+}
+
+TApplication::~TApplication() = default;
+
+QString TApplication::Title() const { return ApplicationTitle(); }
+
+TApplication* TApplication::Instance() { return qobject_cast<TApplication*>(QCoreApplication::instance()); }
+
+bool TApplication::notify(QObject* aReceiver, QEvent* aEvent) {
+  try {
+    return QApplication::notify(aReceiver, aEvent);
+  } catch (const std::exception& e) {
+    HandleException(e);
+  } catch (...) {
+    HandleException(QStringLiteral("Erro desconhecido"));
+  }
+  return false;
+}
+
+void TApplication::HandleException(const std::exception& aError) { HandleException(QString::fromUtf8(aError.what())); }
+
+void TApplication::HandleException(const QString& aMessage) {
+  MessageBox(TMsgDlgType::mtError, ApplicationTitle(), ErrorReportText(aMessage));
+}
+
+QFont FormFont(int aPixelHeight) {
+  QFont lFont(FormFontFamily());
+  lFont.setPixelSize(aPixelHeight);
+  return lFont;
+}
+
+void ApplyFormStyle(QWidget* aForm) {
+  aForm->setFont(FormFont());
+  QPalette lPalette = aForm->palette();
+  lPalette.setColor(QPalette::Window, lPalette.color(QPalette::Button));
+  aForm->setPalette(lPalette);
+  aForm->setAutoFillBackground(true);
+}
+
+void CenterOnScreen(QWidget* aForm) {
+  QScreen* lScreen = aForm->screen();
+  if (!lScreen) return;
+  const QRect lArea = lScreen->availableGeometry();
+  const QSize lSize = aForm->frameGeometry().size();
+  aForm->move(lArea.center() - QPoint(lSize.width() / 2, lSize.height() / 2));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QApplication>
+#include <QFont>
+
+#include <exception>
+
+class QWidget;
+
+// The application object: its title, and the general error report for every error that leaves an
+// event handler. It installs the message handler that shows real boxes.
+class TApplication : public QApplication {
+  Q_OBJECT
+
+public:
+  TApplication(int& aArgc, char** aArgv);
+  ~TApplication() override;
+
+  QString Title() const;
+  bool notify(QObject* aReceiver, QEvent* aEvent) override;
+
+  // Shows an error in the general error report; the program goes on.
+  void HandleException(const std::exception& aError);
+  void HandleException(const QString& aMessage);
+  // Runs aHandler and reports what leaves it (for handlers that run outside an event).
+  template <typename TFunc>
+  void Guard(TFunc aHandler) {
+    try {
+      aHandler();
+    } catch (const std::exception& e) {
+      HandleException(e);
+    }
+  }
+
+  static TApplication* Instance();
+};
+
+// Tahoma at 8 points, as every window of the program uses; the face ships with fonts-wine and
+// falls back to the system's sans serif when it is absent.
+QFont FormFont(int aPixelHeight = 11);
+// Font, button-face background and fixed client size of a form as its description gives them.
+void ApplyFormStyle(QWidget* aForm);
+void CenterOnScreen(QWidget* aForm);

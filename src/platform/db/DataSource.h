@@ -1,0 +1,27 @@
+#pragma once
+
+#include "SimpleDataSet.h"
+
+#include <QAbstractTableModel>
+
+// The data source between a data set and a grid: a read-only table model whose columns are the data
+// set's fields, by name. It follows every open, close and refresh of the data set.
+class TDataSource : public QAbstractTableModel {
+  Q_OBJECT
+
+public:
+  explicit TDataSource(QObject* aParent = nullptr);
+
+  TSimpleDataSet* DataSet() const { return oDataSet; }
+  void SetDataSet(TSimpleDataSet* aDataSet);
+  int ColumnOf(const QString& aFieldName) const;  // -1 when absent
+
+  int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& aIndex, int aRole = Qt::DisplayRole) const override;
+  QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override;
+
+private:
+  TSimpleDataSet* oDataSet = nullptr;
+  QMetaObject::Connection oLink;
+};

@@ -1,0 +1,491 @@
+#include "SqlConnection.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <unistd.h>
+#include <vector>
+
+using namespace Firebird;
+
+EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState)
+    : std::runtime_error(aMessage.toStdString()), oMessage(aMessage), oErrorCode(aErrorCode),
+      oSqlState(aSqlState) {}
+
+namespace {
+
+IMaster* Master() {
+  static IMaster* lMaster = fb_get_master_interface();
+  return lMaster;
+}
+
+[[noreturn]] void RaiseStatus(IStatus* aStatus) {
+  char lText[4096] = {};
+  Master()->getUtilInterface()->formatStatus(lText, sizeof lText, aStatus);
+  FB_SQLSTATE_STRING lState = {};
+  fb_sqlstate(lState, aStatus->getErrors());
+  const intptr_t* lErrors = aStatus->getErrors();
+  long lCode = (lErrors[0] == isc_arg_gds) ? static_cast<long>(lErrors[1]) : 0;
+  throw EDatabaseError(QString::fromUtf8(lText).trimmed(), lCode, QString::fromLatin1(lState));
+}
+
+// A status wrapper that disposes of its status on every path.
+class TStatus {
+public:
+  TStatus() : oWrapper(Master()->getStatus()) {}
+  ~TStatus() { oWrapper.dispose(); }
+  ThrowStatusWrapper* operator&() { return &oWrapper; }
+
+private:
+  ThrowStatusWrapper oWrapper;
+};
+
+// Best-effort cleanup that must not throw while another error is on its way; tells whether it worked.
+template <typename TFunc>
+bool Quietly(TFunc aFunc) {
+  CheckStatusWrapper lStatus(Master()->getStatus());
+  aFunc(&lStatus);
+  const bool lOk = !(lStatus.getState() & IStatus::STATE_ERRORS);
+  lStatus.dispose();
+  return lOk;
+}
+
+// Rolls back a transaction on an error path; a rollback that fails (a lost connection) still frees it.
+void Abandon(ITransaction* aTransaction) {
+  if (!Quietly([&](CheckStatusWrapper* s) { aTransaction->rollback(s); })) aTransaction->release();
+}
+
+// Embedded access needs a writable lock folder. The default /tmp/firebird is created 0770 by the
+// first process that uses it, so another user cannot write there: give that user a private one.
+void EnsureLockFolder() {
+  static std::once_flag lOnce;
+  std::call_once(lOnce, [] {
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
+    const QByteArray lDefault = "/tmp/firebird";
+    QFileInfo lInfo(QString::fromLatin1(lDefault));
+    bool lUsable = lInfo.exists() ? (lInfo.isDir() && access(lDefault.constData(), W_OK | X_OK) == 0)
+                                  : access("/tmp", W_OK | X_OK) == 0;
+    if (lUsable) return;
+    QString lBase = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (lBase.isEmpty() || access(QFile::encodeName(lBase).constData(), W_OK | X_OK) != 0)
+      lBase = QDir::tempPath() + QStringLiteral("/mexolar-%1").arg(getuid());
+    const QString lFolder = lBase + QStringLiteral("/firebird");
+    QDir().mkpath(lFolder);
+    QFile::setPermissions(lFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setenv("FIREBIRD_LOCK", QFile::encodeName(lFolder).constData(), 1);
+  });
+}
+
+struct TColumn {
+  TFieldDef Def;
+  unsigned SubType = 0;
+  unsigned CharSet = 0;
+  unsigned Length = 0;
+  unsigned Offset = 0;
+  unsigned NullOffset = 0;
+};
+
+constexpr unsigned kCharSetUtf8 = 4;
+constexpr unsigned kCharSetOctets = 1;
+
+}  // namespace
+
+struct TSQLConnection::TImpl {
+  IAttachment* Attachment = nullptr;
+  ITransaction* Transaction = nullptr;  // the explicit one, when started
+  std::vector<unsigned char> Tpb;
+  unsigned Dialect = 3;
+  bool CommitRetain = false;
+  bool TrimChar = false;
+  qint64 BlobLimit = -1;  // bytes; -1 fetches long values whole
+
+  void RequireOpen() const {
+    if (!Attachment) throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+  }
+
+  ITransaction* Begin() {
+    TStatus lStatus;
+    try {
+      return Attachment->startTransaction(&lStatus, static_cast<unsigned>(Tpb.size()), Tpb.data());
+    } catch (const FbException& e) {
+      RaiseStatus(e.getStatus());
+    }
+  }
+
+  static void Finish(ITransaction* aTransaction, bool aCommit) {
+    TStatus lStatus;
+    try {
+      if (aCommit)
+        aTransaction->commit(&lStatus);
+      else
+        aTransaction->rollback(&lStatus);
+    } catch (const FbException& e) {
+      Abandon(aTransaction);
+      RaiseStatus(e.getStatus());
+    }
+  }
+
+  // Runs aWork in the explicit transaction, or in one of its own committed at once.
+  template <typename TWork>
+  auto InTransaction(TWork aWork) {
+    RequireOpen();
+    if (Transaction) return aWork(Transaction);
+    ITransaction* lOwn = Begin();
+    decltype(aWork(lOwn)) lResult;
+    try {
+      lResult = aWork(lOwn);
+    } catch (...) {
+      Abandon(lOwn);
+      throw;
+    }
+    Finish(lOwn, true);
+    return lResult;
+  }
+
+  QVariant ReadBlob(ITransaction* aTransaction, ISC_QUAD aId, bool aText) {
+    TStatus lStatus;
+    IBlob* lBlob = Attachment->openBlob(&lStatus, aTransaction, &aId, 0, nullptr);
+    QByteArray lBytes;
+    char lSegment[32768];
+    for (;;) {
+      unsigned lLength = 0;
+      int lResult = lBlob->getSegment(&lStatus, sizeof lSegment, lSegment, &lLength);
+      if (lResult != IStatus::RESULT_OK && lResult != IStatus::RESULT_SEGMENT) break;
+      lBytes.append(lSegment, static_cast<qsizetype>(lLength));
+      if (BlobLimit >= 0 && lBytes.size() >= BlobLimit) {
+        lBytes.truncate(BlobLimit);
+        break;
+      }
+    }
+    lBlob->close(&lStatus);
+    if (aText) return QString::fromUtf8(lBytes);
+    return lBytes;
+  }
+
+  QVariant Decode(ITransaction* aTransaction, const TColumn& aColumn, const unsigned char* aBuffer) {
+    if (*reinterpret_cast<const short*>(aBuffer + aColumn.NullOffset)) return QVariant();
+    const unsigned char* p = aBuffer + aColumn.Offset;
+    const int lScale = aColumn.Def.Scale;
+    auto lScaled = [lScale](qint64 aValue) -> QVariant {
+      if (lScale >= 0) return aValue;
+      return static_cast<double>(aValue) / std::pow(10.0, -lScale);
+    };
+    switch (aColumn.Def.SqlType) {
+      case SQL_TEXT: {
+        const char* s = reinterpret_cast<const char*>(p);
+        if (aColumn.CharSet == kCharSetOctets) return QByteArray(s, aColumn.Length);
+        QString lText = QString::fromUtf8(s, aColumn.Length);
+        // A fixed-length UTF8 column is padded to four bytes a character.
+        if (aColumn.CharSet == kCharSetUtf8) lText.truncate(static_cast<qsizetype>(aColumn.Length / 4));
+        if (TrimChar) {
+          while (lText.endsWith(QLatin1Char(' '))) lText.chop(1);
+        }
+        return lText;
+      }
+      case SQL_VARYING: {
+        const auto lLength = *reinterpret_cast<const unsigned short*>(p);
+        const char* s = reinterpret_cast<const char*>(p + sizeof(unsigned short));
+        if (aColumn.CharSet == kCharSetOctets) return QByteArray(s, lLength);
+        return QString::fromUtf8(s, lLength);
+      }
+      case SQL_SHORT: return lScaled(*reinterpret_cast<const ISC_SHORT*>(p));
+      case SQL_LONG: {
+        const qint64 v = *reinterpret_cast<const ISC_LONG*>(p);
+        if (lScale >= 0) return static_cast<int>(v);
+        return lScaled(v);
+      }
+      case SQL_INT64: return lScaled(*reinterpret_cast<const ISC_INT64*>(p));
+      case SQL_FLOAT: return static_cast<double>(*reinterpret_cast<const float*>(p));
+      case SQL_DOUBLE:
+      case SQL_D_FLOAT: return *reinterpret_cast<const double*>(p);
+      case SQL_BOOLEAN: return *reinterpret_cast<const FB_BOOLEAN*>(p) != 0;
+      case SQL_TYPE_DATE: {
+        unsigned y, m, d;
+        Master()->getUtilInterface()->decodeDate(*reinterpret_cast<const ISC_DATE*>(p), &y, &m, &d);
+        return QDateTime(QDate(int(y), int(m), int(d)), QTime(0, 0));
+      }
+      case SQL_TYPE_TIME: {
+        unsigned h, mi, s, f;
+        Master()->getUtilInterface()->decodeTime(*reinterpret_cast<const ISC_TIME*>(p), &h, &mi, &s, &f);
+        return QDateTime(QDate(1899, 12, 30), QTime(int(h), int(mi), int(s), int(f / 10)));
+      }
+      case SQL_TIMESTAMP: {
+        const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(p);
+        unsigned y, m, d, h, mi, s, f;
+        IUtil* lUtil = Master()->getUtilInterface();
+        lUtil->decodeDate(ts->timestamp_date, &y, &m, &d);
+        lUtil->decodeTime(ts->timestamp_time, &h, &mi, &s, &f);
+        return QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
+      }
+      case SQL_BLOB:
+        return ReadBlob(aTransaction, *reinterpret_cast<const ISC_QUAD*>(p), aColumn.SubType == 1);
+      case SQL_NULL: return QVariant();
+      default:
+        throw EDatabaseError(QStringLiteral("Tipo de coluna não suportado (%1) em %2")
+                                 .arg(aColumn.Def.SqlType)
+                                 .arg(aColumn.Def.Name));
+    }
+  }
+
+  static std::vector<TColumn> Describe(IMessageMetadata* aMeta) {
+    TStatus lStatus;
+    std::vector<TColumn> lColumns;
+    const unsigned lCount = aMeta->getCount(&lStatus);
+    for (unsigned i = 0; i < lCount; ++i) {
+      TColumn c;
+      c.Def.Name = QString::fromUtf8(aMeta->getAlias(&lStatus, i));
+      c.Def.SqlType = static_cast<int>(aMeta->getType(&lStatus, i));
+      c.Def.Scale = aMeta->getScale(&lStatus, i);
+      c.SubType = static_cast<unsigned>(aMeta->getSubType(&lStatus, i));
+      c.CharSet = aMeta->getCharSet(&lStatus, i);
+      c.Length = aMeta->getLength(&lStatus, i);
+      c.Offset = aMeta->getOffset(&lStatus, i);
+      c.NullOffset = aMeta->getNullOffset(&lStatus, i);
+      lColumns.push_back(c);
+    }
+    return lColumns;
+  }
+};
+
+TSQLConnection::TSQLConnection() : oImpl(std::make_unique<TImpl>()) {}
+
+TSQLConnection::~TSQLConnection() {
+  try {
+    Close();
+  } catch (...) {
+    // Nothing more can be done for a connection that is going away.
+  }
+}
+
+bool TSQLConnection::Connected() const { return oImpl->Attachment != nullptr; }
+
+void TSQLConnection::Open() {
+  if (Connected()) return;
+  EnsureLockFolder();
+
+  QHash<QString, QString> lValues;
+  for (const QString& lEntry : oParams) {
+    const qsizetype lEq = lEntry.indexOf(QLatin1Char('='));
+    const QString lKey = (lEq < 0 ? lEntry : lEntry.left(lEq)).trimmed().toLower();
+    if (!lValues.contains(lKey)) lValues.insert(lKey, lEq < 0 ? QString() : lEntry.mid(lEq + 1));
+  }
+  auto lValue = [&](const char* aKey) { return lValues.value(QString::fromLatin1(aKey)); };
+  auto lIs = [&](const char* aKey, const char* aDefault) {
+    QString v = lValue(aKey);
+    if (v.isEmpty()) v = QString::fromLatin1(aDefault);
+    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+  };
+
+  bool lDialectOk = false;
+  oImpl->Dialect = lValue("sqldialect").toUInt(&lDialectOk);
+  if (!lDialectOk) oImpl->Dialect = 3;
+  oImpl->CommitRetain = lIs("commitretain", "false");
+  oImpl->TrimChar = lIs("trim char", "false");
+  bool lBlobOk = false;
+  const int lBlobKb = lValue("blobsize").toInt(&lBlobOk);
+  oImpl->BlobLimit = (lBlobOk && lBlobKb > 0) ? qint64(lBlobKb) * 1024 : -1;
+
+  // The connection's character set is UTF8 unless one is named, so accented letters survive.
+  QString lCharSet = lValue("servercharset");
+  if (lCharSet.isEmpty()) lCharSet = QStringLiteral("UTF8");
+
+  TStatus lStatus;
+  IXpbBuilder* lDpb = nullptr;
+  IXpbBuilder* lTpb = nullptr;
+  IProvider* lProvider = nullptr;
+  try {
+    IUtil* lUtil = Master()->getUtilInterface();
+    lDpb = lUtil->getXpbBuilder(&lStatus, IXpbBuilder::DPB, nullptr, 0);
+    lDpb->insertTag(&lStatus, isc_dpb_utf8_filename);
+    const QByteArray lUser = lValue("user_name").toUtf8();
+    if (!lUser.isEmpty()) lDpb->insertString(&lStatus, isc_dpb_user_name, lUser.constData());
+    QByteArray lPassword = lValue("password").toUtf8();
+    if (!lPassword.isEmpty()) lDpb->insertString(&lStatus, isc_dpb_password, lPassword.constData());
+    lPassword.fill('\0');
+    const QByteArray lRole = lValue("rolename").toUtf8();
+    if (!lRole.isEmpty()) lDpb->insertString(&lStatus, isc_dpb_sql_role_name, lRole.constData());
+    lDpb->insertInt(&lStatus, isc_dpb_sql_dialect, static_cast<int>(oImpl->Dialect));
+    lDpb->insertString(&lStatus, isc_dpb_lc_ctype, lCharSet.toUtf8().constData());
+
+    lTpb = lUtil->getXpbBuilder(&lStatus, IXpbBuilder::TPB, nullptr, 0);
+    lTpb->insertTag(&lStatus, isc_tpb_write);
+    const QString lIsolation = lValue("interbase transisolation").toLower();
+    if (lIsolation == QLatin1String("repeatableread") || lIsolation == QLatin1String("snapshot")) {
+      lTpb->insertTag(&lStatus, isc_tpb_concurrency);
+    } else {
+      lTpb->insertTag(&lStatus, isc_tpb_read_committed);
+      lTpb->insertTag(&lStatus, lIsolation == QLatin1String("dirtyread") ? isc_tpb_no_rec_version
+                                                                         : isc_tpb_rec_version);
+    }
+    lTpb->insertTag(&lStatus, lIs("waitonlocks", "true") ? isc_tpb_wait : isc_tpb_nowait);
+    const unsigned char* lTpbBuffer = lTpb->getBuffer(&lStatus);
+    oImpl->Tpb.assign(lTpbBuffer, lTpbBuffer + lTpb->getBufferLength(&lStatus));
+
+    lProvider = Master()->getDispatcher();
+    const QByteArray lPath = lValue("database").toUtf8();
+    oImpl->Attachment = lProvider->attachDatabase(&lStatus, lPath.constData(), lDpb->getBufferLength(&lStatus),
+                                                  lDpb->getBuffer(&lStatus));
+  } catch (const FbException& e) {
+    if (lDpb) lDpb->dispose();
+    if (lTpb) lTpb->dispose();
+    if (lProvider) lProvider->release();
+    RaiseStatus(e.getStatus());
+  }
+  lDpb->dispose();
+  lTpb->dispose();
+  lProvider->release();
+}
+
+void TSQLConnection::Close() {
+  if (!oImpl->Attachment) return;
+  if (oImpl->Transaction) {
+    Abandon(oImpl->Transaction);
+    oImpl->Transaction = nullptr;
+  }
+  IAttachment* lAttachment = oImpl->Attachment;
+  oImpl->Attachment = nullptr;
+  CheckStatusWrapper lStatus(Master()->getStatus());
+  lAttachment->detach(&lStatus);
+  if (lStatus.getState() & IStatus::STATE_ERRORS) lAttachment->release();
+  lStatus.dispose();
+}
+
+int TSQLConnection::ExecuteDirect(const QString& aSQL) {
+  return oImpl->InTransaction([&](ITransaction* aTransaction) {
+    TStatus lStatus;
+    IStatement* lStatement = nullptr;
+    IMessageMetadata* lOut = nullptr;
+    try {
+      const QByteArray lText = aSQL.toUtf8();
+      lStatement = oImpl->Attachment->prepare(&lStatus, aTransaction, static_cast<unsigned>(lText.size()),
+                                              lText.constData(), oImpl->Dialect,
+                                              IStatement::PREPARE_PREFETCH_METADATA);
+      lOut = lStatement->getOutputMetadata(&lStatus);
+      std::vector<unsigned char> lBuffer(lOut->getMessageLength(&lStatus));
+      const bool lHasOut = lOut->getCount(&lStatus) > 0;
+      if (lStatement->getType(&lStatus) == isc_info_sql_stmt_select) {
+        IResultSet* lCursor = lStatement->openCursor(&lStatus, aTransaction, nullptr, nullptr, lOut, 0);
+        while (lCursor->fetchNext(&lStatus, lBuffer.data()) == IStatus::RESULT_OK) {
+        }
+        lCursor->close(&lStatus);
+      } else {
+        lStatement->execute(&lStatus, aTransaction, nullptr, nullptr, lHasOut ? lOut : nullptr,
+                            lHasOut ? lBuffer.data() : nullptr);
+      }
+      const int lAffected = static_cast<int>(lStatement->getAffectedRecords(&lStatus));
+      lOut->release();
+      lStatement->free(&lStatus);
+      return lAffected;
+    } catch (const FbException& e) {
+      if (lOut) lOut->release();
+      if (lStatement) lStatement->release();
+      RaiseStatus(e.getStatus());
+    }
+  });
+}
+
+TQueryResult TSQLConnection::Query(const QString& aSQL) {
+  return oImpl->InTransaction([&](ITransaction* aTransaction) {
+    TStatus lStatus;
+    IStatement* lStatement = nullptr;
+    IMessageMetadata* lOut = nullptr;
+    IResultSet* lCursor = nullptr;
+    TQueryResult lResult;
+    try {
+      const QByteArray lText = aSQL.toUtf8();
+      lStatement = oImpl->Attachment->prepare(&lStatus, aTransaction, static_cast<unsigned>(lText.size()),
+                                              lText.constData(), oImpl->Dialect,
+                                              IStatement::PREPARE_PREFETCH_METADATA);
+      lOut = lStatement->getOutputMetadata(&lStatus);
+      const std::vector<TColumn> lColumns = TImpl::Describe(lOut);
+      for (const TColumn& c : lColumns) lResult.Fields.push_back(c.Def);
+      std::vector<unsigned char> lBuffer(lOut->getMessageLength(&lStatus));
+      auto lRow = [&] {
+        QVector<QVariant> lValues;
+        lValues.reserve(static_cast<qsizetype>(lColumns.size()));
+        for (const TColumn& c : lColumns) lValues.push_back(oImpl->Decode(aTransaction, c, lBuffer.data()));
+        lResult.Rows.push_back(std::move(lValues));
+      };
+      const unsigned lType = lStatement->getType(&lStatus);
+      if (lType == isc_info_sql_stmt_select || lType == isc_info_sql_stmt_select_for_upd) {
+        lCursor = lStatement->openCursor(&lStatus, aTransaction, nullptr, nullptr, lOut, 0);
+        while (lCursor->fetchNext(&lStatus, lBuffer.data()) == IStatus::RESULT_OK) lRow();
+        lCursor->close(&lStatus);
+        lCursor = nullptr;
+      } else {
+        // An INSERT ... RETURNING gives its one row through execute.
+        const bool lHasOut = !lColumns.empty();
+        lStatement->execute(&lStatus, aTransaction, nullptr, nullptr, lHasOut ? lOut : nullptr,
+                            lHasOut ? lBuffer.data() : nullptr);
+        if (lHasOut) lRow();
+      }
+      lOut->release();
+      lStatement->free(&lStatus);
+      return lResult;
+    } catch (const FbException& e) {
+      if (lCursor) lCursor->release();
+      if (lOut) lOut->release();
+      if (lStatement) lStatement->release();
+      RaiseStatus(e.getStatus());
+    }
+  });
+}
+
+void TSQLConnection::StartTransaction() {
+  oImpl->RequireOpen();
+  if (oImpl->Transaction) throw EDatabaseError(QStringLiteral("Uma transação já está ativa."));
+  oImpl->Transaction = oImpl->Begin();
+}
+
+void TSQLConnection::Commit() {
+  ITransaction* lTransaction = oImpl->Transaction;
+  if (!lTransaction) return;
+  if (oImpl->CommitRetain) {
+    TStatus lStatus;
+    try {
+      lTransaction->commitRetaining(&lStatus);
+    } catch (const FbException& e) {
+      RaiseStatus(e.getStatus());
+    }
+    return;
+  }
+  oImpl->Transaction = nullptr;
+  TImpl::Finish(lTransaction, true);
+}
+
+void TSQLConnection::Rollback() {
+  ITransaction* lTransaction = oImpl->Transaction;
+  if (!lTransaction) return;
+  oImpl->Transaction = nullptr;
+  TImpl::Finish(lTransaction, false);
+}
+
+bool TSQLConnection::InTransaction() const { return oImpl->Transaction != nullptr; }
+
+TTransactionScope::TTransactionScope(TSQLConnection& aConnection)
+    : oConnection(aConnection), oOwned(!aConnection.InTransaction()) {
+  if (oOwned) oConnection.StartTransaction();
+}
+
+TTransactionScope::~TTransactionScope() {
+  if (oOwned && !oDone) {
+    try {
+      oConnection.Rollback();
+    } catch (...) {
+      // The error that left the scope is the one worth reporting.
+    }
+  }
+}
+
+void TTransactionScope::Commit() {
+  if (oOwned) oConnection.Commit();
+  oDone = true;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+
+// An error raised by the database layer. The text is the client library's own formatted message;
+// its error code and SQLSTATE are kept for callers that need to tell errors apart.
+class EDatabaseError : public std::runtime_error {
+public:
+  explicit EDatabaseError(const QString& aMessage, long aErrorCode = 0, const QString& aSqlState = {});
+  QString Message() const { return oMessage; }
+  long ErrorCode() const { return oErrorCode; }
+  QString SqlState() const { return oSqlState; }
+
+private:
+  QString oMessage;
+  long oErrorCode;
+  QString oSqlState;
+};
+
+// One column of a query result as the data set keeps it.
+struct TFieldDef {
+  QString Name;   // the alias the database gives, as it gives it (unquoted names in upper case)
+  int SqlType = 0;
+  int Scale = 0;  // negative for scaled numerics: NUMERIC(15,2) comes back with scale -2
+};
+
+// A fully fetched query result.
+struct TQueryResult {
+  QVector<TFieldDef> Fields;
+  QVector<QVector<QVariant>> Rows;  // a null value is a null QVariant
+};
+
+// Our stand-in for the connection component: a parameter list of "Name=Value" entries mapped onto
+// the Firebird client's attach and transaction parameters. A statement run outside an explicit
+// transaction runs in one of its own, committed at once.
+class TSQLConnection {
+public:
+  TSQLConnection();
+  ~TSQLConnection();
+  TSQLConnection(const TSQLConnection&) = delete;
+  TSQLConnection& operator=(const TSQLConnection&) = delete;
+
+  QStringList& Params() { return oParams; }
+  const QStringList& Params() const { return oParams; }
+  // Kept for the data module's design; parameters always come from Params().
+  bool LoadParamsOnConnect() const { return oLoadParamsOnConnect; }
+  void SetLoadParamsOnConnect(bool aValue) { oLoadParamsOnConnect = aValue; }
+  QString ConnectionName() const { return oConnectionName; }
+  void SetConnectionName(const QString& aName) { oConnectionName = aName; }
+  QString DriverName() const { return oDriverName; }
+  void SetDriverName(const QString& aName) { oDriverName = aName; }
+
+  void Open();
+  void Close();
+  bool Connected() const;
+
+  // Runs a statement that returns no rows; gives the number of rows it affected.
+  int ExecuteDirect(const QString& aSQL);
+  // Runs a query (or a statement with RETURNING) and fetches every row.
+  TQueryResult Query(const QString& aSQL);
+
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> oImpl;
+  QStringList oParams;
+  bool oLoadParamsOnConnect = false;
+  QString oConnectionName;
+  QString oDriverName;
+};
+
+// Runs the statements of one operation in one transaction: committed by Commit(), rolled back when
+// the scope is left without it (a failed check or an error on the way).
+class TTransactionScope {
+public:
+  explicit TTransactionScope(TSQLConnection& aConnection);
+  ~TTransactionScope();
+  TTransactionScope(const TTransactionScope&) = delete;
+  TTransactionScope& operator=(const TTransactionScope&) = delete;
+  void Commit();
+
+private:
+  TSQLConnection& oConnection;
+  bool oOwned;
+  bool oDone = false;
+};

@@ -1,0 +1,170 @@
+// The data-access object's set-up: database path, parameter list, instance, the one-row rule and
+// the data module.
+#include "DatabaseFixture.h"
+#include "UDM.h"
+#include "uDBConfiguration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+class TDBConfigTest : public TDatabaseFixture {};
+
+TEST(DatabasePath, ReplacesEveryBinFolderIgnoringCase) {
+  const struct {
+    const char* Program;
+    const char* Database;
+  } lCases[] = {
+      {"/r/Receitas/Bin/Mexolar", "/r/Receitas/Data/RECEITA.gdb"},
+      {"/r/Receitas/BIN/Mexolar", "/r/Receitas/Data/RECEITA.gdb"},
+      {"/r/Receitas/bin/Mexolar", "/r/Receitas/Data/RECEITA.gdb"},
+      {"/r/Cabin/Receitas/Bin/Mexolar", "/r/CaData/RECEITA.gdbReceitas/Data/RECEITA.gdb"},
+      {"/r/Receitas/Mexolar", "/r/Receitas/"},
+      {"/r/Binario/Mexolar", "/r/Binario/"},
+  };
+  for (const auto& c : lCases)
+    EXPECT_EQ(TDBConfig::DatabasePathFor(QString::fromLatin1(c.Program)), QString::fromLatin1(c.Database))
+        << c.Program;
+}
+
+TEST_F(TDBConfigTest, OpensTheBookBesideAProgramInBinWhateverItsCase) {
+  for (const char* lFolder : {"Bin", "BIN", "bin"}) {
+    QDir(Root()).mkpath(QString::fromLatin1(lFolder));
+    TDBConfig::SetProgramFileName(Root() + QLatin1Char('/') + QString::fromLatin1(lFolder) + QStringLiteral("/Mexolar"));
+    TSQLConnection lConnection;
+    TDBConfig::GetInstance()->ConfigureSQLConn(&lConnection);
+    EXPECT_TRUE(lConnection.Connected()) << lFolder;
+  }
+}
+
+TEST_F(TDBConfigTest, AProgramOutsideBinOrUnderCabinFailsWithTheLibrarysMessage) {
+  for (const char* lProgram : {"/Cabin/Bin/Mexolar", "/Outro/Mexolar"}) {
+    QDir(Root()).mkpath(QFileInfo(Root() + QString::fromLatin1(lProgram)).path());
+    TDBConfig::SetProgramFileName(Root() + QString::fromLatin1(lProgram));
+    TSQLConnection lConnection;
+    try {
+      TDBConfig::GetInstance()->ConfigureSQLConn(&lConnection);
+      ADD_FAILURE() << lProgram << " should not open";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("I/O error"))) << e.what();
+    }
+    EXPECT_FALSE(lConnection.Connected());
+  }
+}
+
+TEST_F(TDBConfigTest, ParameterListIsExactlyTheFourteenEntriesWhateverItHeld) {
+  qputenv("ISC_USER", "cozinha");
+  qputenv("ISC_PASSWORD", "s3gredo");
+  Connection.Params() << QStringLiteral("Database=/elsewhere.gdb") << QStringLiteral("Junk=1");
+  Connection.SetLoadParamsOnConnect(true);
+  Connect();
+  qunsetenv("ISC_USER");
+  qunsetenv("ISC_PASSWORD");
+  const QStringList lExpected = {
+      QStringLiteral("DriverName=Firebird"),
+      QStringLiteral("Database=") + DatabaseFile(),
+      QStringLiteral("RoleName=RoleName"),
+      QStringLiteral("User_Name=cozinha"),
+      QStringLiteral("Password=s3gredo"),
+      QStringLiteral("ServerCharSet="),
+      QStringLiteral("SQLDialect=3"),
+      QStringLiteral("BlobSize=-1"),
+      QStringLiteral("CommitRetain=False"),
+      QStringLiteral("ErrorResourceFile="),
+      QStringLiteral("WaitOnLocks=True"),
+      QStringLiteral("LocaleCode=0000"),
+      QStringLiteral("Interbase TransIsolation=ReadCommited"),
+      QStringLiteral("Trim Char=False"),
+  };
+  EXPECT_EQ(Connection.Params(), lExpected);
+  EXPECT_FALSE(Connection.LoadParamsOnConnect());
+  EXPECT_TRUE(Connection.Connected());
+}
+
+TEST_F(TDBConfigTest, UserNameComesFromTheEnvironmentThenTheSettingsFileThenSysdba) {
+  EXPECT_EQ(DatabaseUserName(), QStringLiteral("SYSDBA"));
+  EXPECT_EQ(DatabasePassword(), QString());
+  {
+    QSettings lSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Mexolar"), QStringLiteral("Mexolar"));
+    lSettings.setValue(QStringLiteral("Database/UserName"), QStringLiteral("chef"));
+  }
+  EXPECT_EQ(DatabaseUserName(), QStringLiteral("chef"));
+  qputenv("ISC_USER", "cozinha");
+  EXPECT_EQ(DatabaseUserName(), QStringLiteral("cozinha"));
+  qunsetenv("ISC_USER");
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Mexolar"), QStringLiteral("Mexolar")).clear();
+}
+
+TEST_F(TDBConfigTest, GetInstanceGivesOneObjectUntilDestroyed) {
+  TDBConfig* lFirst = TDBConfig::GetInstance();
+  EXPECT_EQ(TDBConfig::GetInstance(), lFirst);
+  Connect();
+  EXPECT_EQ(lFirst->SQLConnection(), &Connection);
+  EXPECT_EQ(lFirst->DataSet()->Connection(), &Connection);
+  TDBConfig::DestroyInstance();
+  TDBConfig::DestroyInstance();  // nothing left: does nothing
+  EXPECT_EQ(TDBConfig::GetInstance()->SQLConnection(), nullptr);
+  EXPECT_TRUE(Connection.Connected()) << "the instance never owns the connection";
+}
+
+TEST_F(TDBConfigTest, OneRowRuleShowsTheErrorBoxForAnyOtherCount) {
+  Connect();
+  Exec(QStringLiteral("insert into Ingrediente (Nome) values ('a')"));
+  Exec(QStringLiteral("insert into Ingrediente (Nome) values ('b')"));
+  const struct {
+    const char* Sql;
+    bool Result;
+  } lCases[] = {
+      {"update Ingrediente set Unidade = 'kg' where Nome = 'a'", true},
+      {"update Ingrediente set Unidade = 'kg' where Nome = 'z'", false},
+      {"update Ingrediente set Unidade = 'kg'", false},
+  };
+  for (const auto& c : lCases) {
+    Messages.clear();
+    EXPECT_EQ(TDBConfig::GetInstance()->ExecuteOne(QString::fromLatin1(c.Sql), QStringLiteral("Falhou.")), c.Result)
+        << c.Sql;
+    ASSERT_EQ(Messages.size(), c.Result ? 0 : 1) << c.Sql;
+    if (!c.Result) {
+      EXPECT_EQ(Messages[0].Type, TMsgDlgType::mtError);
+      EXPECT_EQ(Messages[0].Text, QStringLiteral("Falhou."));
+      EXPECT_EQ(Messages[0].Caption, ApplicationTitle());
+    }
+  }
+}
+
+TEST_F(TDBConfigTest, DatabaseErrorsReachTheCallerWithoutABox) {
+  EXPECT_THROW(TDBConfig::GetInstance()->ExecuteOne(QStringLiteral("select 1 from rdb$database"), QStringLiteral("x")),
+               EDatabaseError)
+      << "without SetSQLConn there is no connection";
+  Connect();
+  EXPECT_THROW(TDBConfig::GetInstance()->ExecuteOne(QStringLiteral("update Nada set X = 1"), QStringLiteral("x")),
+               EDatabaseError);
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(TDBConfigTest, DataModuleOpensTheConnectionAndItsBrowseSets) {
+  Connect();
+  AddResponsavel(QStringLiteral("Diz"));
+  TDM lModule;
+  lModule.DataModuleCreate();
+  EXPECT_TRUE(lModule.SQLConnection.Connected());
+  EXPECT_EQ(TDBConfig::GetInstance()->SQLConnection(), &lModule.SQLConnection);
+  for (TSimpleDataSet* lSet : {&lModule.SDSResponsavel, &lModule.SDSReceita, &lModule.SDSIngrediente})
+    EXPECT_TRUE(lSet->Active());
+  EXPECT_EQ(lModule.SDSResponsavel.RecordCount(), 1);
+  EXPECT_EQ(lModule.DSResponsavel.rowCount(), 1);
+  EXPECT_EQ(lModule.DSResponsavel.data(lModule.DSResponsavel.index(0, lModule.DSResponsavel.ColumnOf(QStringLiteral("nome")))),
+            QVariant(QStringLiteral("Diz")));
+}
+
+TEST_F(TDBConfigTest, DataModuleWithoutADatabaseStopsBeforeBindingTheObject) {
+  QFile::remove(DatabaseFile());
+  TDM lModule;
+  EXPECT_THROW(lModule.DataModuleCreate(), EDatabaseError);
+  EXPECT_EQ(TDBConfig::GetInstance()->SQLConnection(), nullptr);
+  EXPECT_FALSE(lModule.SDSReceita.Active());
+}
+
+}  // namespace

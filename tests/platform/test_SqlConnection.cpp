@@ -1,0 +1,213 @@
+// The Firebird layer on a real database: value kinds and NULLs by name, long and accented texts,
+// transactions, isolation, the parameter mapping and the library's own error texts.
+#include "DatabaseFixture.h"
+#include "SimpleDataSet.h"
+#include "SqlConnection.h"
+
+#include <QDateTime>
+
+namespace {
+
+class TSqlConnectionTest : public TDatabaseFixture {
+protected:
+  void SetUp() override {
+    TDatabaseFixture::SetUp();
+    Connect();
+    Exec(QStringLiteral("create table KINDS (I integer, S smallint, B bigint, N numeric(15,2), D double precision,"
+                        " DT date, TS timestamp, V varchar(20), C char(5), BL blob sub_type text, BO boolean)"));
+  }
+
+  QStringList ParamsWith(const QString& aEntry) {
+    QStringList lParams = Connection.Params();
+    lParams << aEntry;  // later entries of the same name do not count: put it first
+    lParams.move(lParams.size() - 1, 0);
+    return lParams;
+  }
+};
+
+TEST_F(TSqlConnectionTest, ReadsEveryKindByNameInAnyLetterCase) {
+  Exec(QStringLiteral("insert into KINDS values (-7, 1, 9000000000, 2.5, 0.25, '2011-03-07',"
+                      " '2011-03-07 10:20:30', 'Açúcar', 'ab', 'linha 1' || ascii_char(13) || ascii_char(10) || 'linha 2', true)"));
+  TSimpleDataSet lSet;
+  lSet.SetConnection(&Connection);
+  lSet.SetCommandText(QStringLiteral("select * from KINDS"));
+  lSet.Open();
+  ASSERT_EQ(lSet.RecordCount(), 1);
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("i")).AsInteger(), -7);
+  EXPECT_TRUE(lSet.FieldByName(QStringLiteral("S")).AsBoolean());
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("b")).Value().toLongLong(), 9000000000LL);
+  EXPECT_DOUBLE_EQ(lSet.FieldByName(QStringLiteral("n")).AsFloat(), 2.5);
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("N")).AsString(), QStringLiteral("2.50"));
+  EXPECT_DOUBLE_EQ(lSet.FieldByName(QStringLiteral("d")).AsFloat(), 0.25);
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("Dt")).AsDateTime(), QDateTime(QDate(2011, 3, 7), QTime(0, 0)));
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("ts")).AsDateTime(), QDateTime(QDate(2011, 3, 7), QTime(10, 20, 30)));
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("v")).AsString(), QStringLiteral("Açúcar"));
+  // Fixed-length text is handed over untrimmed.
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("c")).AsString(), QStringLiteral("ab   "));
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("bl")).AsString(), QStringLiteral("linha 1\r\nlinha 2"));
+  EXPECT_TRUE(lSet.FieldByName(QStringLiteral("bo")).AsBoolean());
+  EXPECT_THROW(lSet.FieldByName(QStringLiteral("nada")), EDatabaseError);
+}
+
+TEST_F(TSqlConnectionTest, NullReadsAsEmptyZeroOrFalseByKind) {
+  Exec(QStringLiteral("insert into KINDS (I) values (null)"));
+  TSimpleDataSet lSet;
+  lSet.SetConnection(&Connection);
+  lSet.SetCommandText(QStringLiteral("select * from KINDS"));
+  lSet.Open();
+  for (const char* lName : {"I", "S", "B", "N", "D", "DT", "TS", "V", "C", "BL", "BO"}) {
+    const TField f = lSet.FieldByName(QString::fromLatin1(lName));
+    EXPECT_TRUE(f.IsNull()) << lName;
+    EXPECT_EQ(f.AsInteger(), 0) << lName;
+    EXPECT_EQ(f.AsFloat(), 0.0) << lName;
+    EXPECT_EQ(f.AsString(), QString()) << lName;
+    EXPECT_FALSE(f.AsBoolean()) << lName;
+    EXPECT_FALSE(f.AsDateTime().isValid()) << lName;
+  }
+}
+
+TEST_F(TSqlConnectionTest, FieldNamesMatchIgnoringCaseOfAccentedLetters) {
+  TSimpleDataSet lSet;
+  lSet.SetConnection(&Connection);
+  lSet.SetCommandText(QStringLiteral("select 1 as \"Ação\" from rdb$database"));
+  lSet.Open();
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("AÇÃO")).AsInteger(), 1);
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("ação")).AsInteger(), 1);
+}
+
+TEST_F(TSqlConnectionTest, AccentedAndLongTextsSurviveARoundTrip) {
+  const QString lAccents = QStringLiteral("Pão de açúcar, maçã, coração: ÀÉÎÕÜ ç ñ — “aspas” ✓");
+  QString lChunk;
+  while (lChunk.size() < 10000) lChunk += QStringLiteral("Misture bem a massa até ficar homogênea.\r\n");
+  Exec(QStringLiteral("insert into KINDS (I, V, BL) values (1, '%1', '')").arg(QStringLiteral("ÀÉÎÕÜçñ")));
+  for (int i = 0; i < 10; ++i)
+    Exec(QStringLiteral("update KINDS set BL = BL || '%1' where I = 1").arg(lChunk));
+  Exec(QStringLiteral("update KINDS set BL = BL || '%1' where I = 1").arg(lAccents));
+  TSimpleDataSet lSet;
+  lSet.SetConnection(&Connection);
+  lSet.SetCommandText(QStringLiteral("select V, BL from KINDS where I = 1"));
+  lSet.Open();
+  const QString lExpected = lChunk.repeated(10) + lAccents;
+  ASSERT_GT(lExpected.toUtf8().size(), 100000);
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("BL")).AsString(), lExpected);
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("V")).AsString(), QStringLiteral("ÀÉÎÕÜçñ"));
+}
+
+TEST_F(TSqlConnectionTest, DataSetWalksRowsAndRefreshRunsTheQueryAgain) {
+  Exec(QStringLiteral("insert into KINDS (I) values (1)"));
+  Exec(QStringLiteral("insert into KINDS (I) values (2)"));
+  TSimpleDataSet lSet;
+  lSet.SetConnection(&Connection);
+  lSet.SetCommandText(QStringLiteral("select I from KINDS order by I"));
+  lSet.Open();
+  QList<int> lSeen;
+  for (lSet.First(); !lSet.Eof(); lSet.Next()) lSeen << lSet.FieldByName(QStringLiteral("I")).AsInteger();
+  EXPECT_EQ(lSeen, (QList<int>{1, 2}));
+  EXPECT_TRUE(lSet.FieldByName(QStringLiteral("I")).IsNull()) << "past the end there is no current row";
+  Exec(QStringLiteral("insert into KINDS (I) values (3)"));
+  lSet.Refresh();
+  EXPECT_EQ(lSet.RecordCount(), 3);
+}
+
+TEST_F(TSqlConnectionTest, InsertReturningGivesItsRowThroughAQuery) {
+  const TQueryResult lFirst = Connection.Query(QStringLiteral("insert into Ingrediente (Nome) values ('a') returning ID"));
+  const TQueryResult lSecond = Connection.Query(QStringLiteral("insert into Ingrediente (Nome) values ('b') returning ID"));
+  ASSERT_EQ(lFirst.Rows.size(), 1);
+  EXPECT_EQ(lSecond.Rows.at(0).at(0).toInt(), lFirst.Rows.at(0).at(0).toInt() + 1);
+}
+
+TEST_F(TSqlConnectionTest, ExecuteDirectCountsAffectedRows) {
+  EXPECT_EQ(Exec(QStringLiteral("insert into KINDS (I) values (1)")), 1);
+  Exec(QStringLiteral("insert into KINDS (I) values (1)"));
+  EXPECT_EQ(Exec(QStringLiteral("update KINDS set S = 1 where I = 1")), 2);
+  EXPECT_EQ(Exec(QStringLiteral("delete from KINDS where I = 99")), 0);
+}
+
+TEST_F(TSqlConnectionTest, RolledBackTransactionLeavesNothing) {
+  Connection.StartTransaction();
+  Exec(QStringLiteral("insert into KINDS (I) values (1)"));
+  Connection.Rollback();
+  {
+    TTransactionScope lScope(Connection);
+    Exec(QStringLiteral("insert into KINDS (I) values (2)"));
+  }  // left without Commit
+  {
+    TTransactionScope lScope(Connection);
+    Exec(QStringLiteral("insert into KINDS (I) values (3)"));
+    lScope.Commit();
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("select list(I) from KINDS")).toString(), QStringLiteral("3"));
+  EXPECT_FALSE(Connection.InTransaction());
+}
+
+TEST_F(TSqlConnectionTest, ReadCommittedSeesAnotherTransactionsCommittedRow) {
+  TSQLConnection lOther;
+  lOther.Params() = Connection.Params();
+  lOther.Open();
+  Connection.StartTransaction();
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from KINDS")).toInt(), 0);
+  lOther.ExecuteDirect(QStringLiteral("insert into KINDS (I) values (1)"));
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from KINDS")).toInt(), 1);
+  Connection.Commit();
+}
+
+TEST_F(TSqlConnectionTest, NoWaitParameterFailsAtOnceOnALock) {
+  Exec(QStringLiteral("insert into KINDS (I) values (1)"));
+  TSQLConnection lOther;
+  lOther.Params() = ParamsWith(QStringLiteral("WaitOnLocks=False"));
+  lOther.Open();
+  Connection.StartTransaction();
+  Exec(QStringLiteral("update KINDS set S = 1 where I = 1"));
+  try {
+    lOther.ExecuteDirect(QStringLiteral("update KINDS set S = 2 where I = 1"));
+    ADD_FAILURE() << "the second update should meet the lock";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("update conflicts with concurrent update"))) << e.what();
+  }
+  Connection.Rollback();
+}
+
+TEST_F(TSqlConnectionTest, TrimCharParameterTrimsFixedLengthText) {
+  Exec(QStringLiteral("insert into KINDS (C) values ('ab')"));
+  TSQLConnection lOther;
+  lOther.Params() = ParamsWith(QStringLiteral("Trim Char=True"));
+  lOther.Open();
+  EXPECT_EQ(lOther.Query(QStringLiteral("select C from KINDS")).Rows.at(0).at(0).toString(), QStringLiteral("ab"));
+}
+
+TEST_F(TSqlConnectionTest, DatabaseErrorsCarryTheLibrarysTextCodeAndState) {
+  try {
+    Exec(QStringLiteral("select * from NO_SUCH_TABLE"));
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Table unknown"))) << e.what();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("NO_SUCH_TABLE")));
+    EXPECT_EQ(e.SqlState(), QStringLiteral("42S02"));
+    EXPECT_NE(e.ErrorCode(), 0);
+  }
+  try {
+    Exec(QStringLiteral("insert into KINDS (I) values ('abc')"));
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.SqlState(), QStringLiteral("22018"));
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("conversion error"))) << e.what();
+  }
+  // The connection is still usable after an error.
+  EXPECT_EQ(Exec(QStringLiteral("insert into KINDS (I) values (1)")), 1);
+}
+
+TEST_F(TSqlConnectionTest, OpeningAMissingFileGivesTheLibrarysMessage) {
+  TSQLConnection lMissing;
+  lMissing.Params() << QStringLiteral("Database=") + Root() + QStringLiteral("/Data/NADA.gdb");
+  try {
+    lMissing.Open();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("No such file or directory"))) << e.what();
+    EXPECT_EQ(e.SqlState(), QStringLiteral("08001"));
+  }
+  EXPECT_FALSE(lMissing.Connected());
+  EXPECT_THROW(lMissing.ExecuteDirect(QStringLiteral("select 1 from rdb$database")), EDatabaseError);
+}
+
+}  // namespace

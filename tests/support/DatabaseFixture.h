@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Dialogs.h"
+#include "SqlConnection.h"
+
+#include <QList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+// A fresh copy of the built RECEITA.gdb in a temporary Bin/Data tree, with TDBConfig pointed at it
+// and every message box captured instead of shown.
+class TDatabaseFixture : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QString Root() const { return oRoot.path(); }
+  QString ProgramFile() const { return oRoot.path() + QStringLiteral("/Bin/Mexolar"); }
+  QString DatabaseFile() const { return oRoot.path() + QStringLiteral("/Data/RECEITA.gdb"); }
+
+  // Configures and opens Connection through TDBConfig, and binds TDBConfig to it.
+  void Connect();
+  TSQLConnection Connection;
+
+  // Direct helpers for arranging rows and checking what was stored.
+  int Exec(const QString& aSQL);
+  QVariant Scalar(const QString& aSQL);
+  QList<QVector<QVariant>> Rows(const QString& aSQL);
+  int AddResponsavel(const QString& aNome);
+  int AddIngrediente(const QString& aNome, const QString& aUnidade, double aPreco = 0);
+
+  QList<TMessageBoxRequest> Messages;  // every box the code under test showed
+
+private:
+  QTemporaryDir oRoot;
+  TMessageHandler oPreviousHandler;
+};
