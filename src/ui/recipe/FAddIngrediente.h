@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui_FAddIngrediente.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <memory>
+
+// The ingredient picker: one registered ingredient and its quantity for a line of the recipe
+// editor, with "Novo" to register an ingredient on the way.
+class TfrmAddIngrediente : public QDialog, public Ui::TfrmAddIngrediente {
+  Q_OBJECT
+
+public:
+  explicit TfrmAddIngrediente(QWidget* aOwner = nullptr);
+  ~TfrmAddIngrediente() override;
+
+  // Shows the picker modally; once it has closed, however, gives the chosen ingredient's name,
+  // unit and identifier and the typed quantity. No ingredient chosen raises EListError(-1).
+  void Execute(QString& aIngrediente, QString& aUnidade, double& aQtde, QString& aID);
+
+  // A quantity text read with the decimal comma; 0 when it is no number.
+  static double QuantidadeOf(const QString& aText);
+
+protected:
+  void showEvent(QShowEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
+private:
+  void FormCreate();
+  void FormDestroy();
+  void FormShow();
+  void edtQtdeKeyPress(QObject* aSender, QChar& aKey);
+  void btnSalvarClick();
+  void btnNovoClick();
+  void FillCombo();
+
+  std::unique_ptr<QStringList> oLstIngredientes;
+  std::unique_ptr<QStringList> oLstUnidades;
+  std::unique_ptr<QStringList> oLstID;
+};

@@ -1,0 +1,181 @@
+#include "FReceita.h"
+
+#include "FAddIngrediente.h"
+#include "FormSupport.h"
+#include "Forms.h"
+#include "uReceita.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+TfrmReceita* frmReceita = nullptr;
+
+namespace {
+
+// Only the caption of a row (the quantity) is edited in place; the unit, name and identifier
+// come from the registers.
+class TCaptionOnlyDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
+                        const QModelIndex& aIndex) const override {
+    if (aIndex.column() != 0) return nullptr;
+    return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
+  }
+};
+
+// Lines of a multi-line box as the data layer stores them, and back.
+QString StoredText(const QString& aBoxText) {
+  QString lText = aBoxText;
+  return lText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+QString BoxText(const QString& aStoredText) {
+  QString lText = aStoredText;
+  lText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return lText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+}  // namespace
+
+int TLstViewRows::RowCount() const { return oList->topLevelItemCount(); }
+
+QString TLstViewRows::Caption(int aRow) const {
+  const QTreeWidgetItem* lItem = oList->topLevelItem(aRow);
+  if (!lItem) throw EListError(aRow);
+  return lItem->text(0);
+}
+
+QString TLstViewRows::SubItem(int aRow, int aIndex) const {
+  const QTreeWidgetItem* lItem = oList->topLevelItem(aRow);
+  if (!lItem) throw EListError(aRow);
+  if (aIndex < 0 || aIndex + 1 >= oList->columnCount()) throw EListError(aIndex);
+  return lItem->text(aIndex + 1);
+}
+
+TfrmReceita::TfrmReceita(QWidget* aOwner) : QDialog(aOwner) {
+  setupUi(this);
+  SetDialogBorder(this, 554, 593);
+  ApplyFormStyle(this);
+
+  lstView->setItemDelegate(new TCaptionOnlyDelegate(lstView));
+  QHeaderView* lHeader = lstView->header();
+  lHeader->setSectionsMovable(false);
+  lHeader->setSectionResizeMode(QHeaderView::Interactive);
+  lstView->setColumnWidth(0, 68);
+  lstView->setColumnWidth(1, 60);
+  lstView->setColumnWidth(2, 167);
+  lstView->setColumnWidth(3, 0);
+  lstView->setColumnHidden(3, true);
+  // The selected row stays marked when the list loses the focus.
+  QPalette lPalette = lstView->palette();
+  for (QPalette::ColorRole lRole : {QPalette::Highlight, QPalette::HighlightedText})
+    lPalette.setColor(QPalette::Inactive, lRole, lPalette.color(QPalette::Active, lRole));
+  lstView->setPalette(lPalette);
+  // Whatever cell of a row is current, F2 edits its caption.
+  connect(lstView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& aCurrent) {
+            if (aCurrent.isValid() && aCurrent.column() != 0)
+              lstView->selectionModel()->setCurrentIndex(aCurrent.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+          });
+
+  SetKeyPress(edtRendimento, [this](QObject* aSender, QChar& aKey) { edtRendimentoKeyPress(aSender, aKey); });
+  connect(btnAdd, &QPushButton::clicked, this, &TfrmReceita::btnAddClick);
+  connect(btnRmv, &QPushButton::clicked, this, &TfrmReceita::btnRmvClick);
+  connect(btnCancelar, &QPushButton::clicked, this, &TfrmReceita::btnCancelarClick);
+  connect(btnSalvarFechar, &QPushButton::clicked, this, &TfrmReceita::btnSalvarFecharClick);
+  connect(btnSalvarNovo, &QPushButton::clicked, this, &TfrmReceita::btnSalvarNovoClick);
+
+  CenterOnScreen(this);
+  FormCreate();
+}
+
+TfrmReceita::~TfrmReceita() { FormDestroy(); }
+
+QString TfrmReceita::QuantidadeText(double aQuantidade) {
+  return TDBConfig::QuantityLocale().toString(aQuantidade, 'f', 2);
+}
+
+void TfrmReceita::FormCreate() {
+  oLstResponsavel = std::make_unique<QStringList>();
+  oLstIDResp = std::make_unique<QStringList>();
+  TDBConfig::GetInstance()->SearchRespForCombo(*oLstResponsavel, *oLstIDResp);
+  cmbResponsavel->clear();
+  cmbResponsavel->addItems(*oLstResponsavel);
+  cmbResponsavel->setCurrentIndex(-1);
+}
+
+void TfrmReceita::FormDestroy() {
+  oLstResponsavel.reset();
+  oLstIDResp.reset();
+}
+
+void TfrmReceita::keyPressEvent(QKeyEvent* aEvent) {
+  if (!SwallowDialogKey(aEvent)) QDialog::keyPressEvent(aEvent);
+}
+
+void TfrmReceita::edtRendimentoKeyPress(QObject*, QChar& aKey) {
+  if (aKey != QChar(8) && (aKey < QLatin1Char('0') || aKey > QLatin1Char('9'))) aKey = QChar();
+}
+
+void TfrmReceita::Alterar(const TReceita* aReceita) {
+  oIsAlter = true;
+  oID = aReceita->ID();
+  edtTitulo->setText(aReceita->Titulo());
+  edtRendimento->setText(QString::number(aReceita->Rendimeneto()));
+  cmbCategoria->setCurrentIndex(cmbCategoria->findText(aReceita->Categoria(), Qt::MatchFixedString));
+  cmbResponsavel->setCurrentIndex(cmbResponsavel->findText(aReceita->Responsavel(), Qt::MatchFixedString));
+  mmoPreparo->setPlainText(BoxText(aReceita->Preparo()));
+  mmoOBS->setPlainText(BoxText(aReceita->Obs()));
+  for (const auto& lLinha : aReceita->LstIngrediente())
+    AddRow(QuantidadeText(lLinha->Quantidade()), lLinha->Unidade(), lLinha->Descricao(), QString::number(lLinha->ID()));
+  exec();
+}
+
+void TfrmReceita::AddRow(const QString& aQuantidade, const QString& aUnidade, const QString& aNome,
+                         const QString& aID) {
+  auto* lItem = new QTreeWidgetItem(QStringList{aQuantidade, aUnidade, aNome, aID});
+  lItem->setFlags(lItem->flags() | Qt::ItemIsEditable);
+  lItem->setTextAlignment(1, Qt::AlignCenter);
+  lstView->addTopLevelItem(lItem);
+}
+
+void TfrmReceita::btnAddClick() {
+  // A fresh picker for every line, released whatever happens.
+  auto lPicker = std::make_unique<TfrmAddIngrediente>();
+  QString lIngrediente, lUnidade, lID;
+  double lQtde = 0;
+  lPicker->Execute(lIngrediente, lUnidade, lQtde, lID);
+  AddRow(QuantidadeText(lQtde), lUnidade, lIngrediente, lID);
+}
+
+void TfrmReceita::btnRmvClick() {
+  const QList<QTreeWidgetItem*> lSelected = lstView->selectedItems();
+  if (lSelected.isEmpty()) return;
+  delete lSelected.first();
+  // The row after it is not chosen in its place: a second "-" needs a new choice.
+  lstView->clearSelection();
+}
+
+void TfrmReceita::btnCancelarClick() { close(); }
+
+void TfrmReceita::btnSalvarFecharClick() { Salvar(false); }
+
+void TfrmReceita::btnSalvarNovoClick() { Salvar(true); }
+
+void TfrmReceita::Salvar(bool aNovo) {
+  const QString lRendimento = edtRendimento->text();
+  const QString lResponsavel = ListItem(*oLstIDResp, cmbResponsavel->currentIndex());
+  const QString lCategoria = cmbCategoria->currentText();
+  const QString lPreparo = StoredText(mmoPreparo->toPlainText());
+  const QString lObs = StoredText(mmoOBS->toPlainText());
+  const QString lTitulo = edtTitulo->text();
+  const TLstViewRows lRows(lstView);
+  if (oIsAlter)
+    TDBConfig::GetInstance()->UpdateReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs, oID);
+  else
+    TDBConfig::GetInstance()->SaveReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs);
+  if (!aNovo) close();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui_FReceita.h"
+#include "uDBConfiguration.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <memory>
+
+class QTreeWidget;
+class TReceita;
+
+// The editor's ingredient list as the saving operations read it: the caption is column 0 (the
+// quantity) and sub-item i is column i + 1 (unit, name, ingredient identifier).
+class TLstViewRows : public IIngredienteRows {
+public:
+  explicit TLstViewRows(const QTreeWidget* aList) : oList(aList) {}
+  int RowCount() const override;
+  QString Caption(int aRow) const override;
+  QString SubItem(int aRow, int aIndex) const override;
+
+private:
+  const QTreeWidget* oList;
+};
+
+// The recipe editor: enters a new recipe, or alters one of the catalogue through Alterar.
+class TfrmReceita : public QDialog, public Ui::TfrmReceita {
+  Q_OBJECT
+
+public:
+  explicit TfrmReceita(QWidget* aOwner = nullptr);
+  ~TfrmReceita() override;
+
+  // Alteration mode for aReceita (which stays the catalogue's): fills the editor and shows it
+  // modally; returns when it closes.
+  void Alterar(const TReceita* aReceita);
+
+  // A quantity as the list shows it: "0.00" with the decimal comma.
+  static QString QuantidadeText(double aQuantidade);
+
+protected:
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
+private:
+  void FormCreate();
+  void FormDestroy();
+  void edtRendimentoKeyPress(QObject* aSender, QChar& aKey);
+  void btnAddClick();
+  void btnRmvClick();
+  void btnCancelarClick();
+  void btnSalvarFecharClick();
+  void btnSalvarNovoClick();
+  void Salvar(bool aNovo);
+  void AddRow(const QString& aQuantidade, const QString& aUnidade, const QString& aNome, const QString& aID);
+
+  bool oIsAlter = false;
+  int oID = 0;
+  std::unique_ptr<QStringList> oLstResponsavel;
+  std::unique_ptr<QStringList> oLstIDResp;
+};
+
+// The editor while it is open.
+extern TfrmReceita* frmReceita;
