@@ -1,0 +1,77 @@
+#include "RecipeSteps.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+void ChooseItem(QWidget* aForm, const QString& aComboName, const QString& aText) {
+  auto* lCombo = aForm->findChild<QComboBox*>(aComboName);
+  if (!lCombo) throw std::runtime_error("no list " + aComboName.toStdString());
+  const int lIndex = lCombo->findText(aText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (lIndex < 0) throw std::runtime_error("no item " + aText.toStdString());
+  lCombo->setFocus();
+  QTest::keyClick(lCombo, Qt::Key_Home);
+  for (int i = 0; i < lIndex; ++i) QTest::keyClick(lCombo, Qt::Key_Down);
+}
+
+void TypeLines(QWidget* aForm, const QString& aMemoName, const QStringList& aLines) {
+  auto* lMemo = aForm->findChild<QPlainTextEdit*>(aMemoName);
+  if (!lMemo) throw std::runtime_error("no box " + aMemoName.toStdString());
+  lMemo->setFocus();
+  for (int i = 0; i < aLines.size(); ++i) {
+    if (i > 0) QTest::keyClick(lMemo, Qt::Key_Return);
+    QTest::keyClicks(lMemo, aLines.at(i));
+  }
+}
+
+static QPoint CaptionCell(QTreeWidget* aList, int aRow) {
+  return aList->visualRect(aList->model()->index(aRow, 0)).center();
+}
+
+void ClickRow(QTreeWidget* aList, int aRow) {
+  QTest::mouseClick(aList->viewport(), Qt::LeftButton, {}, CaptionCell(aList, aRow));
+}
+
+void EditCaption(QTreeWidget* aList, int aRow, const QString& aText) {
+  QTest::mouseDClick(aList->viewport(), Qt::LeftButton, {}, CaptionCell(aList, aRow));
+  auto* lEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (!lEditor || !aList->isAncestorOf(lEditor)) throw std::runtime_error("no editor on the caption cell");
+  lEditor->selectAll();
+  QTest::keyClicks(lEditor, aText);
+  QTest::keyClick(lEditor, Qt::Key_Return);
+}
+
+QList<QStringList> RowsOf(const QTreeWidget* aList) {
+  QList<QStringList> lRows;
+  for (int i = 0; i < aList->topLevelItemCount(); ++i) {
+    QStringList lCells;
+    for (int c = 0; c < aList->columnCount(); ++c) lCells << aList->topLevelItem(i)->text(c);
+    lRows << lCells;
+  }
+  return lRows;
+}
+
+void TRecipeDialogTest::SetUp() {
+  TDatabaseFixture::SetUp();
+  Connect();
+}
+
+QStringList TRecipeDialogTest::MessageTexts() const {
+  QStringList lTexts;
+  for (const auto& lMessage : Messages) lTexts << lMessage.Text;
+  return lTexts;
+}
+
+QStringList TRecipeDialogTest::StoredLines(int aReceitaID) {
+  QStringList lLines;
+  for (const auto& lRow : Rows(QStringLiteral("select INGREDIENTES_ID, QUANTIDADE from ReceitaFinal "
+                                              "where RECEITA_ID = %1 order by ID")
+                                   .arg(aReceitaID)))
+    lLines << QStringLiteral("%1:%2").arg(lRow.at(0).toInt()).arg(lRow.at(1).toDouble(), 0, 'f', 2);
+  return lLines;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "DatabaseFixture.h"
+
+#include <QString>
+#include <QStringList>
+
+class QTreeWidget;
+class QWidget;
+
+// What the user does in the recipe dialogs, by object name, and what the tests read back.
+
+// Chooses the item aText of a pick-only list with the keyboard (Home, then Down as often as needed).
+void ChooseItem(QWidget* aForm, const QString& aComboName, const QString& aText);
+// Types into a multi-line box, Enter between lines.
+void TypeLines(QWidget* aForm, const QString& aMemoName, const QStringList& aLines);
+// Clicks a row of a list (its caption cell).
+void ClickRow(QTreeWidget* aList, int aRow);
+// Double-clicks the caption cell of a row, types aText over it and confirms with Enter.
+void EditCaption(QTreeWidget* aList, int aRow, const QString& aText);
+// The cells of every row of a list, column by column.
+QList<QStringList> RowsOf(const QTreeWidget* aList);
+
+// A database fixture connected before each case.
+class TRecipeDialogTest : public TDatabaseFixture {
+protected:
+  void SetUp() override;
+  // Texts of the captured message boxes.
+  QStringList MessageTexts() const;
+  // Rows of a recipe's stored lines: ingredient id and quantity text, in insertion order.
+  QStringList StoredLines(int aReceitaID);
+};
