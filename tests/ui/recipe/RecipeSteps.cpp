@@ -9,6 +9,26 @@
 
 #include <stdexcept>
 
+void TypeText(QWidget* aWidget, const QString& aText) {
+  for (QChar lChar : aText) {
+    if (lChar.unicode() >= 0x20 && lChar.unicode() < 0x7f) {
+      QTest::keyClick(aWidget, char(lChar.unicode()));
+    } else {
+      // QTest's own typing knows ASCII only; a letter such as "á" is its key with its text.
+      const int lKey = lChar.toUpper().unicode() <= 0xff ? lChar.toUpper().unicode() : int(Qt::Key_unknown);
+      QTest::sendKeyEvent(QTest::Click, aWidget, Qt::Key(lKey), QString(lChar), Qt::NoModifier);
+    }
+  }
+}
+
+void TypeIn(QWidget* aForm, const QString& aEditName, const QString& aText) {
+  auto* lEdit = aForm->findChild<QLineEdit*>(aEditName);
+  if (!lEdit) throw std::runtime_error("no edit box " + aEditName.toStdString());
+  lEdit->setFocus();
+  lEdit->selectAll();
+  TypeText(lEdit, aText);
+}
+
 void ChooseItem(QWidget* aForm, const QString& aComboName, const QString& aText) {
   auto* lCombo = aForm->findChild<QComboBox*>(aComboName);
   if (!lCombo) throw std::runtime_error("no list " + aComboName.toStdString());
@@ -25,7 +45,7 @@ void TypeLines(QWidget* aForm, const QString& aMemoName, const QStringList& aLin
   lMemo->setFocus();
   for (int i = 0; i < aLines.size(); ++i) {
     if (i > 0) QTest::keyClick(lMemo, Qt::Key_Return);
-    QTest::keyClicks(lMemo, aLines.at(i));
+    TypeText(lMemo, aLines.at(i));
   }
 }
 
@@ -33,17 +53,26 @@ static QPoint CaptionCell(QTreeWidget* aList, int aRow) {
   return aList->visualRect(aList->model()->index(aRow, 0)).center();
 }
 
+void DoubleClick(QWidget* aWidget, QPoint aPos) {
+  // QTest's double click on a widget is the second press alone; a user's has a click before it.
+  QTest::mouseClick(aWidget, Qt::LeftButton, {}, aPos);
+  QTest::mouseDClick(aWidget, Qt::LeftButton, {}, aPos);
+  QTest::mouseRelease(aWidget, Qt::LeftButton, {}, aPos);
+}
+
 void ClickRow(QTreeWidget* aList, int aRow) {
   QTest::mouseClick(aList->viewport(), Qt::LeftButton, {}, CaptionCell(aList, aRow));
 }
 
 void EditCaption(QTreeWidget* aList, int aRow, const QString& aText) {
-  QTest::mouseDClick(aList->viewport(), Qt::LeftButton, {}, CaptionCell(aList, aRow));
+  DoubleClick(aList->viewport(), CaptionCell(aList, aRow));
   auto* lEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   if (!lEditor || !aList->isAncestorOf(lEditor)) throw std::runtime_error("no editor on the caption cell");
   lEditor->selectAll();
-  QTest::keyClicks(lEditor, aText);
+  TypeText(lEditor, aText);
   QTest::keyClick(lEditor, Qt::Key_Return);
+  // The view commits the edit through a queued call; deliver it now (and nothing else).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 QList<QStringList> RowsOf(const QTreeWidget* aList) {

@@ -2,18 +2,31 @@
 
 #include "DatabaseFixture.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <ostream>
 
 class QTreeWidget;
 class QWidget;
 
+// Test output shows texts as texts.
+inline void PrintTo(const QString& aText, std::ostream* aStream) { *aStream << '"' << aText.toStdString() << '"'; }
+
 // What the user does in the recipe dialogs, by object name, and what the tests read back.
 
+// Types aText key by key into aWidget, letters outside ASCII included.
+void TypeText(QWidget* aWidget, const QString& aText);
+// Types aText over the whole text of a single-line box, as TypeInto does, letters outside ASCII
+// included.
+void TypeIn(QWidget* aForm, const QString& aEditName, const QString& aText);
 // Chooses the item aText of a pick-only list with the keyboard (Home, then Down as often as needed).
 void ChooseItem(QWidget* aForm, const QString& aComboName, const QString& aText);
 // Types into a multi-line box, Enter between lines.
 void TypeLines(QWidget* aForm, const QString& aMemoName, const QStringList& aLines);
+// A user's double click: press, release, the second press, release.
+void DoubleClick(QWidget* aWidget, QPoint aPos);
 // Clicks a row of a list (its caption cell).
 void ClickRow(QTreeWidget* aList, int aRow);
 // Double-clicks the caption cell of a row, types aText over it and confirms with Enter.

@@ -96,7 +96,7 @@ TEST_F(TAddIngredienteTest, ClosingWithoutAChoiceEndsWithTheListIndexError) {
   for (const char* lWay : {"Salvar", "close box"}) {
     TModalDriver lDriver;
     lDriver.On(QStringLiteral("frmAddIngrediente"), [&](QWidget* aForm) {
-      TypeInto(aForm, QStringLiteral("edtQtde"), QStringLiteral("2"));
+      TypeIn(aForm, QStringLiteral("edtQtde"), QStringLiteral("2"));
       if (QByteArray(lWay) == "Salvar")
         ClickButton(aForm, QStringLiteral("btnSalvar"));
       else
@@ -134,7 +134,7 @@ TEST_F(TAddIngredienteTest, ReadsTheTypedQuantityWithTheDecimalComma) {
     QString lShown;
     lDriver.On(QStringLiteral("frmAddIngrediente"), [&](QWidget* aForm) {
       ChooseItem(aForm, QStringLiteral("cmbIngrediente"), QStringLiteral("Sal"));
-      TypeInto(aForm, QStringLiteral("edtQtde"), QString::fromUtf8(c.Typed));
+      TypeIn(aForm, QStringLiteral("edtQtde"), QString::fromUtf8(c.Typed));
       lShown = aForm->findChild<QLineEdit*>(QStringLiteral("edtQtde"))->text();
       ClickButton(aForm, QStringLiteral("btnSalvar"));
     });
@@ -154,7 +154,7 @@ TEST_F(TAddIngredienteTest, QuantityFilterKeepsBackspaceEditingKeysAndTab) {
   bool lTabMovedOn = false;
   lDriver.On(QStringLiteral("frmAddIngrediente"), [&](QWidget* aForm) {
     auto* lEdit = aForm->findChild<QLineEdit*>(QStringLiteral("edtQtde"));
-    TypeInto(aForm, QStringLiteral("edtQtde"), QStringLiteral("123"));
+    TypeIn(aForm, QStringLiteral("edtQtde"), QStringLiteral("123"));
     QTest::keyClick(lEdit, Qt::Key_Backspace);       // 12
     QTest::keyClick(lEdit, Qt::Key_Left);            // before the 2
     QTest::keyClick(lEdit, Qt::Key_Delete);          // 1
@@ -240,14 +240,14 @@ TEST_F(TAddIngredienteTest, NovoRegistersAndRefillsTheListWithNothingSelected) {
           })
       .On(QStringLiteral("frmIngrediente"),
           [](QWidget* aForm) {
-            TypeInto(aForm, QStringLiteral("edtIngrediente"), QStringLiteral("Manteiga"));
-            TypeInto(aForm, QStringLiteral("edtUnidadeMedida"), QStringLiteral("colher"));
-            TypeInto(aForm, QStringLiteral("edtPreco"), QStringLiteral("7,90"));
+            TypeIn(aForm, QStringLiteral("edtIngrediente"), QStringLiteral("Manteiga"));
+            TypeIn(aForm, QStringLiteral("edtUnidadeMedida"), QStringLiteral("colher"));
+            TypeIn(aForm, QStringLiteral("edtPreco"), QStringLiteral("7,90"));
             ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
           })
       .On(QStringLiteral("frmAddIngrediente"), [](QWidget* aForm) {
         ChooseItem(aForm, QStringLiteral("cmbIngrediente"), QStringLiteral("Manteiga"));
-        TypeInto(aForm, QStringLiteral("edtQtde"), QStringLiteral("2"));
+        TypeIn(aForm, QStringLiteral("edtQtde"), QStringLiteral("2"));
         ClickButton(aForm, QStringLiteral("btnSalvar"));
       });
   const TChoice lChoice = Execute(lDriver);

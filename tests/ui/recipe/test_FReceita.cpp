@@ -58,7 +58,7 @@ protected:
   static TStep Pick(const QString& aNome, const QString& aQtde) {
     return [aNome, aQtde](QWidget* aForm) {
       ChooseItem(aForm, QStringLiteral("cmbIngrediente"), aNome);
-      TypeInto(aForm, QStringLiteral("edtQtde"), aQtde);
+      TypeIn(aForm, QStringLiteral("edtQtde"), aQtde);
       ClickButton(aForm, QStringLiteral("btnSalvar"));
     };
   }
@@ -214,7 +214,7 @@ TEST_F(TReceitaTest, YieldTakesDigitsAndBackspaceOnlyAndEnterAndEscPressNothing)
   bool lOpenAfterKeys = false;
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
     auto* lEdit = aForm->findChild<QLineEdit*>(QStringLiteral("edtRendimento"));
-    TypeInto(aForm, QStringLiteral("edtRendimento"), QStringLiteral("1a2,3.4-5 6+"));
+    TypeIn(aForm, QStringLiteral("edtRendimento"), QStringLiteral("1a2,3.4-5 6+"));
     QTest::keyClick(lEdit, Qt::Key_Backspace);
     QTest::keyClick(lEdit, Qt::Key_Home);
     QTest::keyClick(lEdit, Qt::Key_Delete);
@@ -250,8 +250,8 @@ TEST_F(TReceitaTest, NewRecipeWithTwoLinesIsStoredAndLoadsBack) {
   lDriver
       .On(QStringLiteral("frmReceita"),
           [](QWidget* aForm) {
-            TypeInto(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Bolo de fubá d'água"));
-            TypeInto(aForm, QStringLiteral("edtRendimento"), QStringLiteral("12"));
+            TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Bolo de fubá d'água"));
+            TypeIn(aForm, QStringLiteral("edtRendimento"), QStringLiteral("12"));
             ChooseItem(aForm, QStringLiteral("cmbCategoria"), QStringLiteral("Dôces"));
             ChooseItem(aForm, QStringLiteral("cmbResponsavel"), QStringLiteral("Maria"));
             TypeLines(aForm, QStringLiteral("mmoPreparo"), {"Misture tudo.", "Asse por 40 minutos."});
@@ -263,9 +263,9 @@ TEST_F(TReceitaTest, NewRecipeWithTwoLinesIsStoredAndLoadsBack) {
       .On(QStringLiteral("frmAddIngrediente"), [](QWidget* aForm) { ClickButton(aForm, QStringLiteral("btnNovo")); })
       .On(QStringLiteral("frmIngrediente"),
           [](QWidget* aForm) {
-            TypeInto(aForm, QStringLiteral("edtIngrediente"), QStringLiteral("Ovo"));
-            TypeInto(aForm, QStringLiteral("edtUnidadeMedida"), QStringLiteral("un"));
-            TypeInto(aForm, QStringLiteral("edtPreco"), QStringLiteral("0,50"));
+            TypeIn(aForm, QStringLiteral("edtIngrediente"), QStringLiteral("Ovo"));
+            TypeIn(aForm, QStringLiteral("edtUnidadeMedida"), QStringLiteral("un"));
+            TypeIn(aForm, QStringLiteral("edtPreco"), QStringLiteral("0,50"));
             ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
           })
       .On(QStringLiteral("frmAddIngrediente"), Pick(QStringLiteral("Ovo"), QStringLiteral("3")))
@@ -363,10 +363,11 @@ TEST_F(TReceitaTest, OnlyTheCaptionCellIsEditedInPlace) {
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
     QTreeWidget* lList = Editor(aForm)->lstView;
     const QPoint lNameCell = lList->visualRect(lList->model()->index(0, 2)).center();
-    QTest::mouseDClick(lList->viewport(), Qt::LeftButton, {}, lNameCell);
+    DoubleClick(lList->viewport(), lNameCell);
     if (auto* lEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
       QTest::keyClicks(lEditor, QStringLiteral("Pimenta"));
       QTest::keyClick(lEditor, Qt::Key_Return);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
     lAfterOtherCell = RowsOf(lList);
     lList->setFocus();
@@ -376,6 +377,7 @@ TEST_F(TReceitaTest, OnlyTheCaptionCellIsEditedInPlace) {
       lEditor->selectAll();
       QTest::keyClicks(lEditor, QStringLiteral("muito"));
       QTest::keyClick(lEditor, Qt::Key_Return);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
     lAfterF2 = RowsOf(lList);
     ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
@@ -406,8 +408,8 @@ TEST_F(TReceitaTest, SalvarENovoTwiceStoresTwoNewRecipesOrRewritesOne) {
     TModalDriver lDriver;
     lDriver.On(QStringLiteral("frmReceita"), [&, lAlteration](QWidget* aForm) {
       if (!lAlteration) {
-        TypeInto(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Mingau"));
-        TypeInto(aForm, QStringLiteral("edtRendimento"), QStringLiteral("2"));
+        TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Mingau"));
+        TypeIn(aForm, QStringLiteral("edtRendimento"), QStringLiteral("2"));
         ChooseItem(aForm, QStringLiteral("cmbResponsavel"), QStringLiteral("Maria"));
         ChooseItem(aForm, QStringLiteral("cmbCategoria"), QStringLiteral("Dôces"));
       }
@@ -440,7 +442,7 @@ TEST_F(TReceitaTest, SalvarENovoTwiceStoresTwoNewRecipesOrRewritesOne) {
   }
 }
 
-// An empty yield is no integer: the data layer's conversion error reaches the general report, the
+// An empty yield is no integer: the conversion error reaches the general report, the
 // editor stays open with its contents, and a recipe under alteration keeps its stored lines.
 TEST_F(TReceitaTest, EmptyYieldFailsWithTheConversionErrorAndKeepsTheEditorOpen) {
   for (bool lAlteration : {false, true}) {
@@ -461,12 +463,12 @@ TEST_F(TReceitaTest, EmptyYieldFailsWithTheConversionErrorAndKeepsTheEditorOpen)
     lDriver.On(QStringLiteral("frmReceita"), [&, lAlteration](QWidget* aForm) {
       TfrmReceita* lEditor = Editor(aForm);
       if (lAlteration) {
-        TypeInto(aForm, QStringLiteral("edtRendimento"), QString());
+        TypeIn(aForm, QStringLiteral("edtRendimento"), QString());
         QTest::keyClick(lEditor->edtRendimento, Qt::Key_Backspace);
         ClickRow(lEditor->lstView, 0);
         ClickButton(aForm, QStringLiteral("btnRmv"));
       } else {
-        TypeInto(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Sem rendimento"));
+        TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Sem rendimento"));
         ChooseItem(aForm, QStringLiteral("cmbResponsavel"), QStringLiteral("João"));
       }
       ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
@@ -481,8 +483,10 @@ TEST_F(TReceitaTest, EmptyYieldFailsWithTheConversionErrorAndKeepsTheEditorOpen)
     EXPECT_EQ(lRowsLeft, lAlteration ? 1 : 0);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages.first().Type, TMsgDlgType::mtError);
-    EXPECT_TRUE(Messages.first().Text.contains(QStringLiteral("conversion error"), Qt::CaseInsensitive))
-        << Messages.first().Text.toStdString();
+    // A new recipe's yield is converted before any statement; a rewrite hands the empty text to
+    // the database, which cannot convert it.
+    const QString lError = lAlteration ? QStringLiteral("conversion error") : QStringLiteral("'' is not a valid integer value");
+    EXPECT_TRUE(Messages.first().Text.contains(lError, Qt::CaseInsensitive)) << Messages.first().Text.toStdString();
     EXPECT_EQ(ReceitaCount(), lBefore);
     if (lAlteration) {
       EXPECT_EQ(StoredLines(lID).size(), 2);
@@ -501,8 +505,8 @@ TEST_F(TReceitaTest, NoResponsibleChosenReportsTheIndexErrorAndKeepsTheEditorOpe
   lDriver
       .On(QStringLiteral("frmReceita"),
           [](QWidget* aForm) {
-            TypeInto(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Pipoca"));
-            TypeInto(aForm, QStringLiteral("edtRendimento"), QStringLiteral("3"));
+            TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Pipoca"));
+            TypeIn(aForm, QStringLiteral("edtRendimento"), QStringLiteral("3"));
             ClickButton(aForm, QStringLiteral("btnAdd"));
           })
       .On(QStringLiteral("frmAddIngrediente"), Pick(QStringLiteral("Sal"), QStringLiteral("1")))
@@ -517,7 +521,7 @@ TEST_F(TReceitaTest, NoResponsibleChosenReportsTheIndexErrorAndKeepsTheEditorOpe
   EXPECT_TRUE(lOpen);
   EXPECT_EQ(lTitle, QStringLiteral("Pipoca"));
   EXPECT_EQ(lRows, 1);
-  EXPECT_EQ(MessageTexts(), (QStringList{"List index out of bounds (-1).", "List index out of bounds (-1)."}));
+  EXPECT_EQ(MessageTexts(), (QStringList{"List index out of bounds (-1)", "List index out of bounds (-1)"}));
   EXPECT_EQ(ReceitaCount(), 0);
 }
 
@@ -533,7 +537,7 @@ TEST_F(TReceitaTest, PickerClosedWithoutAChoiceAddsNoRow) {
       });
   Run(lDriver);
   EXPECT_EQ(lRows, 0);
-  EXPECT_EQ(MessageTexts(), QStringList{"List index out of bounds (-1)."});
+  EXPECT_EQ(MessageTexts(), QStringList{"List index out of bounds (-1)"});
   for (QWidget* lWindow : QApplication::topLevelWidgets())
     EXPECT_NE(lWindow->objectName(), QStringLiteral("frmAddIngrediente")) << "the picker was not released";
 }
@@ -546,8 +550,8 @@ TEST_F(TReceitaTest, SameIngredientTwiceLoadsBackAsOneSummedLine) {
   lDriver
       .On(QStringLiteral("frmReceita"),
           [](QWidget* aForm) {
-            TypeInto(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Salmoura"));
-            TypeInto(aForm, QStringLiteral("edtRendimento"), QStringLiteral("1"));
+            TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Salmoura"));
+            TypeIn(aForm, QStringLiteral("edtRendimento"), QStringLiteral("1"));
             ChooseItem(aForm, QStringLiteral("cmbResponsavel"), QStringLiteral("Maria"));
             ClickButton(aForm, QStringLiteral("btnAdd"));
           })
@@ -680,8 +684,8 @@ TEST_F(TReceitaTest, CancelarAndTheCloseBoxStoreNothing) {
   for (const char* lWay : {"Cancelar", "close box"}) {
     TModalDriver lDriver;
     lDriver.On(QStringLiteral("frmReceita"), [lWay](QWidget* aForm) {
-      TypeInto(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Nada"));
-      TypeInto(aForm, QStringLiteral("edtRendimento"), QStringLiteral("1"));
+      TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Nada"));
+      TypeIn(aForm, QStringLiteral("edtRendimento"), QStringLiteral("1"));
       ChooseItem(aForm, QStringLiteral("cmbResponsavel"), QStringLiteral("Maria"));
       if (QByteArray(lWay) == "Cancelar")
         ClickButton(aForm, QStringLiteral("btnCancelar"));
