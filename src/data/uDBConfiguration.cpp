@@ -132,7 +132,8 @@ QString ReceitasQuery() {
 int ReceitaInteger(const QString& aText) {
   const qsizetype lStart = (aText.startsWith(QLatin1Char('-')) || aText.startsWith(QLatin1Char('+'))) ? 1 : 0;
   bool lOk = aText.size() > lStart;
-  for (qsizetype i = lStart; lOk && i < aText.size(); ++i) lOk = aText.at(i) >= QLatin1Char('0') && aText.at(i) <= QLatin1Char('9');
+  for (qsizetype i = lStart; lOk && i < aText.size(); ++i)
+    lOk = aText.at(i) >= QLatin1Char('0') && aText.at(i) <= QLatin1Char('9');
   const int lValue = lOk ? aText.toInt(&lOk, 10) : 0;
   if (!lOk) throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(aText));
   return lValue;
@@ -145,15 +146,31 @@ double ReceitaQuantidade(const QString& aCaption) {
   return (lOk && qIsFinite(lValue)) ? lValue : 0.0;
 }
 
-// The line inserts of a recipe, built before anything is written so that an identifier that does
-// not convert stops the operation with the database untouched.
-QStringList ReceitaFinalInserts(const IIngredienteRows& aListIng, const QString& aReceitaID) {
-  QStringList lInserts;
+// A recipe's lines as they will be written, converted before anything is written so that an
+// identifier that does not convert stops the operation with the database untouched.
+struct TReceitaLinha {
+  int Ingrediente;
+  QString Quantidade;  // decimal text
+};
+
+QVector<TReceitaLinha> ReceitaLinhas(const IIngredienteRows& aListIng) {
+  QVector<TReceitaLinha> lLinhas;
   for (int lRow = 0; lRow < aListIng.RowCount(); ++lRow)
-    lInserts << QStringLiteral("Insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
-                    .arg(QString::number(ReceitaInteger(aListIng.SubItem(lRow, 2))), aReceitaID,
-                         TDBConfig::DecimalText(ReceitaQuantidade(aListIng.Caption(lRow))));
-  return lInserts;
+    lLinhas.append({ReceitaInteger(aListIng.SubItem(lRow, 2)),
+                    TDBConfig::DecimalText(ReceitaQuantidade(aListIng.Caption(lRow)))});
+  return lLinhas;
+}
+
+// One insert a line, each under the one-row rule; stops at the first that fails it.
+bool InsertReceitaLinhas(TDBConfig& aDb, const QVector<TReceitaLinha>& aLinhas, int aReceita,
+                         const QString& aMessage) {
+  for (const TReceitaLinha& l : aLinhas)
+    if (!aDb.ExecuteOne(
+            QStringLiteral("Insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
+                .arg(QString::number(l.Ingrediente), QString::number(aReceita), l.Quantidade),
+            aMessage))
+      return false;
+  return true;
 }
 
 }  // namespace
@@ -226,8 +243,7 @@ bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTi
   const QString lData = DateText(QDate::currentDate());
   const int lRendimento = ReceitaInteger(aRendimento);
   const int lResponsavel = ReceitaInteger(aResponsavel);
-  // The lines are checked too before the first write; their recipe identifier is filled in later.
-  ReceitaFinalInserts(aListIng, QStringLiteral("0"));
+  const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
 
   TTransactionScope lTransaction(Connection());
   // The identifier comes back from the insert itself: another client saving at the same moment
@@ -246,8 +262,7 @@ bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTi
   }
   const int lID = oDataSet->FieldByName(QStringLiteral("ID")).AsInteger();
 
-  for (const QString& lInsert : ReceitaFinalInserts(aListIng, QString::number(lID)))
-    if (!ExecuteOne(lInsert, kMsgGravacaoReceita)) return false;
+  if (!InsertReceitaLinhas(*this, lLinhas, lID, kMsgGravacaoReceita)) return false;
   lTransaction.Commit();
   return true;
 }
@@ -256,21 +271,19 @@ bool TDBConfig::UpdateReceita(const IIngredienteRows& aListIng, const QString& a
                               const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
                               const QString& aObs, int aID) {
   const QString lID = QString::number(aID);
-  const QStringList lInserts = ReceitaFinalInserts(aListIng, lID);
+  const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
 
   // One transaction: a rewrite that stops (say on a yield the database cannot convert) leaves the
   // recipe with the lines it had.
   TTransactionScope lTransaction(Connection());
   Connection().ExecuteDirect(QStringLiteral("Delete from ReceitaFinal where Receita_ID = ") + lID);
-  const QString lUpdate = QStringLiteral("Update Receita Set Descricao = ") + QuotedStr(aTitulo) +
-                          QStringLiteral(", Quantidade = ") + QuotedStr(aRendimento) +
-                          QStringLiteral(", Categoria = ") + QuotedStr(aCategoria) +
-                          QStringLiteral(", Preparo = ") + QuotedStr(aPreparo) + QStringLiteral(", Obs = ") +
-                          QuotedStr(aObs) + QStringLiteral(", Responsavel = ") + QuotedStr(aResponsavel) +
-                          QStringLiteral(" where ID = ") + lID;
+  const QString lUpdate =
+      QStringLiteral("Update Receita Set Descricao = ") + QuotedStr(aTitulo) + QStringLiteral(", Quantidade = ") +
+      QuotedStr(aRendimento) + QStringLiteral(", Categoria = ") + QuotedStr(aCategoria) +
+      QStringLiteral(", Preparo = ") + QuotedStr(aPreparo) + QStringLiteral(", Obs = ") + QuotedStr(aObs) +
+      QStringLiteral(", Responsavel = ") + QuotedStr(aResponsavel) + QStringLiteral(" where ID = ") + lID;
   if (!ExecuteOne(lUpdate, kMsgGravacaoReceita)) return false;
-  for (const QString& lInsert : lInserts)
-    if (!ExecuteOne(lInsert, kMsgGravacaoReceita)) return false;
+  if (!InsertReceitaLinhas(*this, lLinhas, aID, kMsgGravacaoReceita)) return false;
   lTransaction.Commit();
   return true;
 }

@@ -7,11 +7,6 @@
 
 namespace {
 
-struct TReceitaSpec {
-  int ID;
-  QString Titulo;
-};
-
 TReceita* AddReceita(TReceitaMain& aMain, int aID, const QString& aTitulo) {
   auto lReceita = std::make_unique<TReceita>();
   lReceita->SetID(aID);
@@ -54,9 +49,9 @@ TEST_F(TCatalogueLookups, TitlesCompareExactlyAndTheFirstMatchWins) {
     QString Titulo;
     int Index;
   } lCases[] = {
-      {QStringLiteral("Bolo"), 0},            // the same title twice: the one appended first
-      {QStringLiteral("bolo"), 2},            // letter case matters
-      {QStringLiteral("Bolo "), 3},           // so does a trailing blank
+      {QStringLiteral("Bolo"), 0},   // the same title twice: the one appended first
+      {QStringLiteral("bolo"), 2},   // letter case matters
+      {QStringLiteral("Bolo "), 3},  // so does a trailing blank
       {QStringLiteral("BOLO"), -1},
       {QStringLiteral(" Bolo"), -1},
       {QStringLiteral("Pão de queijo"), 4},
@@ -109,8 +104,12 @@ TEST(CatalogueIngredientLookup, NamesCompareExactlyAndTheFirstMatchWins) {
     QString Nome;
     int Index;
   } lCases[] = {
-      {QStringLiteral("Ovo"), 0},     {QStringLiteral("ovo"), 1},     {QStringLiteral("Ovo "), 2},
-      {QStringLiteral("OVO"), -1},    {QStringLiteral("Açúcar"), 4},  {QStringLiteral("Acucar"), -1},
+      {QStringLiteral("Ovo"), 0},
+      {QStringLiteral("ovo"), 1},
+      {QStringLiteral("Ovo "), 2},
+      {QStringLiteral("OVO"), -1},
+      {QStringLiteral("Açúcar"), 4},
+      {QStringLiteral("Acucar"), -1},
       {QString(), -1},
   };
   for (const auto& c : lCases) EXPECT_EQ(lReceita.IndexOfIngrediente(c.Nome), c.Index) << qPrintable(c.Nome);
@@ -272,11 +271,9 @@ TEST(RecipeSheet, EdgeCases) {
     std::function<void(TReceita&)> Arrange;
     QString Expected;
   } lCases[] = {
-      {"no lines: the empty line is followed by the preparation",
-       [](TReceita&) {},
+      {"no lines: the empty line is followed by the preparation", [](TReceita&) {},
        Lines({"Pão", "25/12/2024", "Ana", "4", "Salgados", "", "Sove.", "Quente."})},
-      {"empty unit: two blanks before the dash",
-       [](TReceita& r) { AddLinha(r, 1, QString(), QStringLiteral("Sal")); },
+      {"empty unit: two blanks before the dash", [](TReceita& r) { AddLinha(r, 1, QString(), QStringLiteral("Sal")); },
        Lines({"Pão", "25/12/2024", "Ana", "4", "Salgados", "", "1,00  - Sal", "Sove.", "Quente."})},
       {"no grouping, always two decimals, rounded",
        [](TReceita& r) {
@@ -334,7 +331,8 @@ TEST(RecipeSheet, SeparatorsComeFromTheRegionalSettings) {
     QString Line;
   } lCases[] = {
       {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("07.03.2011"), QStringLiteral("0,50 l - Leite")},
-      {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("07/03/2011"), QStringLiteral("0.50 l - Leite")},
+      {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("07/03/2011"),
+       QStringLiteral("0.50 l - Leite")},
   };
   for (const auto& c : lCases) {
     QLocale::setDefault(c.Locale);

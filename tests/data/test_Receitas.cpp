@@ -207,7 +207,8 @@ TEST_F(TReceitasTest, SaveWritesTheRecipeAndOneLinePerRowUnderTheNewIdentifier) 
       .Add(QStringLiteral("3,00"), QStringLiteral("un"), QStringLiteral("Ovo"), oOvo)
       .Add(QStringLiteral("0,50"), QStringLiteral("l"), QStringLiteral("Leite"), oLeite);
   EXPECT_TRUE(Db()->SaveReceita(lRows, QStringLiteral("Bolo de fubá"), QStringLiteral("12"), Id(oAna),
-                                QStringLiteral("Dôces"), QStringLiteral("Misture.\r\nAsse."), QStringLiteral("Morno.")));
+                                QStringLiteral("Dôces"), QStringLiteral("Misture.\r\nAsse."),
+                                QStringLiteral("Morno.")));
   EXPECT_TRUE(Messages.isEmpty());
 
   const int lNova = Scalar(QStringLiteral("select max(ID) from Receita")).toInt();
@@ -227,9 +228,8 @@ TEST_F(TReceitasTest, SaveWritesTheRecipeAndOneLinePerRowUnderTheNewIdentifier) 
   EXPECT_EQ(lReceita[0][4].toString(), QStringLiteral("Misture.\r\nAsse."));
   EXPECT_EQ(lReceita[0][5].toString(), QStringLiteral("Morno."));
   EXPECT_EQ(lReceita[0][6].toInt(), oAna);
-  EXPECT_EQ(StoredLinhas(lNova),
-            (QStringList{Id(oFuba) + QStringLiteral(":2.50"), Id(oOvo) + QStringLiteral(":3.00"),
-                         Id(oLeite) + QStringLiteral(":0.50")}));
+  EXPECT_EQ(StoredLinhas(lNova), (QStringList{Id(oFuba) + QStringLiteral(":2.50"), Id(oOvo) + QStringLiteral(":3.00"),
+                                              Id(oLeite) + QStringLiteral(":0.50")}));
   EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 3);
 }
 
@@ -238,12 +238,12 @@ TEST_F(TReceitasTest, QuantityCaptionsAreReadWithTheDecimalComma) {
     const char* Caption;
     const char* Stored;
   } lCases[] = {
-      {"2,50", "2.50"}, {"0,5", "0.50"},  {"1234,567", "1234.57"}, {"7", "7.00"},   {"-1,25", "-1.25"},
-      {"abc", "0.00"},  {"", "0.00"},     {"2.50", "0.00"},        {"1.234,50", "0.00"}, {"nan", "0.00"},
-      {"inf", "0.00"},
+      {"2,50", "2.50"}, {"0,5", "0.50"},  {"1234,567", "1234.57"}, {"7", "7.00"},   {"-1,25", "-1.25"}, {"abc", "0.00"},
+      {"", "0.00"},     {"2.50", "0.00"}, {"1.234,50", "0.00"},    {"nan", "0.00"}, {"inf", "0.00"},
   };
   TPlainRows lRows;
-  for (const auto& c : lCases) lRows.Add(QString::fromLatin1(c.Caption), QStringLiteral("g"), QStringLiteral("Fubá"), oFuba);
+  for (const auto& c : lCases)
+    lRows.Add(QString::fromLatin1(c.Caption), QStringLiteral("g"), QStringLiteral("Fubá"), oFuba);
   ASSERT_TRUE(Db()->SaveReceita(lRows, QStringLiteral("Quantidades"), QStringLiteral("1"), Id(oAna),
                                 QStringLiteral("Doces"), QString(), QString()));
   const QStringList lStored = StoredLinhas(Scalar(QStringLiteral("select max(ID) from Receita")).toInt());
@@ -268,8 +268,8 @@ TEST_F(TReceitasTest, AQuoteInEveryTextSurvivesSaveRewriteAndLoad) {
   EXPECT_EQ(r->Preparo(), lPreparo);
   EXPECT_EQ(r->Obs(), lObs);
 
-  ASSERT_TRUE(Db()->UpdateReceita(lRows, lObs + lTitulo, QStringLiteral("4"), Id(oBeto), lPreparo, lCategoria,
-                                  lTitulo, r->ID()));
+  ASSERT_TRUE(Db()->UpdateReceita(lRows, lObs + lTitulo, QStringLiteral("4"), Id(oBeto), lPreparo, lCategoria, lTitulo,
+                                  r->ID()));
   Db()->CarregaReceitas(&lMain);
   r = lMain.ListReceitas()[0];
   EXPECT_EQ(r->Titulo(), lObs + lTitulo);
@@ -318,10 +318,10 @@ TEST_F(TReceitasTest, ATextThatIsNoWholeNumberStopsTheSaveBeforeAnythingIsWritte
       {"12", "R", "x1", "'x1' is not a valid integer value"},
   };
   for (const auto& c : lCases) {
-    const QString lResp = QString::fromLatin1(c.Responsavel) == QStringLiteral("R") ? Id(oAna)
-                                                                                     : QString::fromLatin1(c.Responsavel);
-    const QString lIng = QString::fromLatin1(c.Ingrediente) == QStringLiteral("I") ? Id(oOvo)
-                                                                                    : QString::fromLatin1(c.Ingrediente);
+    const QString lResp =
+        QString::fromLatin1(c.Responsavel) == QStringLiteral("R") ? Id(oAna) : QString::fromLatin1(c.Responsavel);
+    const QString lIng =
+        QString::fromLatin1(c.Ingrediente) == QStringLiteral("I") ? Id(oOvo) : QString::fromLatin1(c.Ingrediente);
     TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Leite"), Id(oLeite)},
                      {QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), lIng}};
     try {
