@@ -2,8 +2,10 @@
 
 #include "Dialogs.h"
 #include "uReceita.h"
+#include "uSenha.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -305,40 +307,127 @@ bool TDBConfig::DeleteReceita(int aID) {
 // Ingredients.
 // ---------------------------------------------------------------------------------------------
 
-bool TDBConfig::SaveIngrediente(const QString&, const QString&, double) {
-  throw EDatabaseError(QStringLiteral("SaveIngrediente: not built yet"));
+namespace {
+
+// Both registers search by any part of the name; the pattern goes inside the quotes, so a typed
+// % or _ keeps its meaning and a typed quote cannot end the literal.
+QString NameSearchSQL(const QString& aTabela, const QString& aBusca) {
+  const QString lAll = QStringLiteral("Select * from ") + aTabela;
+  if (aBusca.isEmpty()) return lAll;
+  return lAll + QStringLiteral(" where Nome like ") +
+         TDBConfig::QuotedStr(QLatin1Char('%') + aBusca + QLatin1Char('%'));
 }
 
-bool TDBConfig::AlterIngrediente(int, const QString&, const QString&, double) {
-  throw EDatabaseError(QStringLiteral("AlterIngrediente: not built yet"));
+// Closes a caller's result set, binds it to aConnection and opens it on aSQL.
+void OpenOn(TSimpleDataSet* aDataSet, TSQLConnection* aConnection, const QString& aSQL) {
+  aDataSet->Close();
+  aDataSet->SetConnection(aConnection);
+  aDataSet->SetCommandText(aSQL);
+  aDataSet->Open();
 }
 
-bool TDBConfig::SearchIngredientes(TSimpleDataSet*, const QString&) {
-  throw EDatabaseError(QStringLiteral("SearchIngredientes: not built yet"));
+}  // namespace
+
+QString TDBConfig::SaveIngredienteSQL(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
+  return QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (") + QuotedStr(aIngrediente) +
+         QStringLiteral(", ") + QuotedStr(aUnidade) + QStringLiteral(", ") + DecimalText(aPreco) +
+         QStringLiteral(")");
 }
 
-void TDBConfig::SearchIngForCombo(QStringList&, QStringList&, QStringList&) {
-  throw EDatabaseError(QStringLiteral("SearchIngForCombo: not built yet"));
+QString TDBConfig::AlterIngredienteSQL(int aId, const QString& aIngrediente, const QString& aUnidade,
+                                       double aPreco) {
+  return QStringLiteral("Update Ingrediente set Nome = ") + QuotedStr(aIngrediente) + QStringLiteral(", ") +
+         QStringLiteral("Unidade = ") + QuotedStr(aUnidade) + QStringLiteral(", ") + QStringLiteral("Preco = ") +
+         DecimalText(aPreco) + QStringLiteral(" where ID = ") + QString::number(aId);
+}
+
+QString TDBConfig::SearchIngredientesSQL(const QString& aBusca) {
+  return NameSearchSQL(QStringLiteral("Ingrediente"), aBusca);
+}
+
+bool TDBConfig::SaveIngrediente(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
+  return ExecuteOne(SaveIngredienteSQL(aIngrediente, aUnidade, aPreco),
+                    QStringLiteral("Não foi possível realizar a gravação do Ingrediente."));
+}
+
+bool TDBConfig::AlterIngrediente(int aId, const QString& aIngrediente, const QString& aUnidade, double aPreco) {
+  return ExecuteOne(AlterIngredienteSQL(aId, aIngrediente, aUnidade, aPreco),
+                    QStringLiteral("Não foi possível alterar Ingrediente."));
+}
+
+bool TDBConfig::SearchIngredientes(TSimpleDataSet* aDataSet, const QString& aBusca) {
+  OpenOn(aDataSet, &Connection(), SearchIngredientesSQL(aBusca));
+  return true;
+}
+
+void TDBConfig::SearchIngForCombo(QStringList& aLstIngredientes, QStringList& aLstUnidades, QStringList& aLstID) {
+  oDataSet->Close();
+  oDataSet->SetCommandText(QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by Nome"));
+  oDataSet->Open();
+  for (oDataSet->First(); !oDataSet->Eof(); oDataSet->Next()) {
+    aLstIngredientes.append(oDataSet->FieldByName(QStringLiteral("Nome")).AsString());
+    aLstUnidades.append(oDataSet->FieldByName(QStringLiteral("Unidade")).AsString());
+    aLstID.append(QString::number(oDataSet->FieldByName(QStringLiteral("ID")).AsInteger()));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Responsible persons.
 // ---------------------------------------------------------------------------------------------
 
-bool TDBConfig::SaveResponsavel(const QString&, const QString&, const QString&, const QString&, const QString&,
-                                bool) {
-  throw EDatabaseError(QStringLiteral("SaveResponsavel: not built yet"));
+namespace {
+
+QString FlagText(bool aValue) { return aValue ? QStringLiteral("1") : QStringLiteral("0"); }
+
+}  // namespace
+
+QString TDBConfig::SaveResponsavelSQL(const QString& aNome, const QString& aSenhaHash, const QString& aTel,
+                                      const QString& aEmail, const QString& aLogin, bool aIsUser,
+                                      const QDate& aDtCadastro) {
+  const QString lSep = QStringLiteral(", ");
+  return QStringLiteral("Insert into Responsavel (Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser) values (") +
+         QuotedStr(aNome) + lSep + QuotedStr(aTel) + lSep + QuotedStr(aEmail) + lSep + QuotedStr(aLogin) + lSep +
+         QuotedStr(aSenhaHash) + lSep + QuotedStr(DateText(aDtCadastro)) + lSep + QuotedStr(FlagText(aIsUser)) +
+         QStringLiteral(")");
 }
 
-bool TDBConfig::AlterReponsavel(int, const QString&, const QString&, const QString&, const QString&,
-                                const QString&, bool) {
-  throw EDatabaseError(QStringLiteral("AlterReponsavel: not built yet"));
+QString TDBConfig::AlterReponsavelSQL(int aId, const QString& aNome, const QString& aSenhaHash, const QString& aTel,
+                                      const QString& aEmail, const QString& aLogin, bool aIsUser) {
+  QStringList lSet = {QStringLiteral("Nome = ") + QuotedStr(aNome), QStringLiteral("Telefone = ") + QuotedStr(aTel),
+                      QStringLiteral("Email = ") + QuotedStr(aEmail), QStringLiteral("Login = ") + QuotedStr(aLogin)};
+  // No typed password keeps the stored one.
+  if (!aSenhaHash.isEmpty()) lSet << QStringLiteral("Senha = ") + QuotedStr(aSenhaHash);
+  lSet << QStringLiteral("IsUser = ") + QuotedStr(FlagText(aIsUser));
+  return QStringLiteral("Update Responsavel set ") + lSet.join(QStringLiteral(", ")) +
+         QStringLiteral(" where ID = ") + QString::number(aId);
 }
 
-bool TDBConfig::SearchResp(TSimpleDataSet*, const QString&) {
-  throw EDatabaseError(QStringLiteral("SearchResp: not built yet"));
+QString TDBConfig::SearchRespSQL(const QString& aBusca) { return NameSearchSQL(QStringLiteral("Responsavel"), aBusca); }
+
+bool TDBConfig::SaveResponsavel(const QString& aNome, const QString& aSenha, const QString& aTel,
+                                const QString& aEmail, const QString& aLogin, bool aIsUser) {
+  // Hashed first: a hash that fails raises before anything is written.
+  return ExecuteOne(SaveResponsavelSQL(aNome, HashSenha(aSenha), aTel, aEmail, aLogin, aIsUser, QDate::currentDate()),
+                    QStringLiteral("Não foi possível realizar a gravação do Responsável."));
 }
 
-void TDBConfig::SearchRespForCombo(QStringList&, QStringList&) {
-  throw EDatabaseError(QStringLiteral("SearchRespForCombo: not built yet"));
+bool TDBConfig::AlterReponsavel(int aId, const QString& aNome, const QString& aSenha, const QString& aTel,
+                                const QString& aEmail, const QString& aLogin, bool aIsUser) {
+  return ExecuteOne(AlterReponsavelSQL(aId, aNome, HashSenha(aSenha), aTel, aEmail, aLogin, aIsUser),
+                    QStringLiteral("Não foi possível alterar Responsável."));
+}
+
+bool TDBConfig::SearchResp(TSimpleDataSet* aDataSet, const QString& aBusca) {
+  OpenOn(aDataSet, &Connection(), SearchRespSQL(aBusca));
+  return true;
+}
+
+void TDBConfig::SearchRespForCombo(QStringList& aLstResponsaveis, QStringList& oLstId) {
+  oDataSet->Close();
+  oDataSet->SetCommandText(QStringLiteral("Select ID, Nome from Responsavel order by Nome"));
+  oDataSet->Open();
+  for (oDataSet->First(); !oDataSet->Eof(); oDataSet->Next()) {
+    aLstResponsaveis.append(oDataSet->FieldByName(QStringLiteral("Nome")).AsString());
+    oLstId.append(QString::number(oDataSet->FieldByName(QStringLiteral("ID")).AsInteger()));
+  }
 }
