@@ -7,13 +7,17 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
+#include <cmath>
+
+TfrmAddIngrediente* frmAddIngrediente = nullptr;
+
 TfrmAddIngrediente::TfrmAddIngrediente(QWidget* aOwner) : QDialog(aOwner) {
   setupUi(this);
   SetDialogBorder(this, 297, 90);
   ApplyFormStyle(this);
   SetKeyPress(edtQtde, [this](QObject* aSender, QChar& aKey) { edtQtdeKeyPress(aSender, aKey); });
-  connect(btnSalvar, &QPushButton::clicked, this, &TfrmAddIngrediente::btnSalvarClick);
-  connect(btnNovo, &QPushButton::clicked, this, &TfrmAddIngrediente::btnNovoClick);
+  OnClick(btnSalvar, this, &TfrmAddIngrediente::btnSalvarClick);
+  OnClick(btnNovo, this, &TfrmAddIngrediente::btnNovoClick);
   CenterOnScreen(this);
   FormCreate();
 }
@@ -35,7 +39,7 @@ void TfrmAddIngrediente::FormDestroy() {
 void TfrmAddIngrediente::showEvent(QShowEvent* aEvent) {
   QDialog::showEvent(aEvent);
   // A window coming back from the task bar is not shown anew.
-  if (!aEvent->spontaneous()) FormShow();
+  if (!aEvent->spontaneous()) Guarded([this] { FormShow(); });
 }
 
 void TfrmAddIngrediente::keyPressEvent(QKeyEvent* aEvent) {
@@ -73,7 +77,8 @@ void TfrmAddIngrediente::btnNovoClick() {
 double TfrmAddIngrediente::QuantidadeOf(const QString& aText) {
   bool lOk = false;
   const double lValue = TDBConfig::QuantityLocale().toDouble(aText, &lOk);
-  return lOk ? lValue : 0;
+  // "inf" and "nan" read as numbers, but no line could store them.
+  return lOk && std::isfinite(lValue) ? lValue : 0;
 }
 
 void TfrmAddIngrediente::Execute(QString& aIngrediente, QString& aUnidade, double& aQtde, QString& aID) {

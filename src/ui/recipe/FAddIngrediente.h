@@ -40,3 +40,6 @@ private:
   std::unique_ptr<QStringList> oLstUnidades;
   std::unique_ptr<QStringList> oLstID;
 };
+
+// The picker while it is open.
+extern TfrmAddIngrediente* frmAddIngrediente;

@@ -82,11 +82,11 @@ TfrmReceita::TfrmReceita(QWidget* aOwner) : QDialog(aOwner) {
           });
 
   SetKeyPress(edtRendimento, [this](QObject* aSender, QChar& aKey) { edtRendimentoKeyPress(aSender, aKey); });
-  connect(btnAdd, &QPushButton::clicked, this, &TfrmReceita::btnAddClick);
-  connect(btnRmv, &QPushButton::clicked, this, &TfrmReceita::btnRmvClick);
-  connect(btnCancelar, &QPushButton::clicked, this, &TfrmReceita::btnCancelarClick);
-  connect(btnSalvarFechar, &QPushButton::clicked, this, &TfrmReceita::btnSalvarFecharClick);
-  connect(btnSalvarNovo, &QPushButton::clicked, this, &TfrmReceita::btnSalvarNovoClick);
+  OnClick(btnAdd, this, &TfrmReceita::btnAddClick);
+  OnClick(btnRmv, this, &TfrmReceita::btnRmvClick);
+  OnClick(btnCancelar, this, &TfrmReceita::btnCancelarClick);
+  OnClick(btnSalvarFechar, this, &TfrmReceita::btnSalvarFecharClick);
+  OnClick(btnSalvarNovo, this, &TfrmReceita::btnSalvarNovoClick);
 
   CenterOnScreen(this);
   FormCreate();
@@ -144,7 +144,7 @@ void TfrmReceita::AddRow(const QString& aQuantidade, const QString& aUnidade, co
 
 void TfrmReceita::btnAddClick() {
   // A fresh picker for every line, released whatever happens.
-  auto lPicker = std::make_unique<TfrmAddIngrediente>();
+  THeldForm<TfrmAddIngrediente> lPicker(frmAddIngrediente, std::make_unique<TfrmAddIngrediente>());
   QString lIngrediente, lUnidade, lID;
   double lQtde = 0;
   lPicker->Execute(lIngrediente, lUnidade, lQtde, lID);

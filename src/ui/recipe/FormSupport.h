@@ -1,12 +1,53 @@
 #pragma once
 
+#include "Forms.h"
+
+#include <QAbstractButton>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QKeyEvent;
+
+// Runs a handler of ours that Qt calls and shows what leaves it in the general error report, so
+// that no error travels through the toolkit's own frames.
+template <typename TFunc>
+void Guarded(TFunc aHandler) {
+  if (TApplication* lApplication = TApplication::Instance())
+    lApplication->Guard(aHandler);
+  else
+    aHandler();
+}
+
+// A button's click runs aHandler of aForm, guarded.
+template <typename TForm>
+void OnClick(QAbstractButton* aButton, TForm* aForm, void (TForm::*aHandler)()) {
+  QObject::connect(aButton, &QAbstractButton::clicked, aForm, [aForm, aHandler] { Guarded([=] { (aForm->*aHandler)(); }); });
+}
+
+// A dialog created for one use, held in its unit's global form reference while it lives, and
+// released with the holder on every path.
+template <typename TForm>
+class THeldForm {
+public:
+  THeldForm(TForm*& aReference, std::unique_ptr<TForm> aForm) : oReference(aReference), oForm(std::move(aForm)) {
+    oReference = oForm.get();
+  }
+  ~THeldForm() {
+    if (oReference == oForm.get()) oReference = nullptr;
+  }
+  THeldForm(const THeldForm&) = delete;
+  THeldForm& operator=(const THeldForm&) = delete;
+  TForm* operator->() const { return oForm.get(); }
+  TForm* get() const { return oForm.get(); }
+
+private:
+  TForm*& oReference;
+  std::unique_ptr<TForm> oForm;
+};
 
 // A key-press handler in the manner of our forms: it sees each typed character and discards it by
 // setting it to the null character. Keys that type nothing (arrows, Delete, Home) and the focus keys

@@ -1,4 +1,5 @@
 // The recipe editor: its window, filling it for an alteration, and what it hands to the data layer.
+#include "FAddIngrediente.h"
 #include "FReceita.h"
 #include "ModalDriver.h"
 #include "RecipeSteps.h"
@@ -528,14 +529,21 @@ TEST_F(TReceitaTest, NoResponsibleChosenReportsTheIndexErrorAndKeepsTheEditorOpe
 // A picker closed without a choice adds no row; the error is reported and the editor goes on.
 TEST_F(TReceitaTest, PickerClosedWithoutAChoiceAddsNoRow) {
   int lRows = -1;
+  bool lHeldWhileOpen = false;
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmReceita"), [](QWidget* aForm) { ClickButton(aForm, QStringLiteral("btnAdd")); })
-      .On(QStringLiteral("frmAddIngrediente"), [](QWidget* aForm) { ClickButton(aForm, QStringLiteral("btnSalvar")); })
+      .On(QStringLiteral("frmAddIngrediente"),
+          [&](QWidget* aForm) {
+            lHeldWhileOpen = frmAddIngrediente == aForm;
+            ClickButton(aForm, QStringLiteral("btnSalvar"));
+          })
       .On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
+        EXPECT_EQ(frmAddIngrediente, nullptr);
         lRows = Editor(aForm)->lstView->topLevelItemCount();
         ClickButton(aForm, QStringLiteral("btnCancelar"));
       });
   Run(lDriver);
+  EXPECT_TRUE(lHeldWhileOpen);
   EXPECT_EQ(lRows, 0);
   EXPECT_EQ(MessageTexts(), QStringList{"List index out of bounds (-1)"});
   for (QWidget* lWindow : QApplication::topLevelWidgets())
