@@ -173,9 +173,11 @@ void TfrmReceita::Salvar(bool aNovo) {
   const QString lObs = StoredText(mmoOBS->toPlainText());
   const QString lTitulo = edtTitulo->text();
   const TLstViewRows lRows(lstView);
-  if (oIsAlter)
-    TDBConfig::GetInstance()->UpdateReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs, oID);
-  else
-    TDBConfig::GetInstance()->SaveReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs);
-  if (!aNovo) close();
+  const bool lSaved =
+      oIsAlter
+          ? TDBConfig::GetInstance()->UpdateReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo,
+                                                    lObs, oID)
+          : TDBConfig::GetInstance()->SaveReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs);
+  // A save the data layer refused (its error box is shown) keeps what was typed on the screen.
+  if (lSaved && !aNovo) close();
 }

@@ -496,6 +496,32 @@ TEST_F(TReceitaTest, EmptyYieldFailsWithTheConversionErrorAndKeepsTheEditorOpen)
   }
 }
 
+// A rewrite of a recipe that is no longer stored is refused by the data layer with its own box;
+// "Salvar e Fechar" then keeps the editor open with what was typed instead of losing it.
+TEST_F(TReceitaTest, ARefusedSaveKeepsTheEditorOpen) {
+  const int lID = StoreReceita(QStringLiteral("Sumida"), QStringLiteral("Dôces"), oMaria, {{oSal, 1}});
+  const TReceita* lReceita = Loaded(lID);
+  ASSERT_TRUE(lReceita);
+  Exec(QStringLiteral("delete from ReceitaFinal"));
+  Exec(QStringLiteral("delete from Receita"));
+  bool lOpen = false;
+  QString lTitle;
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
+    TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Sumida de novo"));
+    ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
+    lOpen = aForm->isVisible();
+    lTitle = Editor(aForm)->edtTitulo->text();
+    ClickButton(aForm, QStringLiteral("btnCancelar"));
+  });
+  Run(lDriver, lReceita);
+  EXPECT_TRUE(lOpen);
+  EXPECT_EQ(lTitle, QStringLiteral("Sumida de novo"));
+  EXPECT_EQ(MessageTexts(), QStringList{"Não foi possível realizar a gravação da Receita."});
+  EXPECT_EQ(ReceitaCount(), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ReceitaFinal")).toInt(), 0);
+}
+
 // No responsible person chosen: the list's index error reaches the general report before anything
 // is written, and the editor stays open with all it holds.
 TEST_F(TReceitaTest, NoResponsibleChosenReportsTheIndexErrorAndKeepsTheEditorOpen) {
