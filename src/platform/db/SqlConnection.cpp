@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 #include <unistd.h>
 #include <vector>
 
@@ -150,7 +151,19 @@ struct TSQLConnection::TImpl {
     return lResult;
   }
 
+  // Blobs read during the current statement, by identifier: a join repeats one recipe's texts on
+  // every line of it, and reading each stored blob once keeps loading the book a single pass.
+  std::unordered_map<quint64, QVariant> BlobCache;
+
   QVariant ReadBlob(ITransaction* aTransaction, ISC_QUAD aId, bool aText) {
+    const quint64 lKey = (quint64(quint32(aId.gds_quad_high)) << 32) | quint32(aId.gds_quad_low);
+    if (auto lHit = BlobCache.find(lKey); lHit != BlobCache.end()) return lHit->second;
+    QVariant lValue = FetchBlob(aTransaction, aId, aText);
+    BlobCache.emplace(lKey, lValue);
+    return lValue;
+  }
+
+  QVariant FetchBlob(ITransaction* aTransaction, ISC_QUAD aId, bool aText) {
     TStatus lStatus;
     IBlob* lBlob = Attachment->openBlob(&lStatus, aTransaction, &aId, 0, nullptr);
     QByteArray lBytes;
@@ -257,6 +270,11 @@ struct TSQLConnection::TImpl {
   // Prepares and runs one statement, its text handed over with its explicit length; keeps its rows
   // in aResult when one is given, and gives the number of rows it affected.
   int Run(ITransaction* aTransaction, const QString& aSQL, TQueryResult* aResult) {
+    BlobCache.clear();
+    struct TClearCache {
+      std::unordered_map<quint64, QVariant>& Cache;
+      ~TClearCache() { Cache.clear(); }
+    } lClearCache{BlobCache};
     TStatus lStatus;
     IStatement* lStatement = nullptr;
     IMessageMetadata* lOut = nullptr;
