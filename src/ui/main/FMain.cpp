@@ -125,6 +125,8 @@ void TfrmMain::CarregaArvore() {
   oNodes.clear();
   oFirstNodeByText.clear();
   oTopLevel.clear();
+  // Only the texts that some recipe names as its category are ever looked up.
+  for (const auto& lReceita : oReceita->ListReceitas()) oFirstNodeByText.emplace(lReceita->Categoria(), nullptr);
   for (const auto& lReceita : oReceita->ListReceitas()) {
     TNode* lCategoria = IndexOfCategoria(lReceita->Categoria());
     if (!lCategoria) lCategoria = AddNode(nullptr, lReceita->Categoria());
@@ -143,23 +145,19 @@ void TfrmMain::ExpandeArvore() { ui->trvReceita->expandAll(); }
 
 TfrmMain::TNode* TfrmMain::AddNode(TNode* aParent, const QString& aText) {
   auto* lItem = new QTreeWidgetItem(QStringList{aText});
-  TNode lNode;
-  lNode.Item = lItem;
-  lNode.Parent = aParent;
+  int lRow;
   if (aParent) {
-    lNode.Row = aParent->Item->childCount();
-    lNode.Depth = aParent->Depth + 1;
+    lRow = aParent->Item->childCount();
     aParent->Item->addChild(lItem);
   } else {
-    lNode.Row = static_cast<int>(oTopLevel.size());
+    lRow = static_cast<int>(oTopLevel.size());
     oTopLevel.append(lItem);
   }
-  TNode* lAdded = &oNodes.emplace_back(lNode);
-  auto lFirst = oFirstNodeByText.find(aText);
-  if (lFirst == oFirstNodeByText.end())
-    oFirstNodeByText.insert(aText, lAdded);
-  else if (PrecedesInPreOrder(lAdded, lFirst.value()))
-    lFirst.value() = lAdded;
+  const auto lFirst = oFirstNodeByText.find(aText);
+  // A text no category carries is never looked up, and its node is never anybody's parent.
+  if (lFirst == oFirstNodeByText.end()) return nullptr;
+  TNode* lAdded = &oNodes.emplace_back(TNode{lItem, aParent, lRow, aParent ? aParent->Depth + 1 : 0});
+  if (!lFirst.value() || PrecedesInPreOrder(lAdded, lFirst.value())) lFirst.value() = lAdded;
   return lAdded;
 }
 

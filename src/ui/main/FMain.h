@@ -44,9 +44,9 @@ protected:
 private:
   friend class TfrmMainProbe;  // tests and benchmarks reach the tree operations through it
 
-  // A node of the tree with its place among its siblings. Nodes are only ever appended between
-  // two rebuilds, so a node's path from the root never changes, and pre-order is the order of
-  // paths.
+  // A node whose text some category carries, with its place among its siblings. Nodes are only
+  // ever appended between two rebuilds, so a node's path from the root never changes, and
+  // pre-order is the order of paths. Every parent in the tree is such a node.
   struct TNode {
     QTreeWidgetItem* Item = nullptr;
     const TNode* Parent = nullptr;
@@ -61,6 +61,7 @@ private:
   TNode* IndexOfCategoria(const QString& aCategoria) const;
   void ExpandeArvore();
 
+  // Appends a node; gives its record when its text is a category's, else null.
   TNode* AddNode(TNode* aParent, const QString& aText);
   static bool PrecedesInPreOrder(const TNode* aLeft, const TNode* aRight);
   // The node the popup commands and the sheet work on; null when none is selected.
@@ -69,8 +70,8 @@ private:
 
   std::unique_ptr<Ui::TfrmMain> ui;
   std::unique_ptr<TReceitaMain> oReceita;
-  std::deque<TNode> oNodes;                  // every node of the tree, in the order appended
-  QHash<QString, TNode*> oFirstNodeByText;   // text -> its first node in pre-order
+  std::deque<TNode> oNodes;                  // the nodes that carry a category's text
+  QHash<QString, TNode*> oFirstNodeByText;   // category text -> its first node in pre-order, or null
   QList<QTreeWidgetItem*> oTopLevel;         // built apart and handed to the tree at once
 };
 
