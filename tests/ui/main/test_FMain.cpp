@@ -297,6 +297,7 @@ TEST_F(TMainWindowTest, WithNoNodeSelectedThePopupCommandsDoNothing) {
   Open();
   Messages.clear();
   const QString lShape = Shape(Tree());
+  ASSERT_EQ(lShape, QStringLiteral("Bolos(A)"));
   for (const char* lCaption : {"Alterar Receita", "Excluir Receita"}) {
     ChooseFromPopup(Node({0, 0}), QString::fromUtf8(lCaption));
     // Below the last node as well: the popup opens anywhere in the tree.
