@@ -6,6 +6,7 @@
 #include "FMain.h"
 #include "Forms.h"
 #include "MenuDriver.h"
+#include "QtPrint.h"
 #include "UDM.h"
 #include "uDBConfiguration.h"
 

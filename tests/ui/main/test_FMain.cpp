@@ -4,6 +4,7 @@
 
 #include "DatabaseFixture.h"
 #include "MenuDriver.h"
+#include "QtPrint.h"
 #include "uDBConfiguration.h"
 #include "uReceita.h"
 
@@ -327,7 +328,8 @@ TEST_F(TMainWindowTest, DeletingARecipeRemovesItsNodeAndKeepsItsSheet) {
   ASSERT_TRUE(lSheetOfA.startsWith(QStringLiteral("A\n")));
   ChooseFromPopup(Node({0, 0}), QStringLiteral("Excluir Receita"));
   EXPECT_TRUE(Messages.isEmpty()) << Messages.value(0).Text.toStdString();
-  EXPECT_EQ(Shape(Tree()), QStringLiteral("Bolos(C) Doces(B)"));
+  // The categories follow the catalogue again: B now comes first.
+  EXPECT_EQ(Shape(Tree()), QStringLiteral("Doces(B) Bolos(C)"));
   EXPECT_EQ(Selected(), nullptr);
   EXPECT_EQ(Sheet(), lSheetOfA);
   EXPECT_EQ(StoredRecipes(), 2);

@@ -4,10 +4,8 @@
 #include "FMain.h"
 
 #include "Dialogs.h"
-#include "Forms.h"
 #include "uReceita.h"
 
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -52,6 +50,8 @@ struct TBareTree {
 
 void BM_CarregaArvore(benchmark::State& aState) {
   const int lCount = static_cast<int>(aState.range(0));
+  // No database here: the window's first load fails, and its box must not wait for a click.
+  const TMessageHandler lOld = SetMessageHandler([](const TMessageBoxRequest&) {});
   TfrmMain lForm;
   lForm.show();
   FillBook(TfrmMainProbe::Receita(lForm), lCount);
@@ -59,6 +59,7 @@ void BM_CarregaArvore(benchmark::State& aState) {
     TfrmMainProbe::CarregaArvore(lForm);
     TfrmMainProbe::ExpandeArvore(lForm);
   }
+  SetMessageHandler(lOld);
   aState.SetComplexityN(lCount);
   aState.counters["ns/recipe"] =
       benchmark::Counter(static_cast<double>(lCount), benchmark::Counter::kIsIterationInvariantRate |
@@ -127,18 +128,3 @@ BENCHMARK(BM_FloorInsertOnly)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark
 BENCHMARK(BM_WalkEveryNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir lRuntime;
-  QFile::setPermissions(lRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(lRuntime.path()));
-  TApplication lApplication(argc, argv);
-  // No database here: the window's first load fails, and its box must not wait for a click.
-  SetMessageHandler([](const TMessageBoxRequest&) {});
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
