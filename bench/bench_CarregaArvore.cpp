@@ -2,6 +2,7 @@
 // recipes in 50 categories, beside the toolkit's floor, the bare insertion of the same nodes into
 // a QTreeWidget, and beside the walk over every node for every recipe that the lookup replaces.
 #include "FMain.h"
+#include "FMainProbe.h"
 
 #include "Dialogs.h"
 #include "uReceita.h"
@@ -10,13 +11,6 @@
 #include <QTreeWidgetItemIterator>
 
 #include <benchmark/benchmark.h>
-
-class TfrmMainProbe {
-public:
-  static TReceitaMain& Receita(TfrmMain& aForm) { return *aForm.oReceita; }
-  static void CarregaArvore(TfrmMain& aForm) { aForm.CarregaArvore(); }
-  static void ExpandeArvore(TfrmMain& aForm) { aForm.ExpandeArvore(); }
-};
 
 namespace {
 

@@ -191,13 +191,18 @@ void TfrmMain::trvReceitaChange() {
 // Commands.
 // ---------------------------------------------------------------------------------------------
 
-void TfrmMain::actExcluirReceitaClick() {
+QTreeWidgetItem* TfrmMain::SelectedRecipeNode(const QString& aRefusal) const {
   QTreeWidgetItem* lNode = SelectedNode();
-  if (!lNode) return;
-  if (!lNode->parent()) {
-    ShowInformation(QStringLiteral("Não é possível excluir categorias."));
-    return;
+  if (lNode && !lNode->parent()) {
+    ShowInformation(aRefusal);
+    return nullptr;
   }
+  return lNode;
+}
+
+void TfrmMain::actExcluirReceitaClick() {
+  QTreeWidgetItem* lNode = SelectedRecipeNode(QStringLiteral("Não é possível excluir categorias."));
+  if (!lNode) return;
   const int lID = oReceita->GetIDReceita(lNode->text(0));
   TDBConfig::GetInstance()->DeleteReceita(lID);
   Reload();
@@ -210,12 +215,8 @@ void TfrmMain::actSairClick() { QCoreApplication::quit(); }
 void TfrmMain::actCadastroReceitaClick() {}
 
 void TfrmMain::actAlterarReceitaClick() {
-  QTreeWidgetItem* lNode = SelectedNode();
+  QTreeWidgetItem* lNode = SelectedRecipeNode(QStringLiteral("Não é possível alterar categorias."));
   if (!lNode) return;
-  if (!lNode->parent()) {
-    ShowInformation(QStringLiteral("Não é possível alterar categorias."));
-    return;
-  }
 }
 
 void TfrmMain::actCadastrarIngredienteClick() {}

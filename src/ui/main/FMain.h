@@ -42,7 +42,7 @@ protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
-  friend class TfrmMainProbe;  // tests and benchmarks reach the tree operations through it
+  friend class TfrmMainProbe;  // FMainProbe.h: tests and benchmarks reach the tree through it
 
   // A node whose text some category carries, with its place among its siblings. Nodes are only
   // ever appended between two rebuilds, so a node's path from the root never changes, and
@@ -66,6 +66,9 @@ private:
   static bool PrecedesInPreOrder(const TNode* aLeft, const TNode* aRight);
   // The node the popup commands and the sheet work on; null when none is selected.
   QTreeWidgetItem* SelectedNode() const;
+  // The selected node for a command on a recipe: a category is refused with aRefusal in an
+  // information box. Null when refused or when no node is selected.
+  QTreeWidgetItem* SelectedRecipeNode(const QString& aRefusal) const;
   void Connect(QAction* aAction, void (TfrmMain::*aHandler)());
 
   std::unique_ptr<Ui::TfrmMain> ui;

@@ -1,6 +1,7 @@
 // The main window: its form, the tree built from the catalogue, the sheet of the selected node,
 // the popup commands and the deletion of a recipe.
 #include "FMain.h"
+#include "FMainProbe.h"
 
 #include "DatabaseFixture.h"
 #include "MenuDriver.h"
@@ -20,13 +21,6 @@
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
-
-class TfrmMainProbe {
-public:
-  static TReceitaMain& Receita(TfrmMain& aForm) { return *aForm.oReceita; }
-  static void CarregaArvore(TfrmMain& aForm) { aForm.CarregaArvore(); }
-  static void ExpandeArvore(TfrmMain& aForm) { aForm.ExpandeArvore(); }
-};
 
 namespace {
 
