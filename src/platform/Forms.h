@@ -35,6 +35,16 @@ public:
   static TApplication* Instance();
 };
 
+// Runs a handler of ours that Qt calls and shows what leaves it in the general error report, so
+// that no error travels through the toolkit's own frames.
+template <typename TFunc>
+void Guarded(TFunc aHandler) {
+  if (TApplication* lApplication = TApplication::Instance())
+    lApplication->Guard(aHandler);
+  else
+    aHandler();
+}
+
 // Tahoma at 8 points, as every window of the program uses; the face ships with fonts-wine and
 // falls back to the system's sans serif when it is absent.
 QFont FormFont(int aPixelHeight = 11);

@@ -3,6 +3,8 @@
 #include "ui_FMain.h"
 
 #include "Dialogs.h"
+#include "FReceita.h"
+#include "FormSupport.h"
 #include "Forms.h"
 #include "uDBConfiguration.h"
 #include "uReceita.h"
@@ -13,16 +15,6 @@
 TfrmMain* frmMain = nullptr;
 
 namespace {
-
-// Handlers that Qt calls outside an event of ours report their own errors, so that no error
-// travels through the toolkit's frames.
-template <typename TFunc>
-void Guarded(TFunc aHandler) {
-  if (TApplication* lApplication = TApplication::Instance())
-    lApplication->Guard(aHandler);
-  else
-    aHandler();
-}
 
 void SetBlackFont(QWidget* aWidget, int aPixelHeight) {
   aWidget->setFont(FormFont(aPixelHeight));
@@ -212,11 +204,32 @@ void TfrmMain::actSairClick() { QCoreApplication::quit(); }
 
 // The dialog commands.
 
-void TfrmMain::actCadastroReceitaClick() {}
+void TfrmMain::ThenReload(const std::function<void()>& aCommand) {
+  try {
+    aCommand();
+  } catch (...) {
+    Reload();
+    throw;
+  }
+  Reload();
+}
+
+void TfrmMain::actCadastroReceitaClick() {
+  ThenReload([] {
+    THeldForm<TfrmReceita> lEditor(frmReceita, std::make_unique<TfrmReceita>());
+    lEditor->exec();
+  });
+}
 
 void TfrmMain::actAlterarReceitaClick() {
   QTreeWidgetItem* lNode = SelectedRecipeNode(QStringLiteral("Não é possível alterar categorias."));
   if (!lNode) return;
+  // The Reload rebuilds the tree, so the node is read before anything else.
+  const QString lTitulo = lNode->text(0);
+  ThenReload([this, &lTitulo] {
+    THeldForm<TfrmReceita> lEditor(frmReceita, std::make_unique<TfrmReceita>());
+    lEditor->Alterar(oReceita->ListReceitas().Items(oReceita->IndexOfReceitaByTit(lTitulo)));
+  });
 }
 
 void TfrmMain::actCadastrarIngredienteClick() {}

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -55,6 +56,8 @@ private:
   };
 
   void Reload();
+  // Runs a recipe command and then the Reload, also when an error leaves the command.
+  void ThenReload(const std::function<void()>& aCommand);
   void CarregaArvore();
   // The first node in pre-order, at any level, whose text equals aCategoria exactly; null when
   // none does.

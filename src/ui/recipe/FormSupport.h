@@ -12,16 +12,6 @@
 class QDialog;
 class QKeyEvent;
 
-// Runs a handler of ours that Qt calls and shows what leaves it in the general error report, so
-// that no error travels through the toolkit's own frames.
-template <typename TFunc>
-void Guarded(TFunc aHandler) {
-  if (TApplication* lApplication = TApplication::Instance())
-    lApplication->Guard(aHandler);
-  else
-    aHandler();
-}
-
 // A button's click runs aHandler of aForm, guarded.
 template <typename TForm>
 void OnClick(QAbstractButton* aButton, TForm* aForm, void (TForm::*aHandler)()) {

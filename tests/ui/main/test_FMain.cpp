@@ -1,6 +1,8 @@
 // The main window: its form, the tree built from the catalogue, the sheet of the selected node,
 // the popup commands and the deletion of a recipe.
 #include "FMain.h"
+#include "FReceita.h"
+#include "ModalDriver.h"
 #include "FMainProbe.h"
 
 #include "DatabaseFixture.h"
@@ -256,8 +258,16 @@ TEST_F(TMainWindowTest, ARecipeAtTheSecondLevelIsARecipe) {
   ASSERT_NE(lD, nullptr);
   Click(lD);
   EXPECT_EQ(Sheet(), SheetOf(QStringLiteral("D")));
-  // Only the first level is refused.
+  // Only the first level is refused: the editor opens on D.
+  QString lTitulo;
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
+    lTitulo = qobject_cast<TfrmReceita*>(aForm)->edtTitulo->text();
+    aForm->close();
+  });
   ChooseFromPopup(lD, QStringLiteral("Alterar Receita"));
+  EXPECT_TRUE(lDriver.AllDone());
+  EXPECT_EQ(lTitulo, QStringLiteral("D"));
   EXPECT_TRUE(Messages.isEmpty());
 }
 

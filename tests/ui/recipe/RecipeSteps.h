@@ -1,18 +1,14 @@
 #pragma once
 
 #include "DatabaseFixture.h"
+#include "QtPrint.h"
 
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
-
 class QTreeWidget;
 class QWidget;
-
-// Test output shows texts as texts.
-inline void PrintTo(const QString& aText, std::ostream* aStream) { *aStream << '"' << aText.toStdString() << '"'; }
 
 // What the user does in the recipe dialogs, by object name, and what the tests read back.
 
