@@ -106,12 +106,15 @@ void DoubleClickRow(QTableView* aGrid, int aRow) {
   while (aGrid->isColumnHidden(lColumn)) ++lColumn;
   const QRect lCell = aGrid->visualRect(lModel->index(aRow, lColumn));
   ASSERT_TRUE(lCell.isValid()) << "row " << aRow;
+  // QTest's double-click on a widget is the second press alone; a user's first press comes before.
+  QTest::mouseClick(aGrid->viewport(), Qt::LeftButton, {}, lCell.center());
   QTest::mouseDClick(aGrid->viewport(), Qt::LeftButton, {}, lCell.center());
 }
 
 void DoubleClickBelowRows(QTableView* aGrid) {
   const QPoint lPoint(10, aGrid->viewport()->height() - 5);
   ASSERT_FALSE(aGrid->indexAt(lPoint).isValid());
+  QTest::mouseClick(aGrid->viewport(), Qt::LeftButton, {}, lPoint);
   QTest::mouseDClick(aGrid->viewport(), Qt::LeftButton, {}, lPoint);
 }
 

@@ -46,3 +46,11 @@ void SaveScreenshot(QWidget* aForm);
 
 // Readable failures for texts.
 inline void PrintTo(const QString& aText, std::ostream* aStream) { *aStream << '"' << aText.toStdString() << '"'; }
+#include <QVariant>
+inline void PrintTo(const QVariant& aValue, std::ostream* aStream) {
+  if (aValue.isNull()) {
+    *aStream << "NULL";
+    return;
+  }
+  *aStream << aValue.typeName() << '(' << aValue.toString().toStdString() << ')';
+}

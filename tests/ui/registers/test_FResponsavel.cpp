@@ -292,7 +292,8 @@ TEST_F(TfrmResponsavelTest, SalvarENovoInAlterationModeKeepsWritingTheSameRowAnd
                        QStringLiteral("ana"), true);
   Finish(lDriver);
   EXPECT_EQ(Count(), 2);
-  EXPECT_EQ(Row(lID), (QVector<QVariant>{QStringLiteral("Ana Clara"), QString(), QString(), QString(), QString(), 0}));
+  // The password box was empty at every save: the stored password (none) was left alone.
+  EXPECT_EQ(Row(lID), (QVector<QVariant>{QStringLiteral("Ana Clara"), QString(), QString(), QString(), QVariant(), 0}));
   EXPECT_EQ(Row(lOther)[0].toString(), QStringLiteral("Bia"));
   EXPECT_TRUE(Messages.isEmpty());
 }
