@@ -12,7 +12,11 @@ TDBGridBinding::TDBGridBinding(QTableView* aGrid, TDataSource* aDataSource, cons
   for (const TGridColumn& lColumn : oColumns) oDataSource->SetDisplayLabel(lColumn.FieldName, lColumn.Title);
   oGrid->setModel(oDataSource);
   oGrid->verticalHeader()->hide();
+  // Rows as high as a line of the grid's font and a small margin, as a data grid draws them.
+  oGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  oGrid->verticalHeader()->setDefaultSectionSize(oGrid->fontMetrics().height() + 4);
   oGrid->horizontalHeader()->setHighlightSections(false);
+  oGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // Connected after the view's own slots, so the view has taken the new rows when this runs.
   connect(oDataSource, &QAbstractItemModel::modelReset, this, &TDBGridBinding::ApplyColumns);
   connect(oGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
