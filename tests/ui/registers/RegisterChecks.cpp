@@ -1,6 +1,7 @@
 #include "RegisterChecks.h"
 
 #include "DataSource.h"
+#include "ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -122,6 +123,11 @@ QString CellText(QTableView* aGrid, int aRow, const char* aFieldName) {
   auto* lModel = qobject_cast<TDataSource*>(aGrid->model());
   const int lColumn = lModel->ColumnOf(QString::fromLatin1(aFieldName));
   return lModel->data(lModel->index(aRow, lColumn)).toString();
+}
+
+void ExpectAllAnswered(const TModalDriver& aDriver) {
+  EXPECT_TRUE(aDriver.AllDone());
+  EXPECT_TRUE(aDriver.Failures().isEmpty()) << qPrintable(aDriver.Failures().join(QLatin1Char('\n')));
 }
 
 void SaveScreenshot(QWidget* aForm) {

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 class QDialog;
+class TModalDriver;
 class QTableView;
 class QWidget;
 
@@ -39,6 +40,8 @@ void ExpectColumns(QTableView* aGrid, std::initializer_list<TColumnLook> aColumn
 void DoubleClickRow(QTableView* aGrid, int aRow);
 void DoubleClickBelowRows(QTableView* aGrid);
 QString CellText(QTableView* aGrid, int aRow, const char* aFieldName);
+// Every step of the driver ran, and no dialog was missing or left over.
+void ExpectAllAnswered(const TModalDriver& aDriver);
 // Saves the dialog's picture into MEXOLAR_SCREENSHOT_DIR when that is set.
 void SaveScreenshot(QWidget* aForm);
 

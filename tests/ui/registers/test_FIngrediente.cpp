@@ -25,10 +25,6 @@ protected:
   static QString Text(QWidget* aForm, const char* aName) {
     return aForm->findChild<QLineEdit*>(QString::fromLatin1(aName))->text();
   }
-  void Finish(TModalDriver& aDriver) {
-    EXPECT_TRUE(aDriver.AllDone());
-    EXPECT_TRUE(aDriver.Failures().isEmpty()) << qPrintable(aDriver.Failures().join(QLatin1Char('\n')));
-  }
 };
 
 TEST_F(TfrmIngredienteTest, WindowAsDescribed) {
@@ -101,7 +97,7 @@ TEST_F(TfrmIngredienteTest, TypedPricesAreStoredAsTheLocaleReadsThem) {
   });
   TfrmIngrediente lForm;
   lForm.exec();
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   for (const auto& c : lCases) {
     const QVariant lPreco =
         Scalar(QStringLiteral("select Preco from Ingrediente where Nome = %1")
@@ -122,7 +118,7 @@ TEST_F(TfrmIngredienteTest, SalvarEFecharInsertsTheTypedIngredientUntrimmedAndCl
   });
   TfrmIngrediente lForm;
   lForm.exec();
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   EXPECT_FALSE(lForm.isVisible());
   const auto lRows = Rows(QStringLiteral("select Nome, Unidade, Preco from Ingrediente"));
   ASSERT_EQ(lRows.size(), 1);
@@ -139,7 +135,7 @@ TEST_F(TfrmIngredienteTest, CancelarSavesNothing) {
   });
   TfrmIngrediente lForm;
   lForm.exec();
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   EXPECT_EQ(Count(), 0);
 }
 
@@ -168,7 +164,7 @@ TEST_F(TfrmIngredienteTest, ExecuteToAlterFillsTheBoxesAndEverySaveWritesThatSam
   });
   TfrmIngrediente lForm;
   lForm.ExecuteToAlter(lID, QStringLiteral("Açúcar"), QStringLiteral("kg"), 1234.5);
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   EXPECT_EQ(Count(), 2);
   EXPECT_EQ(Row(lID), (QVector<QVariant>{QStringLiteral("Melaço"), QString(), 0.0}));
   EXPECT_EQ(Row(lOther), (QVector<QVariant>{QStringLiteral("Sal"), QStringLiteral("g"), 1.0}));
@@ -191,7 +187,7 @@ TEST_F(TfrmIngredienteTest, AFailedSaveKeepsTheRegisterOpenWithWhatWasTyped) {
   });
   TfrmIngrediente lForm;
   lForm.ExecuteToAlter(999, QString(), QString(), 0);
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   ASSERT_EQ(Messages.size(), 2);
   for (const TMessageBoxRequest& lBox : Messages) {
     EXPECT_EQ(lBox.Text, QStringLiteral("Não foi possível alterar Ingrediente."));
@@ -213,7 +209,7 @@ TEST_F(TfrmIngredienteTest, ADatabaseErrorIsReportedAndTheBoxesKeepTheirText) {
   });
   TfrmIngrediente lForm;
   lForm.exec();
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_EQ(Messages[0].Type, TMsgDlgType::mtError);
   EXPECT_NE(Messages[0].Text, QStringLiteral("Não foi possível realizar a gravação do Ingrediente."));

@@ -39,10 +39,6 @@ protected:
     lBox->home(false);
     QTest::keyClicks(lBox, aKeys);
   }
-  void Finish(TModalDriver& aDriver) {
-    EXPECT_TRUE(aDriver.AllDone());
-    EXPECT_TRUE(aDriver.Failures().isEmpty()) << qPrintable(aDriver.Failures().join(QLatin1Char('\n')));
-  }
 };
 
 TEST_F(TfrmResponsavelTest, WindowAsDescribed) {
@@ -128,7 +124,7 @@ TEST_F(TfrmResponsavelTest, SalvarEFecharInsertsThePersonWithTheTelephonesDigits
     });
     TfrmResponsavel lForm;
     lForm.exec();
-    Finish(lDriver);
+    ExpectAllAnswered(lDriver);
     const auto lRows = Rows(QStringLiteral("select Nome, Telefone, Email, Login, Senha, IsUser from Responsavel"));
     ASSERT_EQ(lRows.size(), 1) << c.Typed;
     EXPECT_EQ(lRows[0][0].toString(), QStringLiteral("D'Ávila"));
@@ -153,7 +149,7 @@ TEST_F(TfrmResponsavelTest, AUserIsStoredWithLoginAndAHashOfThePassword) {
   });
   TfrmResponsavel lForm;
   lForm.exec();
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   const auto lRows = Rows(QStringLiteral("select Login, Senha, IsUser from Responsavel"));
   ASSERT_EQ(lRows.size(), 1);
   EXPECT_EQ(lRows[0][0].toString(), QStringLiteral("ana"));
@@ -176,7 +172,7 @@ TEST_F(TfrmResponsavelTest, ExecuteToAlterShowsTheTelephoneThroughTheMaskFromThe
     });
     TfrmResponsavel lForm;
     lForm.ExecuteToAlter(1, QStringLiteral("Ana"), QString::fromLatin1(c.Stored), QString(), QString(), false);
-    Finish(lDriver);
+    ExpectAllAnswered(lDriver);
   }
 }
 
@@ -217,7 +213,7 @@ TEST_F(TfrmResponsavelTest, AnIncompleteTelephoneIsRefusedWhenLeftAndEscUndoesTh
   });
   TfrmResponsavel lForm;
   lForm.ExecuteToAlter(lID, QStringLiteral("Ana"), QStringLiteral("33334444"), QString(), QString(), false);
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   EXPECT_EQ(Row(lID)[1].toString(), QStringLiteral("2122223333"));
 }
 
@@ -238,7 +234,7 @@ TEST_F(TfrmResponsavelTest, ExecuteToAlterOfAUserOpensWithTheGroupEnabledAndTheF
     });
     TfrmResponsavel lForm;
     lForm.ExecuteToAlter(1, QStringLiteral("Ana"), QString(), QString(), QStringLiteral("ana"), c.IsUser);
-    Finish(lDriver);
+    ExpectAllAnswered(lDriver);
   }
 }
 
@@ -257,7 +253,7 @@ TEST_F(TfrmResponsavelTest, AlteringWithoutAPasswordKeepsTheStoredOneTypingOneRe
     });
     TfrmResponsavel lForm;
     lForm.ExecuteToAlter(lID, QStringLiteral("Ana"), QString(), QString(), QStringLiteral("ana"), true);
-    Finish(lDriver);
+    ExpectAllAnswered(lDriver);
   };
   lAlter(QString());
   EXPECT_EQ(Row(lID), (QVector<QVariant>{QStringLiteral("Ana"), QString(), QStringLiteral("ana@casa"),
@@ -290,7 +286,7 @@ TEST_F(TfrmResponsavelTest, SalvarENovoInAlterationModeKeepsWritingTheSameRowAnd
   TfrmResponsavel lForm;
   lForm.ExecuteToAlter(lID, QStringLiteral("Ana"), QStringLiteral("1133334444"), QStringLiteral("a@b"),
                        QStringLiteral("ana"), true);
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   EXPECT_EQ(Count(), 2);
   // The password box was empty at every save: the stored password (none) was left alone.
   EXPECT_EQ(Row(lID), (QVector<QVariant>{QStringLiteral("Ana Clara"), QString(), QString(), QString(), QVariant(), 0}));
@@ -306,7 +302,7 @@ TEST_F(TfrmResponsavelTest, AFailedSaveClosesTheRegisterAllTheSame) {
   });
   TfrmResponsavel lForm;
   lForm.ExecuteToAlter(999, QString(), QString(), QString(), QString(), false);
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   EXPECT_FALSE(lForm.isVisible());
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_EQ(Messages[0].Text, QStringLiteral("Não foi possível alterar Responsável."));
@@ -325,7 +321,7 @@ TEST_F(TfrmResponsavelTest, ADatabaseErrorKeepsTheRegisterOpenWithItsBoxes) {
   });
   TfrmResponsavel lForm;
   lForm.exec();
-  Finish(lDriver);
+  ExpectAllAnswered(lDriver);
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_EQ(Count(), 0);
 }

@@ -30,8 +30,7 @@ protected:
   void RunBrowser(TModalDriver& aDriver) {
     TfrmShowIngredientes lForm;
     lForm.Execute();
-    EXPECT_TRUE(aDriver.AllDone());
-    EXPECT_TRUE(aDriver.Failures().isEmpty()) << qPrintable(aDriver.Failures().join(QLatin1Char('\n')));
+    ExpectAllAnswered(aDriver);
   }
 };
 

@@ -40,8 +40,7 @@ protected:
   void RunBrowser(TModalDriver& aDriver) {
     TfrmShowResponsaveis lForm;
     lForm.Execute();
-    EXPECT_TRUE(aDriver.AllDone());
-    EXPECT_TRUE(aDriver.Failures().isEmpty()) << qPrintable(aDriver.Failures().join(QLatin1Char('\n')));
+    ExpectAllAnswered(aDriver);
   }
 };
 
