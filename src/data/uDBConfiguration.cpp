@@ -2,8 +2,10 @@
 
 #include "Dialogs.h"
 #include "uReceita.h"
+#include "uSenha.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -108,22 +110,194 @@ QLocale TDBConfig::QuantityLocale() {
 // Recipes: loading, saving and deletion.
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+const QString kMsgGravacaoReceita = QStringLiteral("Não foi possível realizar a gravação da Receita.");
+const QString kMsgExclusaoReceita = QStringLiteral("Não foi possível realizar a exclusão da Receita.");
+
+// The whole book in one pass: one row per stored ingredient line, the recipes in ascending ID.
+QString ReceitasQuery() {
+  return QStringList{
+      QStringLiteral("Select R.ID, R.Descricao, R.DtCadastro, R.Quantidade, R.Categoria, R.Preparo, "),
+      QStringLiteral("       R.OBS, Re.Nome as Resp, I.Nome, I.Unidade, RF.Quantidade as Qtde,        I.ID as "
+                     "IngID from ReceitaFinal RF "),
+      QStringLiteral("Join Ingrediente I on I.id = RF.ingredientes_id "),
+      QStringLiteral("Join Receita R on R.id = RF.receita_id "),
+      QStringLiteral("Join Responsavel Re on Re.id = R.responsavel "),
+      QStringLiteral("Order By R.id"),
+  }
+      .join(QStringLiteral("\r\n"));
+}
+
+// A whole number in decimal digits, or the conversion error that stops the operation before it
+// writes anything.
+int ReceitaInteger(const QString& aText) {
+  const qsizetype lStart = (aText.startsWith(QLatin1Char('-')) || aText.startsWith(QLatin1Char('+'))) ? 1 : 0;
+  bool lOk = aText.size() > lStart;
+  for (qsizetype i = lStart; lOk && i < aText.size(); ++i)
+    lOk = aText.at(i) >= QLatin1Char('0') && aText.at(i) <= QLatin1Char('9');
+  const int lValue = lOk ? aText.toInt(&lOk, 10) : 0;
+  if (!lOk) throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(aText));
+  return lValue;
+}
+
+// The quantity caption as the editor writes it; a text that is no finite number reads as 0.
+double ReceitaQuantidade(const QString& aCaption) {
+  bool lOk = false;
+  const double lValue = TDBConfig::QuantityLocale().toDouble(aCaption, &lOk);
+  return (lOk && qIsFinite(lValue)) ? lValue : 0.0;
+}
+
+// A recipe's lines as they will be written, converted before anything is written so that an
+// identifier that does not convert stops the operation with the database untouched.
+struct TReceitaLinha {
+  int Ingrediente;
+  QString Quantidade;  // decimal text
+};
+
+QVector<TReceitaLinha> ReceitaLinhas(const IIngredienteRows& aListIng) {
+  QVector<TReceitaLinha> lLinhas;
+  for (int lRow = 0; lRow < aListIng.RowCount(); ++lRow)
+    lLinhas.append({ReceitaInteger(aListIng.SubItem(lRow, 2)),
+                    TDBConfig::DecimalText(ReceitaQuantidade(aListIng.Caption(lRow)))});
+  return lLinhas;
+}
+
+// One insert a line, each under the one-row rule; stops at the first that fails it.
+bool InsertReceitaLinhas(TDBConfig& aDb, const QVector<TReceitaLinha>& aLinhas, int aReceita,
+                         const QString& aMessage) {
+  for (const TReceitaLinha& l : aLinhas)
+    if (!aDb.ExecuteOne(
+            QStringLiteral("Insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
+                .arg(QString::number(l.Ingrediente), QString::number(aReceita), l.Quantidade),
+            aMessage))
+      return false;
+  return true;
+}
+
+}  // namespace
+
 bool TDBConfig::CarregaReceitas(TReceitaMain* aReceitaMain) {
   aReceitaMain->Clear();
-  throw EDatabaseError(QStringLiteral("CarregaReceitas: not built yet"));
+  oDataSet->Close();
+  oDataSet->SetCommandText(ReceitasQuery());
+  oDataSet->Open();
+  oDataSet->First();
+
+  // Columns are found once by name; every row then reads them by position.
+  auto lColumn = [this](const QString& aName) {
+    const int lIndex = oDataSet->FindField(aName);
+    if (lIndex < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(aName));
+    return lIndex;
+  };
+  const int cID = lColumn(QStringLiteral("ID")), cDescricao = lColumn(QStringLiteral("Descricao")),
+            cDtCadastro = lColumn(QStringLiteral("DtCadastro")), cResp = lColumn(QStringLiteral("Resp")),
+            cQuantidade = lColumn(QStringLiteral("Quantidade")), cCategoria = lColumn(QStringLiteral("Categoria")),
+            cPreparo = lColumn(QStringLiteral("Preparo")), cObs = lColumn(QStringLiteral("Obs")),
+            cNome = lColumn(QStringLiteral("Nome")), cUnidade = lColumn(QStringLiteral("Unidade")),
+            cQtde = lColumn(QStringLiteral("Qtde")), cIngID = lColumn(QStringLiteral("IngID"));
+  auto lField = [this](int aColumn) {
+    return TField(oDataSet->FieldDef(aColumn), oDataSet->Value(oDataSet->RecNo(), aColumn));
+  };
+
+  TReceitaList& lReceitas = aReceitaMain->ListReceitas();
+  while (!oDataSet->Eof()) {
+    // Both lookups go through the catalogue's indexes, so each row costs the same however big the
+    // book is; they give the first match, as a scan would.
+    const int lID = lField(cID).AsInteger();
+    int lPos = aReceitaMain->IndexOfReceita(lID);
+    if (lPos < 0) {
+      auto lNova = std::make_unique<TReceita>();
+      lNova->SetID(lID);
+      lNova->SetTitulo(lField(cDescricao).AsString());
+      lNova->SetDtCadastro(lField(cDtCadastro).AsDateTime());
+      lNova->SetResponsavel(lField(cResp).AsString());
+      lNova->SetRendimeneto(lField(cQuantidade).AsInteger());
+      lNova->SetCategoria(lField(cCategoria).AsString());
+      lNova->SetPreparo(lField(cPreparo).AsString());
+      lNova->SetObs(lField(cObs).AsString());
+      lReceitas.Add(std::move(lNova));
+      lPos = lReceitas.Count() - 1;
+    }
+    TReceita* lReceita = lReceitas.Items(lPos);
+
+    const QString lNome = lField(cNome).AsString();
+    const int lLinha = lReceita->IndexOfIngrediente(lNome);
+    if (lLinha < 0) {
+      auto lNovo = std::make_unique<TIngrediente>();
+      lNovo->SetDescricao(lNome);
+      lNovo->SetUnidade(lField(cUnidade).AsString());
+      lNovo->SetQuantidade(lField(cQtde).AsFloat());
+      lNovo->SetID(lField(cIngID).AsInteger());
+      lReceita->LstIngrediente().Add(std::move(lNovo));
+    } else {
+      TIngrediente* lIngrediente = lReceita->LstIngrediente().Items(lLinha);
+      lIngrediente->SetQuantidade(lIngrediente->Quantidade() + lField(cQtde).AsFloat());
+    }
+    oDataSet->Next();
+  }
+  return true;
 }
 
-bool TDBConfig::SaveReceita(const IIngredienteRows&, const QString&, const QString&, const QString&,
-                            const QString&, const QString&, const QString&) {
-  throw EDatabaseError(QStringLiteral("SaveReceita: not built yet"));
+bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
+                            const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
+                            const QString& aObs) {
+  const QString lData = DateText(QDate::currentDate());
+  const int lRendimento = ReceitaInteger(aRendimento);
+  const int lResponsavel = ReceitaInteger(aResponsavel);
+  const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
+
+  TTransactionScope lTransaction(Connection());
+  // The identifier comes back from the insert itself: another client saving at the same moment
+  // cannot hand us its recipe.
+  oDataSet->Close();
+  oDataSet->SetCommandText(
+      QStringLiteral("Insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) "
+                     "values (%1, %2, %3, %4, %5, %6, %7) returning ID")
+          .arg(QuotedStr(aTitulo), QuotedStr(lData), QString::number(lRendimento), QuotedStr(aCategoria),
+               QuotedStr(aPreparo), QuotedStr(aObs), QString::number(lResponsavel)));
+  oDataSet->Open();
+  oDataSet->First();
+  if (oDataSet->RecordCount() != 1 || oDataSet->FieldByName(QStringLiteral("ID")).IsNull()) {
+    ShowErrorBox(kMsgGravacaoReceita);
+    return false;
+  }
+  const int lID = oDataSet->FieldByName(QStringLiteral("ID")).AsInteger();
+
+  if (!InsertReceitaLinhas(*this, lLinhas, lID, kMsgGravacaoReceita)) return false;
+  lTransaction.Commit();
+  return true;
 }
 
-bool TDBConfig::UpdateReceita(const IIngredienteRows&, const QString&, const QString&, const QString&,
-                              const QString&, const QString&, const QString&, int) {
-  throw EDatabaseError(QStringLiteral("UpdateReceita: not built yet"));
+bool TDBConfig::UpdateReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
+                              const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
+                              const QString& aObs, int aID) {
+  const QString lID = QString::number(aID);
+  const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
+
+  // One transaction: a rewrite that stops (say on a yield the database cannot convert) leaves the
+  // recipe with the lines it had.
+  TTransactionScope lTransaction(Connection());
+  Connection().ExecuteDirect(QStringLiteral("Delete from ReceitaFinal where Receita_ID = ") + lID);
+  const QString lUpdate =
+      QStringLiteral("Update Receita Set Descricao = ") + QuotedStr(aTitulo) + QStringLiteral(", Quantidade = ") +
+      QuotedStr(aRendimento) + QStringLiteral(", Categoria = ") + QuotedStr(aCategoria) +
+      QStringLiteral(", Preparo = ") + QuotedStr(aPreparo) + QStringLiteral(", Obs = ") + QuotedStr(aObs) +
+      QStringLiteral(", Responsavel = ") + QuotedStr(aResponsavel) + QStringLiteral(" where ID = ") + lID;
+  if (!ExecuteOne(lUpdate, kMsgGravacaoReceita)) return false;
+  if (!InsertReceitaLinhas(*this, lLinhas, aID, kMsgGravacaoReceita)) return false;
+  lTransaction.Commit();
+  return true;
 }
 
-bool TDBConfig::DeleteReceita(int) { throw EDatabaseError(QStringLiteral("DeleteReceita: not built yet")); }
+bool TDBConfig::DeleteReceita(int aID) {
+  const QString lID = QString::number(aID);
+  TTransactionScope lTransaction(Connection());
+  Connection().ExecuteDirect(QStringLiteral("Delete from RECEITAFINAL where RECEITA_ID = ") + lID);
+  if (!ExecuteOne(QStringLiteral("Delete from Receita where ID = ") + lID, kMsgExclusaoReceita)) return false;
+  lTransaction.Commit();
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // (end of recipes)
@@ -133,40 +307,127 @@ bool TDBConfig::DeleteReceita(int) { throw EDatabaseError(QStringLiteral("Delete
 // Ingredients.
 // ---------------------------------------------------------------------------------------------
 
-bool TDBConfig::SaveIngrediente(const QString&, const QString&, double) {
-  throw EDatabaseError(QStringLiteral("SaveIngrediente: not built yet"));
+namespace {
+
+// Both registers search by any part of the name; the pattern goes inside the quotes, so a typed
+// % or _ keeps its meaning and a typed quote cannot end the literal.
+QString NameSearchSQL(const QString& aTabela, const QString& aBusca) {
+  const QString lAll = QStringLiteral("Select * from ") + aTabela;
+  if (aBusca.isEmpty()) return lAll;
+  return lAll + QStringLiteral(" where Nome like ") +
+         TDBConfig::QuotedStr(QLatin1Char('%') + aBusca + QLatin1Char('%'));
 }
 
-bool TDBConfig::AlterIngrediente(int, const QString&, const QString&, double) {
-  throw EDatabaseError(QStringLiteral("AlterIngrediente: not built yet"));
+// Closes a caller's result set, binds it to aConnection and opens it on aSQL.
+void OpenOn(TSimpleDataSet* aDataSet, TSQLConnection* aConnection, const QString& aSQL) {
+  aDataSet->Close();
+  aDataSet->SetConnection(aConnection);
+  aDataSet->SetCommandText(aSQL);
+  aDataSet->Open();
 }
 
-bool TDBConfig::SearchIngredientes(TSimpleDataSet*, const QString&) {
-  throw EDatabaseError(QStringLiteral("SearchIngredientes: not built yet"));
+}  // namespace
+
+QString TDBConfig::SaveIngredienteSQL(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
+  return QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (") + QuotedStr(aIngrediente) +
+         QStringLiteral(", ") + QuotedStr(aUnidade) + QStringLiteral(", ") + DecimalText(aPreco) +
+         QStringLiteral(")");
 }
 
-void TDBConfig::SearchIngForCombo(QStringList&, QStringList&, QStringList&) {
-  throw EDatabaseError(QStringLiteral("SearchIngForCombo: not built yet"));
+QString TDBConfig::AlterIngredienteSQL(int aId, const QString& aIngrediente, const QString& aUnidade,
+                                       double aPreco) {
+  return QStringLiteral("Update Ingrediente set Nome = ") + QuotedStr(aIngrediente) + QStringLiteral(", ") +
+         QStringLiteral("Unidade = ") + QuotedStr(aUnidade) + QStringLiteral(", ") + QStringLiteral("Preco = ") +
+         DecimalText(aPreco) + QStringLiteral(" where ID = ") + QString::number(aId);
+}
+
+QString TDBConfig::SearchIngredientesSQL(const QString& aBusca) {
+  return NameSearchSQL(QStringLiteral("Ingrediente"), aBusca);
+}
+
+bool TDBConfig::SaveIngrediente(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
+  return ExecuteOne(SaveIngredienteSQL(aIngrediente, aUnidade, aPreco),
+                    QStringLiteral("Não foi possível realizar a gravação do Ingrediente."));
+}
+
+bool TDBConfig::AlterIngrediente(int aId, const QString& aIngrediente, const QString& aUnidade, double aPreco) {
+  return ExecuteOne(AlterIngredienteSQL(aId, aIngrediente, aUnidade, aPreco),
+                    QStringLiteral("Não foi possível alterar Ingrediente."));
+}
+
+bool TDBConfig::SearchIngredientes(TSimpleDataSet* aDataSet, const QString& aBusca) {
+  OpenOn(aDataSet, &Connection(), SearchIngredientesSQL(aBusca));
+  return true;
+}
+
+void TDBConfig::SearchIngForCombo(QStringList& aLstIngredientes, QStringList& aLstUnidades, QStringList& aLstID) {
+  oDataSet->Close();
+  oDataSet->SetCommandText(QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by Nome"));
+  oDataSet->Open();
+  for (oDataSet->First(); !oDataSet->Eof(); oDataSet->Next()) {
+    aLstIngredientes.append(oDataSet->FieldByName(QStringLiteral("Nome")).AsString());
+    aLstUnidades.append(oDataSet->FieldByName(QStringLiteral("Unidade")).AsString());
+    aLstID.append(QString::number(oDataSet->FieldByName(QStringLiteral("ID")).AsInteger()));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Responsible persons.
 // ---------------------------------------------------------------------------------------------
 
-bool TDBConfig::SaveResponsavel(const QString&, const QString&, const QString&, const QString&, const QString&,
-                                bool) {
-  throw EDatabaseError(QStringLiteral("SaveResponsavel: not built yet"));
+namespace {
+
+QString FlagText(bool aValue) { return aValue ? QStringLiteral("1") : QStringLiteral("0"); }
+
+}  // namespace
+
+QString TDBConfig::SaveResponsavelSQL(const QString& aNome, const QString& aSenhaHash, const QString& aTel,
+                                      const QString& aEmail, const QString& aLogin, bool aIsUser,
+                                      const QDate& aDtCadastro) {
+  const QString lSep = QStringLiteral(", ");
+  return QStringLiteral("Insert into Responsavel (Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser) values (") +
+         QuotedStr(aNome) + lSep + QuotedStr(aTel) + lSep + QuotedStr(aEmail) + lSep + QuotedStr(aLogin) + lSep +
+         QuotedStr(aSenhaHash) + lSep + QuotedStr(DateText(aDtCadastro)) + lSep + QuotedStr(FlagText(aIsUser)) +
+         QStringLiteral(")");
 }
 
-bool TDBConfig::AlterReponsavel(int, const QString&, const QString&, const QString&, const QString&,
-                                const QString&, bool) {
-  throw EDatabaseError(QStringLiteral("AlterReponsavel: not built yet"));
+QString TDBConfig::AlterReponsavelSQL(int aId, const QString& aNome, const QString& aSenhaHash, const QString& aTel,
+                                      const QString& aEmail, const QString& aLogin, bool aIsUser) {
+  QStringList lSet = {QStringLiteral("Nome = ") + QuotedStr(aNome), QStringLiteral("Telefone = ") + QuotedStr(aTel),
+                      QStringLiteral("Email = ") + QuotedStr(aEmail), QStringLiteral("Login = ") + QuotedStr(aLogin)};
+  // No typed password keeps the stored one.
+  if (!aSenhaHash.isEmpty()) lSet << QStringLiteral("Senha = ") + QuotedStr(aSenhaHash);
+  lSet << QStringLiteral("IsUser = ") + QuotedStr(FlagText(aIsUser));
+  return QStringLiteral("Update Responsavel set ") + lSet.join(QStringLiteral(", ")) +
+         QStringLiteral(" where ID = ") + QString::number(aId);
 }
 
-bool TDBConfig::SearchResp(TSimpleDataSet*, const QString&) {
-  throw EDatabaseError(QStringLiteral("SearchResp: not built yet"));
+QString TDBConfig::SearchRespSQL(const QString& aBusca) { return NameSearchSQL(QStringLiteral("Responsavel"), aBusca); }
+
+bool TDBConfig::SaveResponsavel(const QString& aNome, const QString& aSenha, const QString& aTel,
+                                const QString& aEmail, const QString& aLogin, bool aIsUser) {
+  // Hashed first: a hash that fails raises before anything is written.
+  return ExecuteOne(SaveResponsavelSQL(aNome, HashSenha(aSenha), aTel, aEmail, aLogin, aIsUser, QDate::currentDate()),
+                    QStringLiteral("Não foi possível realizar a gravação do Responsável."));
 }
 
-void TDBConfig::SearchRespForCombo(QStringList&, QStringList&) {
-  throw EDatabaseError(QStringLiteral("SearchRespForCombo: not built yet"));
+bool TDBConfig::AlterReponsavel(int aId, const QString& aNome, const QString& aSenha, const QString& aTel,
+                                const QString& aEmail, const QString& aLogin, bool aIsUser) {
+  return ExecuteOne(AlterReponsavelSQL(aId, aNome, HashSenha(aSenha), aTel, aEmail, aLogin, aIsUser),
+                    QStringLiteral("Não foi possível alterar Responsável."));
+}
+
+bool TDBConfig::SearchResp(TSimpleDataSet* aDataSet, const QString& aBusca) {
+  OpenOn(aDataSet, &Connection(), SearchRespSQL(aBusca));
+  return true;
+}
+
+void TDBConfig::SearchRespForCombo(QStringList& aLstResponsaveis, QStringList& oLstId) {
+  oDataSet->Close();
+  oDataSet->SetCommandText(QStringLiteral("Select ID, Nome from Responsavel order by Nome"));
+  oDataSet->Open();
+  for (oDataSet->First(); !oDataSet->Eof(); oDataSet->Next()) {
+    aLstResponsaveis.append(oDataSet->FieldByName(QStringLiteral("Nome")).AsString());
+    oLstId.append(QString::number(oDataSet->FieldByName(QStringLiteral("ID")).AsInteger()));
+  }
 }

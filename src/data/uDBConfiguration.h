@@ -39,6 +39,20 @@ public:
                        const QString& aEmail, const QString& aLogin, bool aIsUser);
   void SearchIngForCombo(QStringList& aLstIngredientes, QStringList& aLstUnidades, QStringList& aLstID);
   void SearchRespForCombo(QStringList& aLstResponsaveis, QStringList& oLstId);
+
+  // The statement texts of the two registers, exactly as the operations above run them. The
+  // person's statements take the stored password form (never the typed password); the update
+  // assigns Senha only when that form is not empty. The insert takes its registration date.
+  static QString SaveIngredienteSQL(const QString& aIngrediente, const QString& aUnidade, double aPreco);
+  static QString AlterIngredienteSQL(int aId, const QString& aIngrediente, const QString& aUnidade, double aPreco);
+  static QString SearchIngredientesSQL(const QString& aBusca);
+  static QString SaveResponsavelSQL(const QString& aNome, const QString& aSenhaHash, const QString& aTel,
+                                    const QString& aEmail, const QString& aLogin, bool aIsUser,
+                                    const QDate& aDtCadastro);
+  static QString AlterReponsavelSQL(int aId, const QString& aNome, const QString& aSenhaHash, const QString& aTel,
+                                    const QString& aEmail, const QString& aLogin, bool aIsUser);
+  static QString SearchRespSQL(const QString& aBusca);
+
   bool SaveReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
                    const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
                    const QString& aObs);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 #include <unistd.h>
 #include <vector>
 
@@ -150,7 +151,19 @@ struct TSQLConnection::TImpl {
     return lResult;
   }
 
+  // Blobs read during the current statement, by identifier: a join repeats one recipe's texts on
+  // every line of it, and reading each stored blob once keeps loading the book a single pass.
+  std::unordered_map<quint64, QVariant> BlobCache;
+
   QVariant ReadBlob(ITransaction* aTransaction, ISC_QUAD aId, bool aText) {
+    const quint64 lKey = (quint64(quint32(aId.gds_quad_high)) << 32) | quint32(aId.gds_quad_low);
+    if (auto lHit = BlobCache.find(lKey); lHit != BlobCache.end()) return lHit->second;
+    QVariant lValue = FetchBlob(aTransaction, aId, aText);
+    BlobCache.emplace(lKey, lValue);
+    return lValue;
+  }
+
+  QVariant FetchBlob(ITransaction* aTransaction, ISC_QUAD aId, bool aText) {
     TStatus lStatus;
     IBlob* lBlob = Attachment->openBlob(&lStatus, aTransaction, &aId, 0, nullptr);
     QByteArray lBytes;
@@ -252,6 +265,59 @@ struct TSQLConnection::TImpl {
       lColumns.push_back(c);
     }
     return lColumns;
+  }
+
+  // Prepares and runs one statement, its text handed over with its explicit length; keeps its rows
+  // in aResult when one is given, and gives the number of rows it affected.
+  int Run(ITransaction* aTransaction, const QString& aSQL, TQueryResult* aResult) {
+    BlobCache.clear();
+    struct TClearCache {
+      std::unordered_map<quint64, QVariant>& Cache;
+      ~TClearCache() { Cache.clear(); }
+    } lClearCache{BlobCache};
+    TStatus lStatus;
+    IStatement* lStatement = nullptr;
+    IMessageMetadata* lOut = nullptr;
+    IResultSet* lCursor = nullptr;
+    try {
+      const QByteArray lText = aSQL.toUtf8();
+      lStatement = Attachment->prepare(&lStatus, aTransaction, static_cast<unsigned>(lText.size()),
+                                       lText.constData(), Dialect, IStatement::PREPARE_PREFETCH_METADATA);
+      lOut = lStatement->getOutputMetadata(&lStatus);
+      const std::vector<TColumn> lColumns = Describe(lOut);
+      if (aResult)
+        for (const TColumn& c : lColumns) aResult->Fields.push_back(c.Def);
+      std::vector<unsigned char> lBuffer(lOut->getMessageLength(&lStatus));
+      auto lKeepRow = [&] {
+        if (!aResult) return;
+        QVector<QVariant> lValues;
+        lValues.reserve(static_cast<qsizetype>(lColumns.size()));
+        for (const TColumn& c : lColumns) lValues.push_back(Decode(aTransaction, c, lBuffer.data()));
+        aResult->Rows.push_back(std::move(lValues));
+      };
+      const unsigned lType = lStatement->getType(&lStatus);
+      if (lType == isc_info_sql_stmt_select || lType == isc_info_sql_stmt_select_for_upd) {
+        lCursor = lStatement->openCursor(&lStatus, aTransaction, nullptr, nullptr, lOut, 0);
+        while (lCursor->fetchNext(&lStatus, lBuffer.data()) == IStatus::RESULT_OK) lKeepRow();
+        lCursor->close(&lStatus);
+        lCursor = nullptr;
+      } else {
+        // An INSERT ... RETURNING gives its one row through execute.
+        const bool lHasOut = !lColumns.empty();
+        lStatement->execute(&lStatus, aTransaction, nullptr, nullptr, lHasOut ? lOut : nullptr,
+                            lHasOut ? lBuffer.data() : nullptr);
+        if (lHasOut) lKeepRow();
+      }
+      const int lAffected = static_cast<int>(lStatement->getAffectedRecords(&lStatus));
+      lOut->release();
+      lStatement->free(&lStatus);
+      return lAffected;
+    } catch (const FbException& e) {
+      if (lCursor) lCursor->release();
+      if (lOut) lOut->release();
+      if (lStatement) lStatement->release();
+      RaiseStatus(e.getStatus());
+    }
   }
 };
 
@@ -359,83 +425,14 @@ void TSQLConnection::Close() {
 }
 
 int TSQLConnection::ExecuteDirect(const QString& aSQL) {
-  return oImpl->InTransaction([&](ITransaction* aTransaction) {
-    TStatus lStatus;
-    IStatement* lStatement = nullptr;
-    IMessageMetadata* lOut = nullptr;
-    try {
-      const QByteArray lText = aSQL.toUtf8();
-      lStatement = oImpl->Attachment->prepare(&lStatus, aTransaction, static_cast<unsigned>(lText.size()),
-                                              lText.constData(), oImpl->Dialect,
-                                              IStatement::PREPARE_PREFETCH_METADATA);
-      lOut = lStatement->getOutputMetadata(&lStatus);
-      std::vector<unsigned char> lBuffer(lOut->getMessageLength(&lStatus));
-      const bool lHasOut = lOut->getCount(&lStatus) > 0;
-      if (lStatement->getType(&lStatus) == isc_info_sql_stmt_select) {
-        IResultSet* lCursor = lStatement->openCursor(&lStatus, aTransaction, nullptr, nullptr, lOut, 0);
-        while (lCursor->fetchNext(&lStatus, lBuffer.data()) == IStatus::RESULT_OK) {
-        }
-        lCursor->close(&lStatus);
-      } else {
-        lStatement->execute(&lStatus, aTransaction, nullptr, nullptr, lHasOut ? lOut : nullptr,
-                            lHasOut ? lBuffer.data() : nullptr);
-      }
-      const int lAffected = static_cast<int>(lStatement->getAffectedRecords(&lStatus));
-      lOut->release();
-      lStatement->free(&lStatus);
-      return lAffected;
-    } catch (const FbException& e) {
-      if (lOut) lOut->release();
-      if (lStatement) lStatement->release();
-      RaiseStatus(e.getStatus());
-    }
-  });
+  return oImpl->InTransaction([&](ITransaction* aTransaction) { return oImpl->Run(aTransaction, aSQL, nullptr); });
 }
 
 TQueryResult TSQLConnection::Query(const QString& aSQL) {
   return oImpl->InTransaction([&](ITransaction* aTransaction) {
-    TStatus lStatus;
-    IStatement* lStatement = nullptr;
-    IMessageMetadata* lOut = nullptr;
-    IResultSet* lCursor = nullptr;
     TQueryResult lResult;
-    try {
-      const QByteArray lText = aSQL.toUtf8();
-      lStatement = oImpl->Attachment->prepare(&lStatus, aTransaction, static_cast<unsigned>(lText.size()),
-                                              lText.constData(), oImpl->Dialect,
-                                              IStatement::PREPARE_PREFETCH_METADATA);
-      lOut = lStatement->getOutputMetadata(&lStatus);
-      const std::vector<TColumn> lColumns = TImpl::Describe(lOut);
-      for (const TColumn& c : lColumns) lResult.Fields.push_back(c.Def);
-      std::vector<unsigned char> lBuffer(lOut->getMessageLength(&lStatus));
-      auto lRow = [&] {
-        QVector<QVariant> lValues;
-        lValues.reserve(static_cast<qsizetype>(lColumns.size()));
-        for (const TColumn& c : lColumns) lValues.push_back(oImpl->Decode(aTransaction, c, lBuffer.data()));
-        lResult.Rows.push_back(std::move(lValues));
-      };
-      const unsigned lType = lStatement->getType(&lStatus);
-      if (lType == isc_info_sql_stmt_select || lType == isc_info_sql_stmt_select_for_upd) {
-        lCursor = lStatement->openCursor(&lStatus, aTransaction, nullptr, nullptr, lOut, 0);
-        while (lCursor->fetchNext(&lStatus, lBuffer.data()) == IStatus::RESULT_OK) lRow();
-        lCursor->close(&lStatus);
-        lCursor = nullptr;
-      } else {
-        // An INSERT ... RETURNING gives its one row through execute.
-        const bool lHasOut = !lColumns.empty();
-        lStatement->execute(&lStatus, aTransaction, nullptr, nullptr, lHasOut ? lOut : nullptr,
-                            lHasOut ? lBuffer.data() : nullptr);
-        if (lHasOut) lRow();
-      }
-      lOut->release();
-      lStatement->free(&lStatus);
-      return lResult;
-    } catch (const FbException& e) {
-      if (lCursor) lCursor->release();
-      if (lOut) lOut->release();
-      if (lStatement) lStatement->release();
-      RaiseStatus(e.getStatus());
-    }
+    oImpl->Run(aTransaction, aSQL, &lResult);
+    return lResult;
   });
 }
 

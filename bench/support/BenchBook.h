@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "SqlConnection.h"
+
+// A generated recipe book in a fresh copy of the template database, in a temporary Bin/Data tree,
+// with TDBConfig bound to its connection. Recipes carry ten lines each and fall into fifty
+// categories; every line of a recipe names a different ingredient.
+class TBenchBook {
+public:
+  static constexpr int kLinesPerRecipe = 10;
+  static constexpr int kCategories = 50;
+
+  explicit TBenchBook(int aLines);
+  TBenchBook(const TBenchBook&) = delete;
+  TBenchBook& operator=(const TBenchBook&) = delete;
+  ~TBenchBook();
+
+  // The book of aLines lines, generated on first use and kept for the rest of the run; binds
+  // TDBConfig to its connection.
+  static TBenchBook& Get(int aLines);
+  void Bind();
+
+  int Lines() const { return oLines; }
+  int Recipes() const { return oLines / kLinesPerRecipe; }
+  TSQLConnection& Connection() { return oConnection; }
+
+private:
+  void Generate();
+
+  int oLines;
+  QTemporaryDir oRoot;
+  TSQLConnection oConnection;
+};

@@ -1,0 +1,23 @@
+// The main of every benchmark binary: Qt offscreen with a private runtime folder, the application
+// object of the program, and pt_BR as the regional settings the program is made for.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "Forms.h"
+
+int main(int argc, char** argv) {
+  ::benchmark::Initialize(&argc, argv);
+  if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir lRuntime;
+  QFile::setPermissions(lRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(lRuntime.path()));
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  TApplication lApplication(argc, argv);
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,489 @@
+// Recipes in the database: loading the catalogue, saving, rewriting and deleting.
+#include "DatabaseFixture.h"
+#include "PlainRows.h"
+#include "uDBConfiguration.h"
+#include "uReceita.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kGravacao = QStringLiteral("Não foi possível realizar a gravação da Receita.");
+const QString kExclusao = QStringLiteral("Não foi possível realizar a exclusão da Receita.");
+
+class TReceitasTest : public TDatabaseFixture {
+protected:
+  void SetUp() override {
+    TDatabaseFixture::SetUp();
+    Connect();
+    oAna = AddResponsavel(QStringLiteral("Ana Luíza"));
+    oBeto = AddResponsavel(QStringLiteral("Beto"));
+    oFuba = AddIngrediente(QStringLiteral("Fubá"), QStringLiteral("xícara"));
+    oOvo = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"));
+    oLeite = AddIngrediente(QStringLiteral("Leite"), QStringLiteral("l"));
+  }
+
+  TDBConfig* Db() { return TDBConfig::GetInstance(); }
+
+  // A recipe row written directly; an explicit ID when aID is not 0.
+  int InsertReceita(const QString& aTitulo, int aResponsavel, const QString& aData = QStringLiteral("2011-03-07"),
+                    int aID = 0) {
+    const QString lResp = aResponsavel ? QString::number(aResponsavel) : QStringLiteral("null");
+    if (aID) {
+      Exec(QStringLiteral("insert into Receita (ID, Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, "
+                          "Responsavel) values (%1, %2, '%3', 6, 'Doces', 'Mexa.', 'Frio.', %4)")
+               .arg(QString::number(aID), TDBConfig::QuotedStr(aTitulo), aData, lResp));
+      return aID;
+    }
+    return Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, "
+                                 "Responsavel) values (%1, '%2', 6, 'Doces', 'Mexa.', 'Frio.', %3) returning ID")
+                      .arg(TDBConfig::QuotedStr(aTitulo), aData, lResp))
+        .toInt();
+  }
+  void InsertLinha(int aReceita, int aIngrediente, const QString& aQuantidade) {
+    Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
+             .arg(QString::number(aIngrediente), QString::number(aReceita), aQuantidade));
+  }
+  int Count(const QString& aWhere) { return Scalar(QStringLiteral("select count(*) from ") + aWhere).toInt(); }
+  // The stored lines of a recipe as "ingredient:quantity" with the quantity as the database writes it.
+  QStringList StoredLinhas(int aReceita) {
+    QStringList lLinhas;
+    for (const auto& r : Rows(QStringLiteral("select INGREDIENTES_ID, cast(QUANTIDADE as varchar(20)) from "
+                                             "ReceitaFinal where RECEITA_ID = %1 order by ID")
+                                  .arg(aReceita)))
+      lLinhas << r[0].toString() + QLatin1Char(':') + r[1].toString();
+    return lLinhas;
+  }
+  QString Id(int aID) { return QString::number(aID); }
+
+  int oAna = 0, oBeto = 0, oFuba = 0, oOvo = 0, oLeite = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+TEST_F(TReceitasTest, LoadRunsTheSixLineQueryAndFillsEveryMemberFromItsColumn) {
+  const int lID = InsertReceita(QStringLiteral("Bolo de fubá"), oAna);
+  Exec(QStringLiteral("update Receita set Quantidade = 12, Categoria = 'Dôces', "
+                      "Preparo = 'Misture tudo.' || ascii_char(13) || ascii_char(10) || 'Asse.', Obs = 'Sirva morno.' "
+                      "where ID = %1")
+           .arg(lID));
+  InsertLinha(lID, oFuba, QStringLiteral("2.5"));
+
+  TReceitaMain lMain;
+  EXPECT_TRUE(Db()->CarregaReceitas(&lMain));
+  EXPECT_EQ(Db()->DataSet()->CommandText(),
+            QStringLiteral("Select R.ID, R.Descricao, R.DtCadastro, R.Quantidade, R.Categoria, R.Preparo, \r\n"
+                           "       R.OBS, Re.Nome as Resp, I.Nome, I.Unidade, RF.Quantidade as Qtde,        I.ID as "
+                           "IngID from ReceitaFinal RF \r\n"
+                           "Join Ingrediente I on I.id = RF.ingredientes_id \r\n"
+                           "Join Receita R on R.id = RF.receita_id \r\n"
+                           "Join Responsavel Re on Re.id = R.responsavel \r\n"
+                           "Order By R.id"));
+  EXPECT_TRUE(Db()->DataSet()->Active()) << "the work data set stays open on the rows";
+
+  ASSERT_EQ(lMain.ListReceitas().Count(), 1);
+  const TReceita* r = lMain.ListReceitas()[0];
+  EXPECT_EQ(r->ID(), lID);
+  EXPECT_EQ(r->Titulo(), QStringLiteral("Bolo de fubá"));
+  EXPECT_EQ(r->DtCadastro(), QDateTime(QDate(2011, 3, 7), QTime(0, 0)));
+  EXPECT_EQ(r->Responsavel(), QStringLiteral("Ana Luíza"));
+  EXPECT_EQ(r->Rendimeneto(), 12);
+  EXPECT_EQ(r->Categoria(), QStringLiteral("Dôces"));
+  EXPECT_EQ(r->Preparo(), QStringLiteral("Misture tudo.\r\nAsse."));
+  EXPECT_EQ(r->Obs(), QStringLiteral("Sirva morno."));
+  ASSERT_EQ(r->LstIngrediente().Count(), 1);
+  const TIngrediente* i = r->LstIngrediente()[0];
+  EXPECT_EQ(i->Descricao(), QStringLiteral("Fubá"));
+  EXPECT_EQ(i->Unidade(), QStringLiteral("xícara"));
+  EXPECT_DOUBLE_EQ(i->Quantidade(), 2.5);
+  EXPECT_EQ(i->ID(), oFuba);
+}
+
+TEST_F(TReceitasTest, InnerJoinsDropARecipeWithoutLinesOrWithoutAPerson) {
+  const int lComLinhas = InsertReceita(QStringLiteral("Com linhas"), oAna);
+  InsertReceita(QStringLiteral("Sem linhas"), oAna);
+  const int lSemPessoa = InsertReceita(QStringLiteral("Sem pessoa"), 0);
+  InsertLinha(lComLinhas, oOvo, QStringLiteral("1"));
+  InsertLinha(lSemPessoa, oOvo, QStringLiteral("1"));
+
+  TReceitaMain lMain;
+  Db()->CarregaReceitas(&lMain);
+  ASSERT_EQ(lMain.ListReceitas().Count(), 1);
+  EXPECT_EQ(lMain.ListReceitas()[0]->Titulo(), QStringLiteral("Com linhas"));
+  EXPECT_EQ(Count(QStringLiteral("Receita")), 3) << "the dropped rows stay in the table";
+}
+
+TEST_F(TReceitasTest, AnEmptyBookLoadsAsAnEmptyCatalogue) {
+  InsertReceita(QStringLiteral("Sem linhas"), oAna);
+  TReceitaMain lMain;
+  EXPECT_TRUE(Db()->CarregaReceitas(&lMain));
+  EXPECT_EQ(lMain.ListReceitas().Count(), 0);
+}
+
+TEST_F(TReceitasTest, LinesOfOneNameMergeIntoTheFirstAndNamesDifferingInCaseStayApart) {
+  const int lGema = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("gema"));  // a second "Ovo" of the register
+  const int lMinusculo = AddIngrediente(QStringLiteral("ovo"), QStringLiteral("un"));
+  const int lID = InsertReceita(QStringLiteral("Omelete"), oAna);
+  InsertLinha(lID, oOvo, QStringLiteral("2"));
+  InsertLinha(lID, oOvo, QStringLiteral("1.25"));
+  InsertLinha(lID, lGema, QStringLiteral("0.5"));
+  InsertLinha(lID, lMinusculo, QStringLiteral("4"));
+  InsertLinha(lID, oLeite, QStringLiteral("0.2"));
+
+  TReceitaMain lMain;
+  Db()->CarregaReceitas(&lMain);
+  ASSERT_EQ(lMain.ListReceitas().Count(), 1);
+  const TReceita* r = lMain.ListReceitas()[0];
+  ASSERT_EQ(r->LstIngrediente().Count(), 3);
+  const TIngrediente* lOvo = r->LstIngrediente()[r->IndexOfIngrediente(QStringLiteral("Ovo"))];
+  EXPECT_DOUBLE_EQ(lOvo->Quantidade(), 3.75);
+  // The query fixes no order within a recipe: the merged line keeps the unit and identifier of
+  // whichever "Ovo" row the database gave first.
+  int lPrimeiro = 0;
+  for (const auto& lRow : Rows(Db()->DataSet()->CommandText()))
+    if (lRow[8].toString() == QStringLiteral("Ovo")) {
+      lPrimeiro = lRow[11].toInt();
+      break;
+    }
+  EXPECT_EQ(lOvo->ID(), lPrimeiro);
+  EXPECT_EQ(lOvo->Unidade(), lPrimeiro == lGema ? QStringLiteral("gema") : QStringLiteral("un"));
+  const int lPos = r->IndexOfIngrediente(QStringLiteral("ovo"));
+  ASSERT_GE(lPos, 0);
+  EXPECT_DOUBLE_EQ(r->LstIngrediente()[lPos]->Quantidade(), 4.0);
+  EXPECT_EQ(r->LstIngrediente()[lPos]->ID(), lMinusculo);
+}
+
+TEST_F(TReceitasTest, RecipesStandInAscendingIdWhateverOrderTheyWereStoredIn) {
+  for (int lID : {30, 10, 20}) {
+    InsertReceita(QStringLiteral("Receita %1").arg(lID), oAna, QStringLiteral("2020-01-01"), lID);
+    InsertLinha(lID, oOvo, QStringLiteral("1"));
+  }
+  InsertLinha(10, oLeite, QStringLiteral("1"));  // a later line of an earlier recipe
+  TReceitaMain lMain;
+  Db()->CarregaReceitas(&lMain);
+  QList<int> lIDs;
+  for (const auto& r : lMain.ListReceitas()) lIDs << r->ID();
+  EXPECT_EQ(lIDs, (QList<int>{10, 20, 30}));
+  EXPECT_EQ(lMain.ListReceitas()[0]->LstIngrediente().Count(), 2);
+}
+
+TEST_F(TReceitasTest, LoadingTwiceGivesTheSameCatalogueWithoutDuplicates) {
+  for (const char* lTitulo : {"Pão", "Pão", "Bolo"}) {
+    const int lID = InsertReceita(QString::fromUtf8(lTitulo), oBeto);
+    InsertLinha(lID, oOvo, QStringLiteral("1"));
+    InsertLinha(lID, oFuba, QStringLiteral("2"));
+  }
+  TReceitaMain lMain;
+  Db()->CarregaReceitas(&lMain);
+  const QString lPrimeira = lMain.ShowReceita(QStringLiteral("Pão"));
+  const int lPrimeiroID = lMain.GetIDReceita(QStringLiteral("Pão"));
+  Db()->CarregaReceitas(&lMain);
+  EXPECT_EQ(lMain.ListReceitas().Count(), 3);
+  for (const auto& r : lMain.ListReceitas()) EXPECT_EQ(r->LstIngrediente().Count(), 2);
+  EXPECT_EQ(lMain.ShowReceita(QStringLiteral("Pão")), lPrimeira);
+  EXPECT_EQ(lMain.GetIDReceita(QStringLiteral("Pão")), lPrimeiroID);
+}
+
+TEST_F(TReceitasTest, AFailedQueryLeavesTheCatalogueEmptyAndReachesTheCaller) {
+  const int lID = InsertReceita(QStringLiteral("Bolo"), oAna);
+  InsertLinha(lID, oOvo, QStringLiteral("1"));
+  TReceitaMain lMain;
+  Db()->CarregaReceitas(&lMain);
+  ASSERT_EQ(lMain.ListReceitas().Count(), 1);
+  Connection.Close();
+  EXPECT_THROW(Db()->CarregaReceitas(&lMain), EDatabaseError);
+  EXPECT_EQ(lMain.ListReceitas().Count(), 0);
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+TEST_F(TReceitasTest, SaveWritesTheRecipeAndOneLinePerRowUnderTheNewIdentifier) {
+  const int lOutra = InsertReceita(QStringLiteral("Outra"), oBeto);
+  TPlainRows lRows;
+  lRows.Add(QStringLiteral("2,50"), QStringLiteral("xícara"), QStringLiteral("Fubá"), oFuba)
+      .Add(QStringLiteral("3,00"), QStringLiteral("un"), QStringLiteral("Ovo"), oOvo)
+      .Add(QStringLiteral("0,50"), QStringLiteral("l"), QStringLiteral("Leite"), oLeite);
+  EXPECT_TRUE(Db()->SaveReceita(lRows, QStringLiteral("Bolo de fubá"), QStringLiteral("12"), Id(oAna),
+                                QStringLiteral("Dôces"), QStringLiteral("Misture.\r\nAsse."),
+                                QStringLiteral("Morno.")));
+  EXPECT_TRUE(Messages.isEmpty());
+
+  const int lNova = Scalar(QStringLiteral("select max(ID) from Receita")).toInt();
+  EXPECT_GT(lNova, lOutra);
+  // The work data set stays open on the row the insert gave back.
+  ASSERT_TRUE(Db()->DataSet()->Active());
+  EXPECT_EQ(Db()->DataSet()->FieldByName(QStringLiteral("ID")).AsInteger(), lNova);
+
+  const auto lReceita = Rows(QStringLiteral("select Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, "
+                                            "Responsavel from Receita where ID = %1")
+                                 .arg(lNova));
+  ASSERT_EQ(lReceita.size(), 1);
+  EXPECT_EQ(lReceita[0][0].toString(), QStringLiteral("Bolo de fubá"));
+  EXPECT_EQ(lReceita[0][1].toDateTime().date(), QDate::currentDate());
+  EXPECT_EQ(lReceita[0][2].toInt(), 12);
+  EXPECT_EQ(lReceita[0][3].toString(), QStringLiteral("Dôces"));
+  EXPECT_EQ(lReceita[0][4].toString(), QStringLiteral("Misture.\r\nAsse."));
+  EXPECT_EQ(lReceita[0][5].toString(), QStringLiteral("Morno."));
+  EXPECT_EQ(lReceita[0][6].toInt(), oAna);
+  EXPECT_EQ(StoredLinhas(lNova), (QStringList{Id(oFuba) + QStringLiteral(":2.50"), Id(oOvo) + QStringLiteral(":3.00"),
+                                              Id(oLeite) + QStringLiteral(":0.50")}));
+  EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 3);
+}
+
+TEST_F(TReceitasTest, QuantityCaptionsAreReadWithTheDecimalComma) {
+  const struct {
+    const char* Caption;
+    const char* Stored;
+  } lCases[] = {
+      {"2,50", "2.50"}, {"0,5", "0.50"},  {"1234,567", "1234.57"}, {"7", "7.00"},   {"-1,25", "-1.25"}, {"abc", "0.00"},
+      {"", "0.00"},     {"2.50", "0.00"}, {"1.234,50", "0.00"},    {"nan", "0.00"}, {"inf", "0.00"},
+  };
+  TPlainRows lRows;
+  for (const auto& c : lCases)
+    lRows.Add(QString::fromLatin1(c.Caption), QStringLiteral("g"), QStringLiteral("Fubá"), oFuba);
+  ASSERT_TRUE(Db()->SaveReceita(lRows, QStringLiteral("Quantidades"), QStringLiteral("1"), Id(oAna),
+                                QStringLiteral("Doces"), QString(), QString()));
+  const QStringList lStored = StoredLinhas(Scalar(QStringLiteral("select max(ID) from Receita")).toInt());
+  ASSERT_EQ(lStored.size(), int(std::size(lCases)));
+  for (int i = 0; i < lStored.size(); ++i)
+    EXPECT_EQ(lStored[i], Id(oFuba) + QLatin1Char(':') + QLatin1String(lCases[i].Stored)) << lCases[i].Caption;
+}
+
+TEST_F(TReceitasTest, AQuoteInEveryTextSurvivesSaveRewriteAndLoad) {
+  const QString lTitulo = QStringLiteral("Mãe d'água");
+  const QString lCategoria = QStringLiteral("D'oces");
+  const QString lPreparo = QStringLiteral("Use 'a' e ''b''.\r\nDepois'");
+  const QString lObs = QStringLiteral("'");
+  TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), Id(oOvo)}};
+  ASSERT_TRUE(Db()->SaveReceita(lRows, lTitulo, QStringLiteral("3"), Id(oAna), lCategoria, lPreparo, lObs));
+  TReceitaMain lMain;
+  Db()->CarregaReceitas(&lMain);
+  ASSERT_EQ(lMain.ListReceitas().Count(), 1);
+  const TReceita* r = lMain.ListReceitas()[0];
+  EXPECT_EQ(r->Titulo(), lTitulo);
+  EXPECT_EQ(r->Categoria(), lCategoria);
+  EXPECT_EQ(r->Preparo(), lPreparo);
+  EXPECT_EQ(r->Obs(), lObs);
+
+  ASSERT_TRUE(Db()->UpdateReceita(lRows, lObs + lTitulo, QStringLiteral("4"), Id(oBeto), lPreparo, lCategoria, lTitulo,
+                                  r->ID()));
+  Db()->CarregaReceitas(&lMain);
+  r = lMain.ListReceitas()[0];
+  EXPECT_EQ(r->Titulo(), lObs + lTitulo);
+  EXPECT_EQ(r->Categoria(), lPreparo);
+  EXPECT_EQ(r->Preparo(), lCategoria);
+  EXPECT_EQ(r->Obs(), lTitulo);
+  EXPECT_EQ(r->Responsavel(), QStringLiteral("Beto"));
+  EXPECT_EQ(r->Rendimeneto(), 4);
+}
+
+TEST_F(TReceitasTest, SaveWithAnEmptyListStoresTheRecipeAloneAndTwoEqualRowsStayTwoLines) {
+  ASSERT_TRUE(Db()->SaveReceita(TPlainRows(), QStringLiteral("Vazia"), QStringLiteral("1"), Id(oAna),
+                                QStringLiteral("Doces"), QString(), QString()));
+  EXPECT_EQ(Count(QStringLiteral("Receita")), 1);
+  EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 0);
+  TReceitaMain lMain;
+  Db()->CarregaReceitas(&lMain);
+  EXPECT_EQ(lMain.ListReceitas().Count(), 0) << "a recipe without lines is not loaded";
+
+  TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), Id(oOvo)},
+                   {QStringLiteral("2,00"), QStringLiteral("un"), QStringLiteral("Ovo"), Id(oOvo)}};
+  ASSERT_TRUE(Db()->SaveReceita(lRows, QStringLiteral("Dobrada"), QStringLiteral("1"), Id(oAna),
+                                QStringLiteral("Doces"), QString(), QString()));
+  EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 2);
+  Db()->CarregaReceitas(&lMain);
+  ASSERT_EQ(lMain.ListReceitas().Count(), 1);
+  ASSERT_EQ(lMain.ListReceitas()[0]->LstIngrediente().Count(), 1);
+  EXPECT_DOUBLE_EQ(lMain.ListReceitas()[0]->LstIngrediente()[0]->Quantidade(), 3.0);
+}
+
+TEST_F(TReceitasTest, ATextThatIsNoWholeNumberStopsTheSaveBeforeAnythingIsWritten) {
+  const struct {
+    const char* Rendimento;
+    const char* Responsavel;
+    const char* Ingrediente;
+    const char* Message;
+  } lCases[] = {
+      {"", "R", "I", "'' is not a valid integer value"},
+      {"12a", "R", "I", "'12a' is not a valid integer value"},
+      {" 12", "R", "I", "' 12' is not a valid integer value"},
+      {"1,5", "R", "I", "'1,5' is not a valid integer value"},
+      {"99999999999", "R", "I", "'99999999999' is not a valid integer value"},
+      {"12", "", "I", "'' is not a valid integer value"},
+      {"12", "Ana", "I", "'Ana' is not a valid integer value"},
+      {"12", "R", "", "'' is not a valid integer value"},
+      {"12", "R", "x1", "'x1' is not a valid integer value"},
+  };
+  for (const auto& c : lCases) {
+    const QString lResp =
+        QString::fromLatin1(c.Responsavel) == QStringLiteral("R") ? Id(oAna) : QString::fromLatin1(c.Responsavel);
+    const QString lIng =
+        QString::fromLatin1(c.Ingrediente) == QStringLiteral("I") ? Id(oOvo) : QString::fromLatin1(c.Ingrediente);
+    TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Leite"), Id(oLeite)},
+                     {QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), lIng}};
+    try {
+      Db()->SaveReceita(lRows, QStringLiteral("Bolo"), QString::fromLatin1(c.Rendimento), lResp,
+                        QStringLiteral("Doces"), QString(), QString());
+      ADD_FAILURE() << "no conversion error for " << c.Message;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), QString::fromLatin1(c.Message));
+    }
+    EXPECT_EQ(Count(QStringLiteral("Receita")), 0) << c.Message;
+    EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 0) << c.Message;
+    EXPECT_FALSE(Connection.InTransaction()) << c.Message;
+  }
+  EXPECT_TRUE(Messages.isEmpty());
+  TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), Id(oOvo)}};
+  EXPECT_TRUE(Db()->SaveReceita(lRows, QStringLiteral("Bolo"), QStringLiteral("-3"), QStringLiteral("+") + Id(oAna),
+                                QStringLiteral("Doces"), QString(), QString()));
+  EXPECT_EQ(Scalar(QStringLiteral("select Quantidade from Receita")).toInt(), -3);
+}
+
+TEST_F(TReceitasTest, ASaveThatTheDatabaseStopsLeavesNothing) {
+  const QString lLongo(20000, QLatin1Char('x'));  // longer than a literal may be
+  const struct {
+    const char* Name;
+    QString Responsavel;
+    int Ingrediente;
+    QString Preparo;
+  } lCases[] = {
+      {"a line whose ingredient does not exist", Id(oAna), 99999, QString()},
+      {"a responsible person who does not exist", QStringLiteral("99999"), oOvo, QString()},
+      {"a preparation longer than a literal", Id(oAna), oOvo, lLongo},
+  };
+  for (const auto& c : lCases) {
+    TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), Id(oOvo)},
+                     {QStringLiteral("2,00"), QStringLiteral("un"), QStringLiteral("X"), Id(c.Ingrediente)}};
+    EXPECT_THROW(Db()->SaveReceita(lRows, QStringLiteral("Bolo"), QStringLiteral("1"), c.Responsavel,
+                                   QStringLiteral("Doces"), c.Preparo, QString()),
+                 EDatabaseError)
+        << c.Name;
+    EXPECT_EQ(Count(QStringLiteral("Receita")), 0) << c.Name;
+    EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 0) << c.Name;
+    EXPECT_FALSE(Connection.InTransaction()) << c.Name;
+  }
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rewriting
+
+TEST_F(TReceitasTest, RewriteReplacesEveryLineUpdatesTheRowAndKeepsTheRegistrationDate) {
+  const int lID = InsertReceita(QStringLiteral("Bolo"), oAna, QStringLiteral("2011-03-07"));
+  InsertLinha(lID, oFuba, QStringLiteral("2"));
+  InsertLinha(lID, oOvo, QStringLiteral("3"));
+  const int lOutra = InsertReceita(QStringLiteral("Outra"), oAna);
+  InsertLinha(lOutra, oOvo, QStringLiteral("1"));
+
+  TPlainRows lRows;
+  lRows.Add(QStringLiteral("0,75"), QStringLiteral("l"), QStringLiteral("Leite"), oLeite)
+      .Add(QStringLiteral("4,00"), QStringLiteral("un"), QStringLiteral("Ovo"), oOvo)
+      .Add(QStringLiteral("1,50"), QStringLiteral("xícara"), QStringLiteral("Fubá"), oFuba);
+  EXPECT_TRUE(Db()->UpdateReceita(lRows, QStringLiteral("Bolo novo"), QStringLiteral("8"), Id(oBeto),
+                                  QStringLiteral("Salgados"), QStringLiteral("Novo preparo"),
+                                  QStringLiteral("Novas notas"), lID));
+  EXPECT_TRUE(Messages.isEmpty());
+  const auto lRow = Rows(QStringLiteral("select Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, "
+                                        "Responsavel from Receita where ID = %1")
+                             .arg(lID));
+  ASSERT_EQ(lRow.size(), 1);
+  EXPECT_EQ(lRow[0][0].toString(), QStringLiteral("Bolo novo"));
+  EXPECT_EQ(lRow[0][1].toDateTime().date(), QDate(2011, 3, 7));
+  EXPECT_EQ(lRow[0][2].toInt(), 8);
+  EXPECT_EQ(lRow[0][3].toString(), QStringLiteral("Salgados"));
+  EXPECT_EQ(lRow[0][4].toString(), QStringLiteral("Novo preparo"));
+  EXPECT_EQ(lRow[0][5].toString(), QStringLiteral("Novas notas"));
+  EXPECT_EQ(lRow[0][6].toInt(), oBeto);
+  EXPECT_EQ(StoredLinhas(lID), (QStringList{Id(oLeite) + QStringLiteral(":0.75"), Id(oOvo) + QStringLiteral(":4.00"),
+                                            Id(oFuba) + QStringLiteral(":1.50")}));
+  EXPECT_EQ(StoredLinhas(lOutra), QStringList{Id(oOvo) + QStringLiteral(":1.00")});
+
+  EXPECT_TRUE(Db()->UpdateReceita(TPlainRows(), QStringLiteral("Bolo novo"), QStringLiteral("8"), Id(oBeto),
+                                  QStringLiteral("Salgados"), QString(), QString(), lID));
+  EXPECT_TRUE(StoredLinhas(lID).isEmpty()) << "an empty list leaves the recipe without lines";
+  EXPECT_EQ(Count(QStringLiteral("Receita")), 2);
+}
+
+TEST_F(TReceitasTest, RewriteOfAMissingRecipeGivesTheBoxAndWritesNothing) {
+  const int lOutra = InsertReceita(QStringLiteral("Outra"), oAna);
+  InsertLinha(lOutra, oOvo, QStringLiteral("1"));
+  TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), Id(oOvo)}};
+  EXPECT_FALSE(Db()->UpdateReceita(lRows, QStringLiteral("Fantasma"), QStringLiteral("1"), Id(oAna),
+                                   QStringLiteral("Doces"), QString(), QString(), lOutra + 100));
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_EQ(Messages[0].Type, TMsgDlgType::mtError);
+  EXPECT_EQ(Messages[0].Caption, ApplicationTitle());
+  EXPECT_EQ(Messages[0].Text, kGravacao);
+  EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 1);
+  EXPECT_EQ(StoredLinhas(lOutra), QStringList{Id(oOvo) + QStringLiteral(":1.00")});
+  EXPECT_FALSE(Connection.InTransaction());
+}
+
+TEST_F(TReceitasTest, ARewriteThatTheDatabaseStopsKeepsTheOldLinesAndValues) {
+  const int lID = InsertReceita(QStringLiteral("Bolo"), oAna);
+  InsertLinha(lID, oFuba, QStringLiteral("2"));
+  InsertLinha(lID, oOvo, QStringLiteral("3"));
+  const QStringList lAntes = StoredLinhas(lID);
+  const struct {
+    const char* Name;
+    QString Rendimento;
+    QString Responsavel;
+    int Ingrediente;
+  } lCases[] = {
+      {"an empty yield", QString(), Id(oBeto), oLeite},
+      {"a yield that is no number", QStringLiteral("doze"), Id(oBeto), oLeite},
+      {"an empty responsible person", QStringLiteral("8"), QString(), oLeite},
+      {"a line whose ingredient does not exist", QStringLiteral("8"), Id(oBeto), 99999},
+  };
+  for (const auto& c : lCases) {
+    TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("l"), QStringLiteral("Leite"), Id(oLeite)},
+                     {QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("X"), Id(c.Ingrediente)}};
+    EXPECT_THROW(Db()->UpdateReceita(lRows, QStringLiteral("Bolo novo"), c.Rendimento, c.Responsavel,
+                                     QStringLiteral("Salgados"), QString(), QString(), lID),
+                 EDatabaseError)
+        << c.Name;
+    EXPECT_EQ(StoredLinhas(lID), lAntes) << c.Name;
+    EXPECT_EQ(Scalar(QStringLiteral("select Descricao from Receita where ID = %1").arg(lID)).toString(),
+              QStringLiteral("Bolo"))
+        << c.Name;
+    EXPECT_FALSE(Connection.InTransaction()) << c.Name;
+  }
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleting
+
+TEST_F(TReceitasTest, DeleteRemovesTheRecipeWithItsLinesAndARecipeWithoutLines) {
+  const int lComLinhas = InsertReceita(QStringLiteral("Com linhas"), oAna);
+  InsertLinha(lComLinhas, oOvo, QStringLiteral("1"));
+  InsertLinha(lComLinhas, oLeite, QStringLiteral("1"));
+  const int lSemLinhas = InsertReceita(QStringLiteral("Sem linhas"), oAna);
+  const int lFica = InsertReceita(QStringLiteral("Fica"), oAna);
+  InsertLinha(lFica, oOvo, QStringLiteral("1"));
+
+  EXPECT_TRUE(Db()->DeleteReceita(lComLinhas));
+  EXPECT_TRUE(Db()->DeleteReceita(lSemLinhas));
+  EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_EQ(Count(QStringLiteral("Receita")), 1);
+  EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 1);
+  EXPECT_EQ(StoredLinhas(lFica).size(), 1);
+}
+
+TEST_F(TReceitasTest, DeletingAMissingIdentifierGivesTheBoxAndFalse) {
+  const int lFica = InsertReceita(QStringLiteral("Fica"), oAna);
+  InsertLinha(lFica, oOvo, QStringLiteral("1"));
+  EXPECT_FALSE(Db()->DeleteReceita(lFica + 1));
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_EQ(Messages[0].Type, TMsgDlgType::mtError);
+  EXPECT_EQ(Messages[0].Caption, ApplicationTitle());
+  EXPECT_EQ(Messages[0].Text, kExclusao);
+  EXPECT_EQ(Count(QStringLiteral("Receita")), 1);
+  EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 1);
+  EXPECT_FALSE(Connection.InTransaction());
+}
+
+}  // namespace
