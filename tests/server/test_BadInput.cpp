@@ -211,6 +211,7 @@ TEST_F(TBadInputTest, TextsTooLongAreRefusedWithAClearErrorAndWriteNothing) {
   // A UTF8 literal holds at most 16383 characters (65535 bytes at four a character).
   const QString lLongest = QString(16383, QChar(0x00e3));  // ã
   const QString lOverLongest = lLongest + QLatin1Char('a');
+  const QString lTitleMalformed = QLatin1Char('a') + QString(200, QChar(0x20ac));  // €
   const struct {
     const char* Name;
     QString Titulo;
@@ -226,6 +227,9 @@ TEST_F(TBadInputTest, TextsTooLongAreRefusedWithAClearErrorAndWriteNothing) {
        "String literal with 16384 characters exceeds the maximum length of 16383 characters for the UTF8 character set"},
       {"title of 151 characters, save", lTitle151, QStringLiteral("Sove."), false, "string right truncation"},
       {"title of 151 characters, rewrite", lTitle151, QStringLiteral("Sove."), true, "string right truncation"},
+      // Past the column's 600 bytes inside a character, the database calls the text malformed.
+      {"title of 201 characters in three bytes each, save", lTitleMalformed, QStringLiteral("Sove."), false,
+       "Malformed string"},
   };
   for (const auto& c : lCases) {
     SCOPED_TRACE(c.Name);
@@ -253,6 +257,12 @@ TEST_F(TBadInputTest, TextsTooLongAreRefusedWithAClearErrorAndWriteNothing) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->Titulo(), lTitle150);
   EXPECT_EQ(r->Preparo(), lLongest);
+
+  // Blanks past the column's end are the one thing the database drops without a word (SQL's rule
+  // for trailing blanks); anything else past the end is refused, as above.
+  ASSERT_TRUE(lDB->UpdateReceita(lLines, lTitle150 + QStringLiteral("   "), QStringLiteral("1"), QString::number(oResp),
+                                 QStringLiteral("Pães"), QString(), QString(), lStored));
+  EXPECT_EQ(TitleOf(lStored), lTitle150);
 }
 
 // Numbers typed where the statements expect digits: refused before or by the database, never
