@@ -191,11 +191,20 @@ TEST_F(TFaultTest, TheServerStoppedUnderARunningProgramLosesNothingAndTheProgram
         << qPrintable(lOther.Output());
     EXPECT_FALSE(lOther.HasLine(QStringLiteral("LOADED"))) << qPrintable(lOther.Output());
     EXPECT_TRUE(lOther.HasLine(QStringLiteral("END"))) << qPrintable(lOther.Output());
-    const QStringList lBoxes = lOther.Boxes(); fprintf(stderr, "DBG %s\n", qPrintable(lOther.Output()));
+    const QStringList lBoxes = lOther.Boxes();
     EXPECT_EQ(lBoxes.size(), 2) << qPrintable(lOther.Output());
     for (const QString& lBox : lBoxes)
       EXPECT_TRUE(lBox.contains(QLatin1String("connection")) || lBox.contains(QLatin1String("network request")))
           << qPrintable(lBox);
+
+    // A program started while the server is down reports the library's message and goes on.
+    TUserProcess lLate(QStringList{lOwn + QStringLiteral("/Bin/Mexolar"), QStringLiteral("load")}, lEnvironment);
+    ASSERT_TRUE(lLate.WaitForExit()) << qPrintable(lLate.Output());
+    EXPECT_FALSE(lLate.HasLine(QStringLiteral("CONNECTED")));
+    ASSERT_FALSE(lLate.Boxes().isEmpty()) << qPrintable(lLate.Output());
+    EXPECT_TRUE(lLate.Boxes().first().startsWith(QStringLiteral("Unable to complete network request to host \"localhost\".")))
+        << qPrintable(lLate.Output());
+    EXPECT_TRUE(lLate.HasLine(QStringLiteral("END")));
 
     // The stopped server holds the file no more: the tests' own server reads what it left.
     TSQLConnection lCheck;
@@ -214,22 +223,29 @@ TEST_F(TFaultTest, TheServerStoppedUnderARunningProgramLosesNothingAndTheProgram
   }
 }
 
-// The data module opening a book that is missing, cannot be written or cannot be read: the start-up
-// error report names the file and what is wrong, and the program goes on.
-TEST_F(TFaultTest, ABookMissingOrReadOnlyAtStartIsReportedAndTheProgramGoesOn) {
+// The data module opening a book that is missing, cannot be written or read, or with a password
+// the server refuses: the start-up error report says what is wrong, and the program goes on.
+TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheProgramGoesOn) {
+  const QFile::Permissions kReadWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
   const struct {
     const char* Name;
     QFile::Permissions Permissions;  // none: the file is removed
+    const char* Password;            // null: the server's own
     const char* Reason;
+    bool NamesTheFile;
   } lCases[] = {
-      {"missing", {}, "No such file or directory"},
-      {"read-only", QFile::ReadOwner | QFile::ReadGroup, "no permission for read-write access to database"},
-      {"unreadable", QFile::WriteOwner, "Permission denied"},
+      {"missing", {}, nullptr, "No such file or directory", true},
+      {"read-only", QFile::ReadOwner | QFile::ReadGroup, nullptr, "no permission for read-write access to database",
+       true},
+      {"unreadable", QFile::WriteOwner, nullptr, "Permission denied", true},
+      {"no password", kReadWrite, "", "Your user name and password are not defined", false},
+      {"wrong password", kReadWrite, "senha errada", "Your user name and password are not defined", false},
   };
   TDBConfig::DestroyInstance();
   Connection.Close();
   const QString lCopy = Root() + QStringLiteral("/RECEITA.gdb.orig");
   ASSERT_TRUE(QFile::copy(DatabaseFile(), lCopy));
+  const QByteArray lPassword = qgetenv("ISC_PASSWORD");
   for (const auto& c : lCases) {
     SCOPED_TRACE(c.Name);
     QFile::remove(DatabaseFile());
@@ -238,6 +254,7 @@ TEST_F(TFaultTest, ABookMissingOrReadOnlyAtStartIsReportedAndTheProgramGoesOn) {
       ShareWithServer(DatabaseFile());
       ASSERT_TRUE(QFile::setPermissions(DatabaseFile(), c.Permissions));
     }
+    qputenv("ISC_PASSWORD", c.Password ? QByteArray(c.Password) : lPassword);
     Messages.clear();
     {
       TDM lDM;
@@ -245,7 +262,9 @@ TEST_F(TFaultTest, ABookMissingOrReadOnlyAtStartIsReportedAndTheProgramGoesOn) {
       ASSERT_EQ(Messages.size(), 1);
       EXPECT_EQ(Messages.at(0).Type, TMsgDlgType::mtError);
       EXPECT_EQ(Messages.at(0).Caption, ApplicationTitle());
-      EXPECT_TRUE(Messages.at(0).Text.contains(DatabaseFile())) << qPrintable(Messages.at(0).Text);
+      if (c.NamesTheFile) {
+        EXPECT_TRUE(Messages.at(0).Text.contains(DatabaseFile())) << qPrintable(Messages.at(0).Text);
+      }
       EXPECT_TRUE(Messages.at(0).Text.contains(QLatin1String(c.Reason))) << qPrintable(Messages.at(0).Text);
       EXPECT_FALSE(lDM.SQLConnection.Connected());
       EXPECT_FALSE(lDM.SDSReceita.Active());
@@ -253,13 +272,15 @@ TEST_F(TFaultTest, ABookMissingOrReadOnlyAtStartIsReportedAndTheProgramGoesOn) {
       // Later operations report that there is no connection instead of running their statements.
       TReceitaMain lBook;
       TApplication::Instance()->Guard([&] { TDBConfig::GetInstance()->CarregaReceitas(&lBook); });
-      TApplication::Instance()->Guard([&] { TDBConfig::GetInstance()->SaveIngrediente(QStringLiteral("Sal"), QString(), 0); });
+      TApplication::Instance()->Guard(
+          [&] { TDBConfig::GetInstance()->SaveIngrediente(QStringLiteral("Sal"), QString(), 0); });
       ASSERT_EQ(Messages.size(), 3);
       EXPECT_EQ(Messages.at(1).Text, QStringLiteral("O conjunto de dados não tem conexão."));
       EXPECT_EQ(Messages.at(2).Text, QStringLiteral("A conexão com o banco de dados não está aberta."));
     }
     TDBConfig::DestroyInstance();
   }
+  qputenv("ISC_PASSWORD", lPassword);
 }
 
 }  // namespace
