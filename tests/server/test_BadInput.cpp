@@ -65,6 +65,29 @@ protected:
     return lPos < 0 ? nullptr : aBook.ListReceitas().Items(lPos);
   }
 
+  // A stored recipe with one line, those of aLines; its identifier, 0 when it was not saved.
+  int SavePao(TPlainRows& aLines) {
+    aLines.Add(QStringLiteral("1,00"), QString(), QString(), oOvo);
+    if (!TDBConfig::GetInstance()->SaveReceita(aLines, QStringLiteral("Pão"), QStringLiteral("1"),
+                                               QString::number(oResp), QStringLiteral("Pães"),
+                                               QStringLiteral("Sove."), QString()))
+      return 0;
+    return Scalar(QStringLiteral("select max(ID) from Receita")).toInt();
+  }
+
+  // The recipe as the main window loads it: aText in all four texts.
+  void ExpectLoaded(int aID, const QString& aText, int aRendimento, int aLines) {
+    TReceitaMain lBook;
+    const TReceita* r = Loaded(lBook, aID);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Titulo(), aText);
+    EXPECT_EQ(r->Categoria(), aText);
+    EXPECT_EQ(r->Preparo(), aText);
+    EXPECT_EQ(r->Obs(), aText);
+    EXPECT_EQ(r->Rendimeneto(), aRendimento);
+    EXPECT_EQ(r->LstIngrediente().Count(), aLines);
+  }
+
   int oResp = 0;
   int oSal = 0;
   int oOvo = 0;
@@ -165,31 +188,12 @@ TEST_F(TBadInputTest, EveryTextComesBackExactlyAsTypedAndChangesNoStatement) {
       EXPECT_EQ(lAfter[QLatin1String(lTable)].size(), lBefore[QLatin1String(lTable)].size() + 1) << lTable;
     EXPECT_EQ(lAfter[QStringLiteral("Ingrediente")], lBefore[QStringLiteral("Ingrediente")]);
     EXPECT_EQ(lAfter[QStringLiteral("Responsavel")], lBefore[QStringLiteral("Responsavel")]);
-    {
-      TReceitaMain lBook;
-      const TReceita* r = Loaded(lBook, lID);
-      ASSERT_NE(r, nullptr);
-      EXPECT_EQ(r->Titulo(), x);
-      EXPECT_EQ(r->Categoria(), x);
-      EXPECT_EQ(r->Preparo(), x);
-      EXPECT_EQ(r->Obs(), x);
-      EXPECT_EQ(r->Rendimeneto(), 4);
-    }
+    ExpectLoaded(lID, x, 4, 1);
     TPlainRows lTwo;
     lTwo.Add(QStringLiteral("2,00"), QString(), QString(), oOvo).Add(QStringLiteral("3,00"), QString(), QString(), oSal);
     const QString y = x + QStringLiteral(" (2)");
     EXPECT_TRUE(lDB->UpdateReceita(lTwo, y, QStringLiteral("6"), QString::number(oResp), y, y, y, lID));
-    {
-      TReceitaMain lBook;
-      const TReceita* r = Loaded(lBook, lID);
-      ASSERT_NE(r, nullptr);
-      EXPECT_EQ(r->Titulo(), y);
-      EXPECT_EQ(r->Categoria(), y);
-      EXPECT_EQ(r->Preparo(), y);
-      EXPECT_EQ(r->Obs(), y);
-      EXPECT_EQ(r->Rendimeneto(), 6);
-      EXPECT_EQ(r->LstIngrediente().Count(), 2);
-    }
+    ExpectLoaded(lID, y, 6, 2);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Receita")).toInt(),
               Scalar(QStringLiteral("select count(distinct RECEITA_ID) from ReceitaFinal")).toInt());
   }
@@ -201,10 +205,8 @@ TEST_F(TBadInputTest, EveryTextComesBackExactlyAsTypedAndChangesNoStatement) {
 TEST_F(TBadInputTest, TextsTooLongAreRefusedWithAClearErrorAndWriteNothing) {
   TDBConfig* lDB = TDBConfig::GetInstance();
   TPlainRows lLines;
-  lLines.Add(QStringLiteral("1,00"), QString(), QString(), oOvo);
-  ASSERT_TRUE(lDB->SaveReceita(lLines, QStringLiteral("Pão"), QStringLiteral("1"), QString::number(oResp),
-                               QStringLiteral("Pães"), QStringLiteral("Sove."), QString()));
-  const int lStored = Scalar(QStringLiteral("select max(ID) from Receita")).toInt();
+  const int lStored = SavePao(lLines);
+  ASSERT_GT(lStored, 0);
 
   const QString lMegabyte = QString(1024 * 1024, QLatin1Char('a'));
   const QString lTitle151 = QString(151, QChar(0x00e7));  // ç
@@ -270,10 +272,8 @@ TEST_F(TBadInputTest, TextsTooLongAreRefusedWithAClearErrorAndWriteNothing) {
 TEST_F(TBadInputTest, NumbersThatAreNotNumbersAreRefusedAndWriteNothing) {
   TDBConfig* lDB = TDBConfig::GetInstance();
   TPlainRows lLines;
-  lLines.Add(QStringLiteral("1,00"), QString(), QString(), oOvo);
-  ASSERT_TRUE(lDB->SaveReceita(lLines, QStringLiteral("Pão"), QStringLiteral("1"), QString::number(oResp),
-                               QStringLiteral("Pães"), QStringLiteral("Sove."), QString()));
-  const int lStored = Scalar(QStringLiteral("select max(ID) from Receita")).toInt();
+  const int lStored = SavePao(lLines);
+  ASSERT_GT(lStored, 0);
   const QString lResp = QString::number(oResp);
   const QString lOvo = QString::number(oOvo);
 
