@@ -1,8 +1,9 @@
 // Faults: a program killed in the middle of an operation, the server stopped under a running
 // program, and a book that is missing or cannot be written when the program starts.
 #include "ServerFixture.h"
+#include "FMain.h"
 #include "Forms.h"
-#include "UDM.h"
+#include "Startup.h"
 #include "uDBConfiguration.h"
 #include "uReceita.h"
 
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -223,9 +226,11 @@ TEST_F(TFaultTest, TheServerStoppedUnderARunningProgramLosesNothingAndTheProgram
   }
 }
 
-// The data module opening a book that is missing, cannot be written or read, or with a password
-// the server refuses: the start-up error report says what is wrong, and the program goes on.
-TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheProgramGoesOn) {
+// The program started on a book that is missing, cannot be written or read, or with a password the
+// server refuses: the start-up error report says what is wrong, the main window still comes up
+// (its first load reports its own error), later operations report that there is no connection,
+// and the program ends normally when its window is closed.
+TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheWindowStillShows) {
   const QFile::Permissions kReadWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
   const struct {
     const char* Name;
@@ -256,29 +261,38 @@ TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheProgramGoesOn) 
     }
     qputenv("ISC_PASSWORD", c.Password ? QByteArray(c.Password) : lPassword);
     Messages.clear();
-    {
-      TDM lDM;
-      TApplication::Instance()->Guard([&] { lDM.DataModuleCreate(); });
-      ASSERT_EQ(Messages.size(), 1);
-      EXPECT_EQ(Messages.at(0).Type, TMsgDlgType::mtError);
-      EXPECT_EQ(Messages.at(0).Caption, ApplicationTitle());
-      if (c.NamesTheFile) {
-        EXPECT_TRUE(Messages.at(0).Text.contains(DatabaseFile())) << qPrintable(Messages.at(0).Text);
-      }
-      EXPECT_TRUE(Messages.at(0).Text.contains(QLatin1String(c.Reason))) << qPrintable(Messages.at(0).Text);
-      EXPECT_FALSE(lDM.SQLConnection.Connected());
-      EXPECT_FALSE(lDM.SDSReceita.Active());
 
-      // Later operations report that there is no connection instead of running their statements.
-      TReceitaMain lBook;
-      TApplication::Instance()->Guard([&] { TDBConfig::GetInstance()->CarregaReceitas(&lBook); });
+    bool lShown = false;
+    int lNodes = -1;
+    QList<TMessageBoxRequest> lAtStart;
+    QTimer lDeadline;
+    lDeadline.setSingleShot(true);
+    QObject::connect(&lDeadline, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    lDeadline.start(20000);
+    QTimer::singleShot(0, [&] {
+      lShown = frmMain && frmMain->isVisible();
+      lAtStart = Messages;
+      if (auto* lTree = frmMain ? frmMain->findChild<QTreeWidget*>(QStringLiteral("trvReceita")) : nullptr)
+        lNodes = lTree->topLevelItemCount();
       TApplication::Instance()->Guard(
-          [&] { TDBConfig::GetInstance()->SaveIngrediente(QStringLiteral("Sal"), QString(), 0); });
-      ASSERT_EQ(Messages.size(), 3);
-      EXPECT_EQ(Messages.at(1).Text, QStringLiteral("O conjunto de dados não tem conexão."));
-      EXPECT_EQ(Messages.at(2).Text, QStringLiteral("A conexão com o banco de dados não está aberta."));
+          [] { TDBConfig::GetInstance()->SaveIngrediente(QStringLiteral("Sal"), QString(), 0); });
+      frmMain->close();
+    });
+    EXPECT_EQ(RunReportingApplicationError([] { return RunMexolar(*TApplication::Instance()); }), 0);
+
+    EXPECT_TRUE(lShown);
+    EXPECT_EQ(lNodes, 0);
+    ASSERT_EQ(lAtStart.size(), 2);
+    for (const TMessageBoxRequest& lBox : lAtStart) {
+      EXPECT_EQ(lBox.Type, TMsgDlgType::mtError);
+      EXPECT_EQ(lBox.Caption, ApplicationTitle());
     }
-    TDBConfig::DestroyInstance();
+    if (c.NamesTheFile) {
+      EXPECT_TRUE(lAtStart.at(0).Text.contains(DatabaseFile())) << qPrintable(lAtStart.at(0).Text);
+    }
+    EXPECT_TRUE(lAtStart.at(0).Text.contains(QLatin1String(c.Reason))) << qPrintable(lAtStart.at(0).Text);
+    ASSERT_EQ(Messages.size(), 3);
+    EXPECT_EQ(Messages.at(2).Text, QStringLiteral("A conexão com o banco de dados não está aberta."));
   }
   qputenv("ISC_PASSWORD", lPassword);
 }
