@@ -2,6 +2,7 @@
 
 #include "DatabaseFixture.h"
 #include "PlainRows.h"
+#include "QtPrint.h"
 
 #include <QMap>
 #include <QProcess>
