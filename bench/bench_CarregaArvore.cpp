@@ -1,0 +1,124 @@
+// Rebuilding the main window's tree: CarregaArvore + ExpandeArvore on books of 1,000 to 50,000
+// recipes in 50 categories, beside the toolkit's floor, the bare insertion of the same nodes into
+// a QTreeWidget, and beside the walk over every node for every recipe that the lookup replaces.
+#include "FMain.h"
+#include "FMainProbe.h"
+
+#include "Dialogs.h"
+#include "uReceita.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kCategorias = 50;
+
+QString Categoria(int aReceita) { return QStringLiteral("Categoria %1").arg(aReceita % kCategorias); }
+QString Titulo(int aReceita) { return QStringLiteral("Receita número %1").arg(aReceita); }
+
+void FillBook(TReceitaMain& aBook, int aCount) {
+  aBook.Clear();
+  for (int i = 0; i < aCount; ++i) {
+    auto lReceita = std::make_unique<TReceita>();
+    lReceita->SetID(i + 1);
+    lReceita->SetTitulo(Titulo(i));
+    lReceita->SetCategoria(Categoria(i));
+    aBook.ListReceitas().Add(std::move(lReceita));
+  }
+}
+
+// A shown tree of the main window's size, as the floors use.
+struct TBareTree {
+  TBareTree() {
+    Tree.setHeaderHidden(true);
+    Tree.setUniformRowHeights(true);
+    Tree.setIndentation(19);
+    Tree.resize(229, 589);
+    Tree.show();
+  }
+  QTreeWidget Tree;
+};
+
+void BM_CarregaArvore(benchmark::State& aState) {
+  const int lCount = static_cast<int>(aState.range(0));
+  // No database here: the window's first load fails, and its box must not wait for a click.
+  const TMessageHandler lOld = SetMessageHandler([](const TMessageBoxRequest&) {});
+  TfrmMain lForm;
+  lForm.show();
+  FillBook(TfrmMainProbe::Receita(lForm), lCount);
+  for (auto _ : aState) {
+    TfrmMainProbe::CarregaArvore(lForm);
+    TfrmMainProbe::ExpandeArvore(lForm);
+  }
+  SetMessageHandler(lOld);
+  aState.SetComplexityN(lCount);
+  aState.counters["ns/recipe"] =
+      benchmark::Counter(static_cast<double>(lCount), benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
+// The floor: the same nodes, with the catalogue's own texts and parents known beforehand, built
+// apart and inserted at once, then expanded: what any rebuild of this tree costs in the toolkit.
+void BM_Floor(benchmark::State& aState, bool aExpand) {
+  const int lCount = static_cast<int>(aState.range(0));
+  TBareTree lBare;
+  TReceitaMain lBook;
+  FillBook(lBook, lCount);
+  std::vector<int> lParentOf;
+  for (int i = 0; i < lCount; ++i) lParentOf.push_back(i % kCategorias);
+  for (auto _ : aState) {
+    lBare.Tree.clear();
+    QList<QTreeWidgetItem*> lTop(kCategorias, nullptr);
+    QList<QTreeWidgetItem*> lOrder;
+    int i = 0;
+    for (const auto& lReceita : lBook.ListReceitas()) {
+      QTreeWidgetItem*& lParent = lTop[lParentOf[static_cast<size_t>(i++)]];
+      if (!lParent) {
+        lParent = new QTreeWidgetItem(QStringList{lReceita->Categoria()});
+        lOrder << lParent;
+      }
+      lParent->addChild(new QTreeWidgetItem(QStringList{lReceita->Titulo()}));
+    }
+    lBare.Tree.addTopLevelItems(lOrder);
+    if (aExpand) lBare.Tree.expandAll();
+  }
+  aState.SetComplexityN(lCount);
+  aState.counters["ns/recipe"] =
+      benchmark::Counter(static_cast<double>(lCount), benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
+void BM_FloorInsertAndExpand(benchmark::State& aState) { BM_Floor(aState, true); }
+void BM_FloorInsertOnly(benchmark::State& aState) { BM_Floor(aState, false); }
+
+// What the fast lookup replaces: every category looked up by walking all nodes in pre-order.
+void BM_WalkEveryNode(benchmark::State& aState) {
+  const int lCount = static_cast<int>(aState.range(0));
+  TBareTree lBare;
+  for (auto _ : aState) {
+    lBare.Tree.clear();
+    for (int i = 0; i < lCount; ++i) {
+      const QString lCategoria = Categoria(i);
+      QTreeWidgetItem* lParent = nullptr;
+      for (QTreeWidgetItemIterator it(&lBare.Tree); *it; ++it)
+        if ((*it)->text(0) == lCategoria) {
+          lParent = *it;
+          break;
+        }
+      if (!lParent) lParent = new QTreeWidgetItem(&lBare.Tree, QStringList{lCategoria});
+      new QTreeWidgetItem(lParent, QStringList{Titulo(i)});
+    }
+    lBare.Tree.expandAll();
+  }
+  aState.SetComplexityN(lCount);
+}
+
+BENCHMARK(BM_CarregaArvore)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FloorInsertAndExpand)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FloorInsertOnly)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_WalkEveryNode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

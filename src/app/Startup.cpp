@@ -1,0 +1,44 @@
+#include "Startup.h"
+
+#include "Dialogs.h"
+#include "FMain.h"
+#include "Forms.h"
+#include "UDM.h"
+
+namespace {
+
+// The application's two long-lived objects, released in the reverse order of their creation on
+// every way out of the start-up.
+struct TOwnedObjects {
+  TOwnedObjects() = default;
+  TOwnedObjects(const TOwnedObjects&) = delete;
+  TOwnedObjects& operator=(const TOwnedObjects&) = delete;
+  ~TOwnedObjects() {
+    delete DM;
+    delete frmMain;
+  }
+};
+
+}  // namespace
+
+int RunMexolar(TApplication& aApplication) {
+  TOwnedObjects lOwned;
+  frmMain = new TfrmMain();
+  DM = new TDM(&aApplication);
+  // An error while the data module is created is reported like any handler's, and the window
+  // still comes up: its first load then reports its own error.
+  aApplication.Guard([] { DM->DataModuleCreate(); });
+  frmMain->show();
+  return TApplication::exec();
+}
+
+int RunReportingApplicationError(const std::function<int()>& aStartup) {
+  try {
+    return aStartup();
+  } catch (const std::exception& e) {
+    MessageBox(TMsgDlgType::mtError, QStringLiteral("Application Error"), QString::fromUtf8(e.what()));
+  } catch (...) {
+    MessageBox(TMsgDlgType::mtError, QStringLiteral("Application Error"), QStringLiteral("Erro desconhecido"));
+  }
+  return 1;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+class TApplication;
+
+// The program's life on its application object: the main window, then the data module, then the
+// event loop; when the loop ends, the data module and then the main window go. Gives the exit
+// status.
+int RunMexolar(TApplication& aApplication);
+
+// Runs aStartup and gives its status; an error that escapes it is shown in the "Application Error"
+// box and gives status 1.
+int RunReportingApplicationError(const std::function<int()>& aStartup);

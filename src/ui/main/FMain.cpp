@@ -1,0 +1,228 @@
+#include "FMain.h"
+
+#include "ui_FMain.h"
+
+#include "Dialogs.h"
+#include "Forms.h"
+#include "uDBConfiguration.h"
+#include "uReceita.h"
+
+#include <QMouseEvent>
+#include <QShowEvent>
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// Handlers that Qt calls outside an event of ours report their own errors, so that no error
+// travels through the toolkit's frames.
+template <typename TFunc>
+void Guarded(TFunc aHandler) {
+  if (TApplication* lApplication = TApplication::Instance())
+    lApplication->Guard(aHandler);
+  else
+    aHandler();
+}
+
+void SetBlackFont(QWidget* aWidget, int aPixelHeight) {
+  aWidget->setFont(FormFont(aPixelHeight));
+  QPalette lPalette = aWidget->palette();
+  lPalette.setColor(QPalette::WindowText, Qt::black);
+  aWidget->setPalette(lPalette);
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), ui(std::make_unique<Ui::TfrmMain>()) {
+  ui->setupUi(this);
+  ApplyFormStyle(this);
+  SetBlackFont(ui->Label1, 16);
+  SetBlackFont(ui->pnlReceitaTitulo, 16);
+  // The form's client area, 729 x 653, does not count the menu bar.
+  resize(729, 653 + ui->mnuMain->sizeHint().height());
+  ui->sptMain->setStretchFactor(0, 0);
+  ui->sptMain->setStretchFactor(1, 1);
+  ui->sptMain->setSizes({233, 490});
+  CenterOnScreen(this);
+
+  connect(ui->trvReceita, &QTreeWidget::itemSelectionChanged, this,
+          [this] { Guarded([this] { trvReceitaChange(); }); });
+  connect(ui->trvReceita, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPos) {
+    ui->ppmMain->popup(ui->trvReceita->viewport()->mapToGlobal(aPos));
+  });
+  ui->trvReceita->viewport()->installEventFilter(this);
+  Connect(ui->actCadastroReceita, &TfrmMain::actCadastroReceitaClick);
+  Connect(ui->actCadastrarIngrediente, &TfrmMain::actCadastrarIngredienteClick);
+  Connect(ui->actCadastrarResponsavel, &TfrmMain::actCadastrarResponsavelClick);
+  Connect(ui->actSair, &TfrmMain::actSairClick);
+  Connect(ui->actAlterIngrediente, &TfrmMain::actAlterIngredienteClick);
+  Connect(ui->actAltResponsavel, &TfrmMain::actAltResponsavelClick);
+  Connect(ui->actAlterarReceita, &TfrmMain::actAlterarReceitaClick);
+  Connect(ui->actExcluirReceita, &TfrmMain::actExcluirReceitaClick);
+
+  Guarded([this] { FormCreate(); });
+}
+
+TfrmMain::~TfrmMain() {
+  // The tree outlives the catalogue by a moment; its last selection change must not reach it.
+  disconnect(ui->trvReceita, nullptr, this, nullptr);
+  ui->trvReceita->viewport()->removeEventFilter(this);
+  Guarded([this] { FormDestroy(); });
+  if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::Connect(QAction* aAction, void (TfrmMain::*aHandler)()) {
+  connect(aAction, &QAction::triggered, this, [this, aHandler] { Guarded([this, aHandler] { (this->*aHandler)(); }); });
+}
+
+void TfrmMain::showEvent(QShowEvent* aEvent) {
+  QMainWindow::showEvent(aEvent);
+  // Restoring a minimised window is no new showing.
+  if (!aEvent->spontaneous()) Guarded([this] { FormShow(); });
+}
+
+bool TfrmMain::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // A right click opens the popup only: the commands act on the node already selected.
+  if (aWatched == ui->trvReceita->viewport()) {
+    switch (aEvent->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(aEvent)->button() == Qt::RightButton) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(aWatched, aEvent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life of the window.
+// ---------------------------------------------------------------------------------------------
+
+void TfrmMain::FormCreate() { oReceita = std::make_unique<TReceitaMain>(); }
+
+void TfrmMain::FormShow() { Reload(); }
+
+void TfrmMain::FormDestroy() {
+  oReceita.reset();
+  TDBConfig::DestroyInstance();
+}
+
+void TfrmMain::Reload() {
+  TDBConfig::GetInstance()->CarregaReceitas(oReceita.get());
+  CarregaArvore();
+  ExpandeArvore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tree.
+// ---------------------------------------------------------------------------------------------
+
+void TfrmMain::CarregaArvore() {
+  ui->trvReceita->clear();
+  oNodes.clear();
+  oFirstNodeByText.clear();
+  oTopLevel.clear();
+  // Only the texts that some recipe names as its category are ever looked up.
+  for (const auto& lReceita : oReceita->ListReceitas()) oFirstNodeByText.emplace(lReceita->Categoria(), nullptr);
+  for (const auto& lReceita : oReceita->ListReceitas()) {
+    TNode* lCategoria = IndexOfCategoria(lReceita->Categoria());
+    if (!lCategoria) lCategoria = AddNode(nullptr, lReceita->Categoria());
+    AddNode(lCategoria, lReceita->Titulo());
+  }
+  // One insertion for the whole book: the view lays itself out once instead of once a node.
+  ui->trvReceita->addTopLevelItems(oTopLevel);
+  oTopLevel.clear();
+}
+
+TfrmMain::TNode* TfrmMain::IndexOfCategoria(const QString& aCategoria) const {
+  return oFirstNodeByText.value(aCategoria, nullptr);
+}
+
+void TfrmMain::ExpandeArvore() { ui->trvReceita->expandAll(); }
+
+TfrmMain::TNode* TfrmMain::AddNode(TNode* aParent, const QString& aText) {
+  auto* lItem = new QTreeWidgetItem(QStringList{aText});
+  int lRow;
+  if (aParent) {
+    lRow = aParent->Item->childCount();
+    aParent->Item->addChild(lItem);
+  } else {
+    lRow = static_cast<int>(oTopLevel.size());
+    oTopLevel.append(lItem);
+  }
+  const auto lFirst = oFirstNodeByText.find(aText);
+  // A text no category carries is never looked up, and its node is never anybody's parent.
+  if (lFirst == oFirstNodeByText.end()) return nullptr;
+  TNode* lAdded = &oNodes.emplace_back(TNode{lItem, aParent, lRow, aParent ? aParent->Depth + 1 : 0});
+  if (!lFirst.value() || PrecedesInPreOrder(lAdded, lFirst.value())) lFirst.value() = lAdded;
+  return lAdded;
+}
+
+bool TfrmMain::PrecedesInPreOrder(const TNode* aLeft, const TNode* aRight) {
+  if (aLeft == aRight) return false;
+  const TNode* lLeft = aLeft;
+  const TNode* lRight = aRight;
+  while (lLeft->Depth > lRight->Depth) lLeft = lLeft->Parent;
+  while (lRight->Depth > lLeft->Depth) lRight = lRight->Parent;
+  // One lies under the other: the ancestor comes first.
+  if (lLeft == lRight) return aLeft->Depth < aRight->Depth;
+  while (lLeft->Parent != lRight->Parent) {
+    lLeft = lLeft->Parent;
+    lRight = lRight->Parent;
+  }
+  return lLeft->Row < lRight->Row;
+}
+
+QTreeWidgetItem* TfrmMain::SelectedNode() const {
+  const QList<QTreeWidgetItem*> lSelected = ui->trvReceita->selectedItems();
+  return lSelected.isEmpty() ? nullptr : lSelected.first();
+}
+
+void TfrmMain::trvReceitaChange() {
+  QTreeWidgetItem* lNode = SelectedNode();
+  if (!lNode) return;
+  ui->edtReceita->setPlainText(oReceita->ShowReceita(lNode->text(0)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands.
+// ---------------------------------------------------------------------------------------------
+
+QTreeWidgetItem* TfrmMain::SelectedRecipeNode(const QString& aRefusal) const {
+  QTreeWidgetItem* lNode = SelectedNode();
+  if (lNode && !lNode->parent()) {
+    ShowInformation(aRefusal);
+    return nullptr;
+  }
+  return lNode;
+}
+
+void TfrmMain::actExcluirReceitaClick() {
+  QTreeWidgetItem* lNode = SelectedRecipeNode(QStringLiteral("Não é possível excluir categorias."));
+  if (!lNode) return;
+  const int lID = oReceita->GetIDReceita(lNode->text(0));
+  TDBConfig::GetInstance()->DeleteReceita(lID);
+  Reload();
+}
+
+void TfrmMain::actSairClick() { QCoreApplication::quit(); }
+
+// The dialog commands.
+
+void TfrmMain::actCadastroReceitaClick() {}
+
+void TfrmMain::actAlterarReceitaClick() {
+  QTreeWidgetItem* lNode = SelectedRecipeNode(QStringLiteral("Não é possível alterar categorias."));
+  if (!lNode) return;
+}
+
+void TfrmMain::actCadastrarIngredienteClick() {}
+
+void TfrmMain::actCadastrarResponsavelClick() {}
+
+void TfrmMain::actAlterIngredienteClick() {}
+
+void TfrmMain::actAltResponsavelClick() {}

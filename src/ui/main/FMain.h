@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <deque>
+#include <memory>
+
+class QAction;
+class QTreeWidgetItem;
+class TReceitaMain;
+
+namespace Ui {
+class TfrmMain;
+}
+
+// The main window: the recipe book as a tree grouped by category beside the sheet of the selected
+// recipe, the menus that open the dialogs, and the popup that alters or deletes a recipe.
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+
+public:
+  explicit TfrmMain(QWidget* aParent = nullptr);
+  ~TfrmMain() override;
+
+  // Event handlers, named as the form's events are.
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void trvReceitaChange();
+  void actCadastroReceitaClick();
+  void actAlterarReceitaClick();
+  void actExcluirReceitaClick();
+  void actCadastrarIngredienteClick();
+  void actCadastrarResponsavelClick();
+  void actAlterIngredienteClick();
+  void actAltResponsavelClick();
+  void actSairClick();
+
+protected:
+  void showEvent(QShowEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+private:
+  friend class TfrmMainProbe;  // FMainProbe.h: tests and benchmarks reach the tree through it
+
+  // A node whose text some category carries, with its place among its siblings. Nodes are only
+  // ever appended between two rebuilds, so a node's path from the root never changes, and
+  // pre-order is the order of paths. Every parent in the tree is such a node.
+  struct TNode {
+    QTreeWidgetItem* Item = nullptr;
+    const TNode* Parent = nullptr;
+    int Row = 0;
+    int Depth = 0;
+  };
+
+  void Reload();
+  void CarregaArvore();
+  // The first node in pre-order, at any level, whose text equals aCategoria exactly; null when
+  // none does.
+  TNode* IndexOfCategoria(const QString& aCategoria) const;
+  void ExpandeArvore();
+
+  // Appends a node; gives its record when its text is a category's, else null.
+  TNode* AddNode(TNode* aParent, const QString& aText);
+  static bool PrecedesInPreOrder(const TNode* aLeft, const TNode* aRight);
+  // The node the popup commands and the sheet work on; null when none is selected.
+  QTreeWidgetItem* SelectedNode() const;
+  // The selected node for a command on a recipe: a category is refused with aRefusal in an
+  // information box. Null when refused or when no node is selected.
+  QTreeWidgetItem* SelectedRecipeNode(const QString& aRefusal) const;
+  void Connect(QAction* aAction, void (TfrmMain::*aHandler)());
+
+  std::unique_ptr<Ui::TfrmMain> ui;
+  std::unique_ptr<TReceitaMain> oReceita;
+  std::deque<TNode> oNodes;                  // the nodes that carry a category's text
+  QHash<QString, TNode*> oFirstNodeByText;   // category text -> its first node in pre-order, or null
+  QList<QTreeWidgetItem*> oTopLevel;         // built apart and handed to the tree at once
+};
+
+extern TfrmMain* frmMain;

@@ -1,0 +1,159 @@
+// Start-up and shutdown: the main window, then the data module, then the event loop; the data
+// module and then the main window when the loop ends.
+#include "Startup.h"
+
+#include "DatabaseFixture.h"
+#include "FMain.h"
+#include "Forms.h"
+#include "MenuDriver.h"
+#include "QtPrint.h"
+#include "UDM.h"
+#include "uDBConfiguration.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TStartupTest : public TDatabaseFixture {
+protected:
+  // Runs the program; aWhileRunning runs once the event loop serves the user and must end it.
+  int Run(std::function<void()> aWhileRunning) {
+    QTimer lDeadline;
+    lDeadline.setSingleShot(true);
+    QObject::connect(&lDeadline, &QTimer::timeout, [this] {
+      oTimedOut = true;
+      QCoreApplication::exit(99);
+    });
+    lDeadline.start(20000);
+    QTimer::singleShot(0, [this, aWhileRunning] {
+      oWindowShown = frmMain && frmMain->isVisible();
+      oBoxesWhenShown = Messages;
+      // Watch the two objects go, to see in which order.
+      QObject::connect(DM, &QObject::destroyed, [this] { oDestroyed << QStringLiteral("DM"); });
+      QObject::connect(frmMain, &QObject::destroyed, [this] { oDestroyed << QStringLiteral("frmMain"); });
+      aWhileRunning();
+    });
+    const int lStatus = RunReportingApplicationError([] { return RunMexolar(*TApplication::Instance()); });
+    EXPECT_FALSE(oTimedOut) << "the event loop did not end";
+    return lStatus;
+  }
+
+  static QTreeWidget* Tree() { return frmMain->findChild<QTreeWidget*>(QStringLiteral("trvReceita")); }
+  static QString Sheet() { return frmMain->findChild<QPlainTextEdit*>(QStringLiteral("edtReceita"))->toPlainText(); }
+
+  bool oTimedOut = false;
+  bool oWindowShown = false;
+  QList<TMessageBoxRequest> oBoxesWhenShown;
+  QStringList oDestroyed;
+};
+
+struct TWayOut {
+  const char* Name;
+  std::function<void()> Leave;
+};
+
+void PrintTo(const TWayOut& aWayOut, std::ostream* aStream) { *aStream << aWayOut.Name; }
+
+class TShutdownTest : public TStartupTest, public ::testing::WithParamInterface<TWayOut> {};
+
+TEST_P(TShutdownTest, EndsThroughTheSameShutdown) {
+  const int lStatus = Run([] { GetParam().Leave(); });
+  EXPECT_EQ(lStatus, 0);
+  EXPECT_TRUE(oWindowShown);
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.value(0).Text.toStdString();
+  EXPECT_EQ(oDestroyed, QStringList({QStringLiteral("DM"), QStringLiteral("frmMain")}));
+  EXPECT_EQ(DM, nullptr);
+  EXPECT_EQ(frmMain, nullptr);
+  // The data-access object went with the window: a new one is bound to nothing.
+  EXPECT_EQ(TDBConfig::GetInstance()->SQLConnection(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, TShutdownTest,
+    ::testing::Values(TWayOut{"Sair", [] { ChooseMenuItem(frmMain->menuBar(), {"Arquivo", "Sair"}); }},
+                      TWayOut{"ClosingTheWindow", [] { frmMain->close(); }}),
+    [](const ::testing::TestParamInfo<TWayOut>& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(TStartupTest, ShowsTheBookOnItsFirstShowing) {
+  Connect();
+  const int lResp = AddResponsavel(QStringLiteral("Diz Vevar"));
+  const int lIng = AddIngrediente(QStringLiteral("Fubá"), QStringLiteral("xícara"));
+  const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
+                                        "Obs, Responsavel) values ('Bolo de fubá', '2011-03-07', 12, 'Dôces', "
+                                        "'Asse.', '', %1) returning ID")
+                             .arg(lResp))
+                      .toInt();
+  Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, 2)")
+           .arg(lIng)
+           .arg(lID));
+  TDBConfig::DestroyInstance();
+  Connection.Close();
+  QStringList lTop;
+  const int lStatus = Run([&lTop] {
+    for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
+      lTop << Tree()->topLevelItem(i)->text(0) + QLatin1Char('/') + Tree()->topLevelItem(i)->child(0)->text(0);
+    frmMain->close();
+  });
+  EXPECT_EQ(lStatus, 0);
+  EXPECT_TRUE(oBoxesWhenShown.isEmpty()) << oBoxesWhenShown.value(0).Text.toStdString();
+  EXPECT_EQ(lTop, QStringList({QStringLiteral("Dôces/Bolo de fubá")}));
+}
+
+TEST_F(TStartupTest, AnEmptyBookShowsAnEmptyTreeAndSheet) {
+  int lNodes = -1;
+  QString lSheet = QStringLiteral("?");
+  const int lStatus = Run([&] {
+    lNodes = Tree()->topLevelItemCount();
+    lSheet = Sheet();
+    frmMain->close();
+  });
+  EXPECT_EQ(lStatus, 0);
+  EXPECT_TRUE(oWindowShown);
+  EXPECT_TRUE(oBoxesWhenShown.isEmpty()) << oBoxesWhenShown.value(0).Text.toStdString();
+  EXPECT_EQ(lNodes, 0);
+  EXPECT_EQ(lSheet, QString());
+}
+
+TEST_F(TStartupTest, AnUnreachableDatabaseIsReportedAndTheWindowStillComesUp) {
+  ASSERT_TRUE(QFile::remove(DatabaseFile()));
+  int lNodes = -1;
+  const int lStatus = Run([&lNodes] {
+    lNodes = Tree()->topLevelItemCount();
+    ChooseMenuItem(frmMain->menuBar(), {"Arquivo", "Sair"});
+  });
+  EXPECT_EQ(lStatus, 0);
+  EXPECT_TRUE(oWindowShown);
+  EXPECT_EQ(lNodes, 0);
+  // The open's error, then the first load's own.
+  ASSERT_EQ(oBoxesWhenShown.size(), 2);
+  for (const TMessageBoxRequest& lBox : oBoxesWhenShown) {
+    EXPECT_EQ(lBox.Type, TMsgDlgType::mtError);
+    EXPECT_EQ(lBox.Caption, ApplicationTitle());
+  }
+  EXPECT_TRUE(oBoxesWhenShown[0].Text.contains(QStringLiteral("RECEITA.gdb"))) << oBoxesWhenShown[0].Text.toStdString();
+  EXPECT_FALSE(oBoxesWhenShown[1].Text.contains(QStringLiteral("RECEITA.gdb")))
+      << oBoxesWhenShown[1].Text.toStdString();
+  EXPECT_EQ(oDestroyed, QStringList({QStringLiteral("DM"), QStringLiteral("frmMain")}));
+}
+
+TEST(ApplicationError, AnErrorThatEscapesTheStartupEndsTheProgramWithStatusOne) {
+  QList<TMessageBoxRequest> lShown;
+  TMessageHandler lOld = SetMessageHandler([&lShown](const TMessageBoxRequest& r) { lShown << r; });
+  const int lFailed = RunReportingApplicationError([]() -> int { throw EDatabaseError(QStringLiteral("Sem memória")); });
+  const int lPassed = RunReportingApplicationError([] { return 0; });
+  SetMessageHandler(lOld);
+  EXPECT_EQ(lFailed, 1);
+  EXPECT_EQ(lPassed, 0);
+  ASSERT_EQ(lShown.size(), 1);
+  EXPECT_EQ(lShown[0].Type, TMsgDlgType::mtError);
+  EXPECT_EQ(lShown[0].Caption, QStringLiteral("Application Error"));
+  EXPECT_EQ(lShown[0].Text, QStringLiteral("Sem memória"));
+}
+
+}  // namespace
