@@ -3,6 +3,10 @@
 #include "ui_FMain.h"
 
 #include "Dialogs.h"
+#include "FIngrediente.h"
+#include "FResponsavel.h"
+#include "FShowIngredientes.h"
+#include "FShowResponsaveis.h"
 #include "Forms.h"
 #include "uDBConfiguration.h"
 #include "uReceita.h"
@@ -219,10 +223,24 @@ void TfrmMain::actAlterarReceitaClick() {
   if (!lNode) return;
 }
 
-void TfrmMain::actCadastrarIngredienteClick() {}
+// The ingredient and responsible dialogs change no recipe, so the tree is not reloaded after them.
 
-void TfrmMain::actCadastrarResponsavelClick() {}
+void TfrmMain::actCadastrarIngredienteClick() {
+  TFormScope<TfrmIngrediente> lForm(frmIngrediente);
+  lForm->exec();
+}
 
-void TfrmMain::actAlterIngredienteClick() {}
+void TfrmMain::actCadastrarResponsavelClick() {
+  TFormScope<TfrmResponsavel> lForm(frmResponsavel);
+  lForm->exec();
+}
 
-void TfrmMain::actAltResponsavelClick() {}
+void TfrmMain::actAlterIngredienteClick() {
+  TFormScope<TfrmShowIngredientes> lForm(frmShowIngredientes);
+  lForm->Execute();
+}
+
+void TfrmMain::actAltResponsavelClick() {
+  TFormScope<TfrmShowResponsaveis> lForm(frmShowResponsaveis);
+  lForm->Execute();
+}
