@@ -52,3 +52,13 @@ bool TDBGridBinding::eventFilter(QObject* aWatched, QEvent* aEvent) {
   }
   return QObject::eventFilter(aWatched, aEvent);
 }
+
+void RunThenRefresh(TSimpleDataSet* aDataSet, const std::function<void()>& aAction) {
+  try {
+    aAction();
+  } catch (...) {
+    aDataSet->Refresh();
+    throw;
+  }
+  aDataSet->Refresh();
+}

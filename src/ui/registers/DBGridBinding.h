@@ -4,8 +4,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QTableView;
 class TDataSource;
+class TSimpleDataSet;
 
 // A column of a browser's grid: the field it shows, its title and its width in pixels.
 struct TGridColumn {
@@ -37,3 +40,8 @@ private:
   TDataSource* oDataSource;
   QList<TGridColumn> oColumns;
 };
+
+// Runs aAction (a register opened on the grid's row), then refreshes aDataSet so that the grid shows
+// the rows of the same search as they now stand; the refresh runs also when aAction ends with an
+// error, which then goes on to the caller.
+void RunThenRefresh(TSimpleDataSet* aDataSet, const std::function<void()>& aAction);

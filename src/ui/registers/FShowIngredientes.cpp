@@ -51,17 +51,13 @@ void TfrmShowIngredientes::btnBuscarClick() {
 void TfrmShowIngredientes::btnSainrClick() { close(); }
 
 void TfrmShowIngredientes::grdIngredienteDblClick() {
-  try {
+  // The register is released before the refresh, on every path.
+  RunThenRefresh(SDSIngrediente, [this] {
     TFormScope<TfrmIngrediente> lForm(frmIngrediente);
     const QString lUnidade = SDSIngrediente->FieldByName(QStringLiteral("Unidade")).AsString();
     const double lPreco = SDSIngrediente->FieldByName(QStringLiteral("Preco")).AsFloat();
     const QString lNome = SDSIngrediente->FieldByName(QStringLiteral("NOME")).AsString();
     const int lID = SDSIngrediente->FieldByName(QStringLiteral("ID")).AsInteger();
     lForm->ExecuteToAlter(lID, lNome, lUnidade, lPreco);
-  } catch (...) {
-    // The register is already released here; the grid is refreshed all the same.
-    SDSIngrediente->Refresh();
-    throw;
-  }
-  SDSIngrediente->Refresh();
+  });
 }

@@ -49,7 +49,8 @@ void TfrmShowResponsaveis::btnBuscarClick() {
 void TfrmShowResponsaveis::btnSairClick() { close(); }
 
 void TfrmShowResponsaveis::grdReponsavelDblClick() {
-  try {
+  // The register is released before the refresh, on every path.
+  RunThenRefresh(SDSResponsavel, [this] {
     TFormScope<TfrmResponsavel> lForm(frmResponsavel);
     // Senha is never read: the stored password stays in the database.
     const QString lTel = SDSResponsavel->FieldByName(QStringLiteral("Telefone")).AsString();
@@ -59,10 +60,5 @@ void TfrmShowResponsaveis::grdReponsavelDblClick() {
     const QString lNome = SDSResponsavel->FieldByName(QStringLiteral("NOME")).AsString();
     const int lID = SDSResponsavel->FieldByName(QStringLiteral("ID")).AsInteger();
     lForm->ExecuteToAlter(lID, lNome, lTel, lEmail, lLogin, lIsUser);
-  } catch (...) {
-    // The register is already released here; the grid is refreshed all the same.
-    SDSResponsavel->Refresh();
-    throw;
-  }
-  SDSResponsavel->Refresh();
+  });
 }
