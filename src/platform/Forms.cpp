@@ -2,10 +2,13 @@
 
 #include "Dialogs.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -31,6 +34,21 @@ QString FormFontFamily() {
   }();
   return lFamily;
 }
+
+// What a dialog of the program does beyond QDialog: Esc does not close it (QDialog would reject),
+// and it is centred each time it is shown, when its frame is known.
+class TDialogFilter : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape)
+      return true;
+    if (aEvent->type() == QEvent::Show && aWatched->isWidgetType()) CenterOnScreen(static_cast<QWidget*>(aWatched));
+    return QObject::eventFilter(aWatched, aEvent);
+  }
+};
 
 }  // namespace
 
@@ -83,5 +101,19 @@ void CenterOnScreen(QWidget* aForm) {
   if (!lScreen) return;
   const QRect lArea = lScreen->availableGeometry();
   const QSize lSize = aForm->frameGeometry().size();
-  aForm->move(lArea.center() - QPoint(lSize.width() / 2, lSize.height() / 2));
+  // QRect::center() rounds down, which would leave the window a pixel above or left of the centre.
+  aForm->move(lArea.x() + (lArea.width() - lSize.width()) / 2, lArea.y() + (lArea.height() - lSize.height()) / 2);
+}
+
+void ApplyDialogStyle(QDialog* aForm) {
+  ApplyFormStyle(aForm);
+  aForm->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  aForm->setFixedSize(aForm->size());
+  aForm->setSizeGripEnabled(false);
+  for (QPushButton* lButton : aForm->findChildren<QPushButton*>()) {
+    lButton->setAutoDefault(false);
+    lButton->setDefault(false);
+  }
+  aForm->installEventFilter(new TDialogFilter(aForm));
 }

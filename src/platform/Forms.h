@@ -5,6 +5,7 @@
 
 #include <exception>
 
+class QDialog;
 class QWidget;
 
 // The application object: its title, and the general error report for every error that leaves an
@@ -51,3 +52,32 @@ QFont FormFont(int aPixelHeight = 11);
 // Font, button-face background and fixed client size of a form as its description gives them.
 void ApplyFormStyle(QWidget* aForm);
 void CenterOnScreen(QWidget* aForm);
+
+// A modal dialog as every dialog of the program is: the form style, a fixed client size, a dialog
+// border with only the close box, centred on the screen, and no key that presses a button: no push
+// button is a default button and Esc does not close the dialog.
+void ApplyDialogStyle(QDialog* aForm);
+
+// A form created without owner for as long as a handler needs it: its unit's global reference holds
+// it meanwhile, and it is released when the scope ends, on every path.
+template <typename TForm>
+class TFormScope {
+public:
+  explicit TFormScope(TForm*& aReference) : oReference(aReference), oPrevious(aReference), oForm(new TForm()) {
+    oReference = oForm;
+  }
+  ~TFormScope() {
+    if (oReference == oForm) oReference = oPrevious;
+    delete oForm;
+  }
+  TFormScope(const TFormScope&) = delete;
+  TFormScope& operator=(const TFormScope&) = delete;
+
+  TForm* operator->() const { return oForm; }
+  TForm* Get() const { return oForm; }
+
+private:
+  TForm*& oReference;
+  TForm* oPrevious;
+  TForm* oForm;
+};

@@ -167,6 +167,14 @@ TEST_F(TSqlConnectionTest, NoWaitParameterFailsAtOnceOnALock) {
   Connection.Rollback();
 }
 
+TEST_F(TSqlConnectionTest, FixedLengthTextKeepsCharactersBeyondTheBasicPlaneWhole) {
+  Exec(QStringLiteral("insert into KINDS (C) values ('🍰ç')"));
+  EXPECT_EQ(Connection.Query(QStringLiteral("select C from KINDS")).Rows.at(0).at(0).toString(),
+            QStringLiteral("🍰ç   "));
+  EXPECT_EQ(Connection.Query(QStringLiteral("select 'Bolo 🍰' from rdb$database")).Rows.at(0).at(0).toString(),
+            QStringLiteral("Bolo 🍰"));
+}
+
 TEST_F(TSqlConnectionTest, TrimCharParameterTrimsFixedLengthText) {
   Exec(QStringLiteral("insert into KINDS (C) values ('ab')"));
   TSQLConnection lOther;

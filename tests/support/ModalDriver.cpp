@@ -69,7 +69,14 @@ void TypeInto(QWidget* aForm, const QString& aEditName, const QString& aText) {
   if (!lEdit) throw std::runtime_error("no edit box " + aEditName.toStdString());
   lEdit->setFocus();
   lEdit->selectAll();
-  QTest::keyClicks(lEdit, aText);
+  // QTest::keyClicks knows only ASCII keys; other characters arrive as the text of an unnamed key,
+  // as a keyboard layout with accents delivers them.
+  for (const QChar c : aText) {
+    if (c.unicode() < 0x80)
+      QTest::keyClick(lEdit, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, lEdit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
 }
 
 void CloseForm(QWidget* aForm) { aForm->close(); }

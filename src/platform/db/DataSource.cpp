@@ -20,6 +20,11 @@ int TDataSource::ColumnOf(const QString& aFieldName) const {
   return oDataSet && oDataSet->Active() ? oDataSet->FindField(aFieldName) : -1;
 }
 
+void TDataSource::SetDisplayLabel(const QString& aFieldName, const QString& aLabel) {
+  oLabels.insert(aFieldName.toCaseFolded(), aLabel);
+  if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 int TDataSource::rowCount(const QModelIndex& aParent) const {
   if (aParent.isValid() || !oDataSet || !oDataSet->Active()) return 0;
   return oDataSet->RecordCount();
@@ -50,5 +55,6 @@ QVariant TDataSource::headerData(int aSection, Qt::Orientation aOrientation, int
   if (aRole != Qt::DisplayRole || aOrientation != Qt::Horizontal || !oDataSet || !oDataSet->Active() ||
       aSection < 0 || aSection >= oDataSet->FieldCount())
     return QAbstractTableModel::headerData(aSection, aOrientation, aRole);
-  return oDataSet->FieldDef(aSection).Name;
+  const QString lName = oDataSet->FieldDef(aSection).Name;
+  return oLabels.value(lName.toCaseFolded(), lName);
 }

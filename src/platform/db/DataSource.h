@@ -15,6 +15,8 @@ public:
   TSimpleDataSet* DataSet() const { return oDataSet; }
   void SetDataSet(TSimpleDataSet* aDataSet);
   int ColumnOf(const QString& aFieldName) const;  // -1 when absent
+  // The column title a grid shows for a field (letter case ignored); without one, the field's name.
+  void SetDisplayLabel(const QString& aFieldName, const QString& aLabel);
 
   int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
   int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
@@ -24,4 +26,5 @@ public:
 private:
   TSimpleDataSet* oDataSet = nullptr;
   QMetaObject::Connection oLink;
+  QHash<QString, QString> oLabels;  // case-folded field name -> title
 };

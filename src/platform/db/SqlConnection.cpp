@@ -196,8 +196,14 @@ struct TSQLConnection::TImpl {
         const char* s = reinterpret_cast<const char*>(p);
         if (aColumn.CharSet == kCharSetOctets) return QByteArray(s, aColumn.Length);
         QString lText = QString::fromUtf8(s, aColumn.Length);
-        // A fixed-length UTF8 column is padded to four bytes a character.
-        if (aColumn.CharSet == kCharSetUtf8) lText.truncate(static_cast<qsizetype>(aColumn.Length / 4));
+        // A fixed-length UTF8 column is padded to four bytes a character. Its characters are
+        // counted as code points: one beyond the basic plane takes two QChars and stays whole.
+        if (aColumn.CharSet == kCharSetUtf8) {
+          qsizetype lEnd = 0;
+          for (unsigned n = 0; n < aColumn.Length / 4 && lEnd < lText.size(); ++n)
+            lEnd += (lText.at(lEnd).isHighSurrogate() && lEnd + 1 < lText.size()) ? 2 : 1;
+          lText.truncate(lEnd);
+        }
         if (TrimChar) {
           while (lText.endsWith(QLatin1Char(' '))) lText.chop(1);
         }

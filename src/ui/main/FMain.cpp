@@ -3,8 +3,11 @@
 #include "ui_FMain.h"
 
 #include "Dialogs.h"
+#include "FIngrediente.h"
 #include "FReceita.h"
-#include "FormSupport.h"
+#include "FResponsavel.h"
+#include "FShowIngredientes.h"
+#include "FShowResponsaveis.h"
 #include "Forms.h"
 #include "uDBConfiguration.h"
 #include "uReceita.h"
@@ -216,7 +219,7 @@ void TfrmMain::ThenReload(const std::function<void()>& aCommand) {
 
 void TfrmMain::actCadastroReceitaClick() {
   ThenReload([] {
-    THeldForm<TfrmReceita> lEditor(frmReceita, std::make_unique<TfrmReceita>());
+    TFormScope<TfrmReceita> lEditor(frmReceita);
     lEditor->exec();
   });
 }
@@ -227,15 +230,29 @@ void TfrmMain::actAlterarReceitaClick() {
   // The Reload rebuilds the tree, so the node is read before anything else.
   const QString lTitulo = lNode->text(0);
   ThenReload([this, &lTitulo] {
-    THeldForm<TfrmReceita> lEditor(frmReceita, std::make_unique<TfrmReceita>());
+    TFormScope<TfrmReceita> lEditor(frmReceita);
     lEditor->Alterar(oReceita->ListReceitas().Items(oReceita->IndexOfReceitaByTit(lTitulo)));
   });
 }
 
-void TfrmMain::actCadastrarIngredienteClick() {}
+// The ingredient and responsible dialogs change no recipe, so the tree is not reloaded after them.
 
-void TfrmMain::actCadastrarResponsavelClick() {}
+void TfrmMain::actCadastrarIngredienteClick() {
+  TFormScope<TfrmIngrediente> lForm(frmIngrediente);
+  lForm->exec();
+}
 
-void TfrmMain::actAlterIngredienteClick() {}
+void TfrmMain::actCadastrarResponsavelClick() {
+  TFormScope<TfrmResponsavel> lForm(frmResponsavel);
+  lForm->exec();
+}
 
-void TfrmMain::actAltResponsavelClick() {}
+void TfrmMain::actAlterIngredienteClick() {
+  TFormScope<TfrmShowIngredientes> lForm(frmShowIngredientes);
+  lForm->Execute();
+}
+
+void TfrmMain::actAltResponsavelClick() {
+  TFormScope<TfrmShowResponsaveis> lForm(frmShowResponsaveis);
+  lForm->Execute();
+}

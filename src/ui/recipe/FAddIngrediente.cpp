@@ -1,10 +1,10 @@
 #include "FAddIngrediente.h"
 
+#include "FIngrediente.h"
 #include "FormSupport.h"
 #include "Forms.h"
 #include "uDBConfiguration.h"
 
-#include <QKeyEvent>
 #include <QShowEvent>
 
 #include <cmath>
@@ -13,12 +13,10 @@ TfrmAddIngrediente* frmAddIngrediente = nullptr;
 
 TfrmAddIngrediente::TfrmAddIngrediente(QWidget* aOwner) : QDialog(aOwner) {
   setupUi(this);
-  SetDialogBorder(this, 297, 90);
-  ApplyFormStyle(this);
+  ApplyDialogStyle(this);
   SetKeyPress(edtQtde, [this](QObject* aSender, QChar& aKey) { edtQtdeKeyPress(aSender, aKey); });
   OnClick(btnSalvar, this, &TfrmAddIngrediente::btnSalvarClick);
   OnClick(btnNovo, this, &TfrmAddIngrediente::btnNovoClick);
-  CenterOnScreen(this);
   FormCreate();
 }
 
@@ -42,10 +40,6 @@ void TfrmAddIngrediente::showEvent(QShowEvent* aEvent) {
   if (!aEvent->spontaneous()) Guarded([this] { FormShow(); });
 }
 
-void TfrmAddIngrediente::keyPressEvent(QKeyEvent* aEvent) {
-  if (!SwallowDialogKey(aEvent)) QDialog::keyPressEvent(aEvent);
-}
-
 void TfrmAddIngrediente::FormShow() {
   TDBConfig::GetInstance()->SearchIngForCombo(*oLstIngredientes, *oLstUnidades, *oLstID);
   FillCombo();
@@ -65,7 +59,9 @@ void TfrmAddIngrediente::edtQtdeKeyPress(QObject*, QChar& aKey) {
 void TfrmAddIngrediente::btnSalvarClick() { close(); }
 
 void TfrmAddIngrediente::btnNovoClick() {
-  // The register itself comes with the ingredient dialogs; the lists are refilled below.
+  // The register, modal over the picker, released on every path.
+  TFormScope<TfrmIngrediente> lRegister(frmIngrediente);
+  lRegister->exec();
   cmbIngrediente->clear();
   oLstIngredientes->clear();
   oLstUnidades->clear();

@@ -25,7 +25,6 @@ public:
 
 protected:
   void showEvent(QShowEvent* aEvent) override;
-  void keyPressEvent(QKeyEvent* aEvent) override;
 
 private:
   void FormCreate();

@@ -6,7 +6,6 @@
 #include "uReceita.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -57,8 +56,7 @@ QString TLstViewRows::SubItem(int aRow, int aIndex) const {
 
 TfrmReceita::TfrmReceita(QWidget* aOwner) : QDialog(aOwner) {
   setupUi(this);
-  SetDialogBorder(this, 554, 593);
-  ApplyFormStyle(this);
+  ApplyDialogStyle(this);
 
   lstView->setItemDelegate(new TCaptionOnlyDelegate(lstView));
   QHeaderView* lHeader = lstView->header();
@@ -88,7 +86,6 @@ TfrmReceita::TfrmReceita(QWidget* aOwner) : QDialog(aOwner) {
   OnClick(btnSalvarFechar, this, &TfrmReceita::btnSalvarFecharClick);
   OnClick(btnSalvarNovo, this, &TfrmReceita::btnSalvarNovoClick);
 
-  CenterOnScreen(this);
   FormCreate();
 }
 
@@ -110,10 +107,6 @@ void TfrmReceita::FormCreate() {
 void TfrmReceita::FormDestroy() {
   oLstResponsavel.reset();
   oLstIDResp.reset();
-}
-
-void TfrmReceita::keyPressEvent(QKeyEvent* aEvent) {
-  if (!SwallowDialogKey(aEvent)) QDialog::keyPressEvent(aEvent);
 }
 
 void TfrmReceita::edtRendimentoKeyPress(QObject*, QChar& aKey) {
@@ -144,7 +137,7 @@ void TfrmReceita::AddRow(const QString& aQuantidade, const QString& aUnidade, co
 
 void TfrmReceita::btnAddClick() {
   // A fresh picker for every line, released whatever happens.
-  THeldForm<TfrmAddIngrediente> lPicker(frmAddIngrediente, std::make_unique<TfrmAddIngrediente>());
+  TFormScope<TfrmAddIngrediente> lPicker(frmAddIngrediente);
   QString lIngrediente, lUnidade, lID;
   double lQtde = 0;
   lPicker->Execute(lIngrediente, lUnidade, lQtde, lID);

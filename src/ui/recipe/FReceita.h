@@ -39,9 +39,6 @@ public:
   // A quantity as the list shows it: "0.00" with the decimal comma.
   static QString QuantidadeText(double aQuantidade);
 
-protected:
-  void keyPressEvent(QKeyEvent* aEvent) override;
-
 private:
   void FormCreate();
   void FormDestroy();

@@ -2,7 +2,6 @@
 
 #include "uReceita.h"
 
-#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 
@@ -41,23 +40,4 @@ void SetKeyPress(QObject* aBox, TKeyPressHandler aHandler) {
 const QString& ListItem(const QStringList& aList, int aIndex) {
   if (aIndex < 0 || aIndex >= aList.size()) throw EListError(aIndex);
   return aList.at(aIndex);
-}
-
-bool SwallowDialogKey(QKeyEvent* aEvent) {
-  switch (aEvent->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      aEvent->accept();
-      return true;
-    default:
-      return false;
-  }
-}
-
-void SetDialogBorder(QDialog* aForm, int aClientWidth, int aClientHeight) {
-  aForm->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  aForm->setFixedSize(aClientWidth, aClientHeight);
-  aForm->setSizeGripEnabled(false);
 }

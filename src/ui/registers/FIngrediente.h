@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TfrmIngrediente;
+}
+
+// The ingredient register: enters a new ingredient, or changes one after ExecuteToAlter.
+class TfrmIngrediente : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit TfrmIngrediente(QWidget* aParent = nullptr);
+  ~TfrmIngrediente() override;
+
+  // Fills the dialog with one ingredient, switches it to alteration mode for aID and shows it
+  // modally; returns when it closes.
+  void ExecuteToAlter(int aID, const QString& aIngrediente, const QString& aUnidade, double aPreco);
+
+  // The price box's notation: the regional settings' decimal separator, no thousands separator.
+  static double PrecoFromText(const QString& aText);  // 0 for anything that is not such a number
+  static QString PrecoToText(double aPreco);          // "0.00"
+
+public slots:
+  void btnSalvarFecharClick();
+  void btnSalvarNovoClick();
+  void btnCancelarClick();
+
+private:
+  void Salvar(bool aNovo);
+
+  std::unique_ptr<Ui::TfrmIngrediente> oUi;
+  bool oIsAlter = false;
+  int oID = 0;
+};
+
+// The register while it is open.
+extern TfrmIngrediente* frmIngrediente;
