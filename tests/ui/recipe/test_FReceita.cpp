@@ -64,24 +64,6 @@ protected:
     };
   }
 
-  // A stored recipe with lines (ingredient id, quantity), read back through the catalogue.
-  int StoreReceita(const QString& aTitulo, const QString& aCategoria, int aResponsavel,
-                   const QList<QPair<int, double>>& aLines, int aRendimento = 4) {
-    const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                          "Obs, Responsavel) values (%1, '2011-03-07', %2, %3, 'Preparo', 'Obs', %4) "
-                                          "returning ID")
-                               .arg(TDBConfig::QuotedStr(aTitulo))
-                               .arg(aRendimento)
-                               .arg(TDBConfig::QuotedStr(aCategoria))
-                               .arg(aResponsavel))
-                          .toInt();
-    for (const auto& lLine : aLines)
-      Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
-               .arg(lLine.first)
-               .arg(lID)
-               .arg(TDBConfig::DecimalText(lLine.second)));
-    return lID;
-  }
   const TReceita* Loaded(int aID) {
     TDBConfig::GetInstance()->CarregaReceitas(&oCatalogue);
     const int lIndex = oCatalogue.IndexOfReceita(aID);

@@ -65,20 +65,6 @@ protected:
     EXPECT_EQ(aDriver.Failures(), QStringList());
     EXPECT_EQ(frmReceita, nullptr) << "the editor was not released";
   }
-  int Store(const QString& aTitulo, const QString& aCategoria, const QList<QPair<int, double>>& aLines) {
-    const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                          "Obs, Responsavel) values (%1, '2011-03-07', 4, %2, 'Misture.', '', %3) "
-                                          "returning ID")
-                               .arg(TDBConfig::QuotedStr(aTitulo), TDBConfig::QuotedStr(aCategoria))
-                               .arg(oMaria))
-                          .toInt();
-    for (const auto& lLine : aLines)
-      Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
-               .arg(lLine.first)
-               .arg(lID)
-               .arg(TDBConfig::DecimalText(lLine.second)));
-    return lID;
-  }
 
   TfrmMain* oForm = nullptr;
   int oMaria = 0, oSal = 0, oFuba = 0;
@@ -87,7 +73,7 @@ protected:
 // "Cadastrar Receita": a recipe entered with two lines, one of them an ingredient registered on the
 // way, is in the reloaded tree under its category, with its sheet.
 TEST_F(TRecipeCommandsTest, CadastrarReceitaStoresTheRecipeAndReloadsTheTree) {
-  Store(QStringLiteral("Coxinha"), QStringLiteral("Salgados"), {{oSal, 1}});
+  StoreReceita(QStringLiteral("Coxinha"), QStringLiteral("Salgados"), oMaria, {{oSal, 1}});
   Open();
   EXPECT_EQ(Shape(), QStringLiteral("Salgados(Coxinha)"));
   bool lHeld = false;
@@ -141,7 +127,7 @@ TEST_F(TRecipeCommandsTest, CadastrarReceitaStoresTheRecipeAndReloadsTheTree) {
 // Closed without saving, the editor is released and the tree is rebuilt all the same.
 TEST_F(TRecipeCommandsTest, CadastrarReceitaCancelledStillReloads) {
   Open();
-  Store(QStringLiteral("Escondidinho"), QStringLiteral("Salgados"), {{oSal, 1}});
+  StoreReceita(QStringLiteral("Escondidinho"), QStringLiteral("Salgados"), oMaria, {{oSal, 1}});
   EXPECT_EQ(Shape(), QString());
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmReceita"), [](QWidget* aForm) { ClickButton(aForm, QStringLiteral("btnCancelar")); });
@@ -154,7 +140,7 @@ TEST_F(TRecipeCommandsTest, CadastrarReceitaCancelledStillReloads) {
 // "Alterar Receita" on a recipe node: a quantity changed in place and a line removed are stored, and
 // the reloaded tree shows the new title.
 TEST_F(TRecipeCommandsTest, AlterarReceitaRewritesTheRecipeAndReloads) {
-  const int lID = Store(QStringLiteral("Polenta"), QStringLiteral("Salgados"), {{oFuba, 2}, {oSal, 5}});
+  const int lID = StoreReceita(QStringLiteral("Polenta"), QStringLiteral("Salgados"), oMaria, {{oFuba, 2}, {oSal, 5}});
   Open();
   QList<QStringList> lFilled;
   TModalDriver lDriver;
@@ -180,7 +166,7 @@ TEST_F(TRecipeCommandsTest, AlterarReceitaRewritesTheRecipeAndReloads) {
 }
 
 TEST_F(TRecipeCommandsTest, AlterarReceitaRefusesACategoryNode) {
-  Store(QStringLiteral("Polenta"), QStringLiteral("Salgados"), {{oFuba, 2}});
+  StoreReceita(QStringLiteral("Polenta"), QStringLiteral("Salgados"), oMaria, {{oFuba, 2}});
   Open();
   TModalDriver lDriver;
   Alterar(Find(QStringLiteral("Salgados")));
@@ -194,12 +180,12 @@ TEST_F(TRecipeCommandsTest, AlterarReceitaRefusesACategoryNode) {
 // An error while the editor is open for a recipe (its title gone from the book, for one) still
 // releases the editor and reloads.
 TEST_F(TRecipeCommandsTest, AlterarReceitaReleasesAndReloadsWhenAnErrorLeavesIt) {
-  Store(QStringLiteral("Polenta"), QStringLiteral("Salgados"), {{oFuba, 2}});
+  StoreReceita(QStringLiteral("Polenta"), QStringLiteral("Salgados"), oMaria, {{oFuba, 2}});
   Open();
   QTreeWidgetItem* lNode = Find(QStringLiteral("Polenta"));
   ASSERT_TRUE(lNode);
   lNode->setText(0, QStringLiteral("Outra"));  // no recipe carries this title
-  Store(QStringLiteral("Canjica"), QStringLiteral("Dôces"), {{oFuba, 1}});
+  StoreReceita(QStringLiteral("Canjica"), QStringLiteral("Dôces"), oMaria, {{oFuba, 1}});
   TModalDriver lDriver;
   Alterar(lNode);
   EXPECT_EQ(MessageTexts(), QStringList{"List index out of bounds (-1)"});
