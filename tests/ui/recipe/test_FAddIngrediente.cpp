@@ -1,5 +1,6 @@
 // The ingredient picker: its window, its lists, the quantity it reads and "Novo".
 #include "FAddIngrediente.h"
+#include "FIngrediente.h"
 #include "ModalDriver.h"
 #include "RecipeSteps.h"
 #include "uReceita.h"
@@ -261,6 +262,7 @@ TEST_F(TAddIngredienteTest, NovoRegistersAndRefillsTheListWithNothingSelected) {
         ClickButton(aForm, QStringLiteral("btnSalvar"));
       });
   const TChoice lChoice = Execute(lDriver);
+  EXPECT_EQ(frmIngrediente, nullptr) << "the register was not released";
   EXPECT_EQ(lAfterCancel, (QStringList{"Ovo", "Sal"}));
   EXPECT_EQ(lSelectedAfterCancel, -1);
   EXPECT_EQ(lAfterSave, (QStringList{"Manteiga", "Ovo", "Sal"}));
