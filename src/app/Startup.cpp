@@ -3,7 +3,10 @@
 #include "Dialogs.h"
 #include "FMain.h"
 #include "Forms.h"
+#include "SqlConnection.h"
 #include "UDM.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -22,6 +25,8 @@ struct TOwnedObjects {
 }  // namespace
 
 int RunMexolar(TApplication& aApplication) {
+  // SIGTERM or Ctrl-C ends the program as "Sair" does.
+  SetTerminationSignalHandler([] { QCoreApplication::quit(); });
   TOwnedObjects lOwned;
   frmMain = new TfrmMain();
   DM = new TDM(&aApplication);
