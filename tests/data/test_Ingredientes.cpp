@@ -17,14 +17,6 @@ protected:
   }
   TDBConfig* DB() { return TDBConfig::GetInstance(); }
 
-  // The names a search left in aDataSet, sorted, so the cases do not depend on the database's order.
-  static QStringList Names(TSimpleDataSet& aDataSet) {
-    QStringList lNames;
-    for (aDataSet.First(); !aDataSet.Eof(); aDataSet.Next())
-      lNames << aDataSet.FieldByName(QStringLiteral("NOME")).AsString();
-    std::sort(lNames.begin(), lNames.end());
-    return lNames;
-  }
 };
 
 TEST_F(TIngredientesTest, InsertIsTheWorkedStatementAndStoresTheRow) {
@@ -78,7 +70,7 @@ TEST_F(TIngredientesTest, AQuoteInNameOrUnitIsStoredIntactAndFound) {
             QStringLiteral("copo d'água"));
   TSimpleDataSet lSet;
   EXPECT_TRUE(DB()->SearchIngredientes(&lSet, QStringLiteral("D'á")));
-  EXPECT_EQ(Names(lSet), QStringList{QStringLiteral("D'água")});
+  EXPECT_EQ(SortedNames(lSet), QStringList{QStringLiteral("D'água")});
 
   const int lId = Scalar(QStringLiteral("select ID from Ingrediente where Nome = 'D''água'")).toInt();
   ASSERT_TRUE(DB()->AlterIngrediente(lId, QStringLiteral("Pão d'alho"), QStringLiteral("'"), 1));
@@ -112,7 +104,7 @@ TEST_F(TIngredientesTest, SearchMatchesAnyPartOfTheNameIgnoringCaseAndAccents) {
     const QString lBusca = QString::fromUtf8(c.Busca);
     EXPECT_TRUE(DB()->SearchIngredientes(&lSet, lBusca));
     EXPECT_EQ(lSet.CommandText(), TDBConfig::SearchIngredientesSQL(lBusca)) << c.Busca;
-    EXPECT_EQ(Names(lSet), c.Expected) << c.Busca;
+    EXPECT_EQ(SortedNames(lSet), c.Expected) << c.Busca;
   }
 }
 
@@ -137,10 +129,10 @@ TEST_F(TIngredientesTest, SearchBindsTheCallersSetAndReopensIt) {
     EXPECT_GE(lSet.FindField(QString::fromLatin1(lColumn)), 0) << lColumn;
   // An open set is closed first, or the second search would leave the first one's rows.
   EXPECT_TRUE(DB()->SearchIngredientes(&lSet, QString()));
-  EXPECT_EQ(Names(lSet), (QStringList{QStringLiteral("Açúcar"), QStringLiteral("Sal")}));
+  EXPECT_EQ(SortedNames(lSet), (QStringList{QStringLiteral("Açúcar"), QStringLiteral("Sal")}));
   Exec(QStringLiteral("delete from Ingrediente where Nome = 'Sal'"));
   lSet.Refresh();
-  EXPECT_EQ(Names(lSet), QStringList{QStringLiteral("Açúcar")}) << "a refresh runs the same search again";
+  EXPECT_EQ(SortedNames(lSet), QStringList{QStringLiteral("Açúcar")}) << "a refresh runs the same search again";
 }
 
 TEST_F(TIngredientesTest, PriceIsWrittenWithTwoDecimalsAndAPointInAnyLocale) {

@@ -37,13 +37,6 @@ protected:
     return Scalar(QStringLiteral("select ID from Responsavel where Nome = %1").arg(TDBConfig::QuotedStr(aNome))).toInt();
   }
 
-  static QStringList Names(TSimpleDataSet& aDataSet) {
-    QStringList lNames;
-    for (aDataSet.First(); !aDataSet.Eof(); aDataSet.Next())
-      lNames << aDataSet.FieldByName(QStringLiteral("NOME")).AsString();
-    std::sort(lNames.begin(), lNames.end());
-    return lNames;
-  }
 };
 
 TEST_F(TResponsaveisTest, InsertIsTheWorkedStatement) {
@@ -215,7 +208,7 @@ TEST_F(TResponsaveisTest, SearchMatchesAnyPartOfTheNameAndKeepsThePatternCharact
     EXPECT_TRUE(DB()->SearchResp(&lSet, lBusca));
     EXPECT_EQ(lSet.Connection(), &Connection);
     EXPECT_EQ(lSet.CommandText(), TDBConfig::SearchRespSQL(lBusca)) << c.Busca;
-    EXPECT_EQ(Names(lSet), c.Expected) << c.Busca;
+    EXPECT_EQ(SortedNames(lSet), c.Expected) << c.Busca;
   }
   for (const char* lColumn : {"ID", "NOME", "TELEFONE"}) EXPECT_GE(lSet.FindField(QString::fromLatin1(lColumn)), 0);
 }

@@ -54,3 +54,10 @@ int TDatabaseFixture::AddIngrediente(const QString& aNome, const QString& aUnida
                          TDBConfig::DecimalText(aPreco)))
       .toInt();
 }
+
+QStringList TDatabaseFixture::SortedNames(TSimpleDataSet& aDataSet) {
+  QStringList lNames;
+  for (aDataSet.First(); !aDataSet.Eof(); aDataSet.Next()) lNames << aDataSet.FieldByName(QStringLiteral("NOME")).AsString();
+  lNames.sort();
+  return lNames;
+}

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "SimpleDataSet.h"
 #include "SqlConnection.h"
 
 #include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -30,6 +32,10 @@ protected:
   QList<QVector<QVariant>> Rows(const QString& aSQL);
   int AddResponsavel(const QString& aNome);
   int AddIngrediente(const QString& aNome, const QString& aUnidade, double aPreco = 0);
+
+  // The NOME of every row a search left in aDataSet, sorted, so that cases do not depend on the
+  // database's order.
+  static QStringList SortedNames(TSimpleDataSet& aDataSet);
 
   QList<TMessageBoxRequest> Messages;  // every box the code under test showed
 
