@@ -106,6 +106,25 @@ QLocale TDBConfig::QuantityLocale() {
   return lLocale;
 }
 
+double TDBConfig::QuantityFromText(const QString& aText) {
+  bool lOk = false;
+  const double lValue = QuantityLocale().toDouble(aText, &lOk);
+  // "inf" and "nan" read as numbers, but no line could store them.
+  return (lOk && qIsFinite(lValue)) ? lValue : 0.0;
+}
+
+namespace {
+
+// Closes a result set, binds it to aConnection and opens it on aSQL.
+void OpenOn(TSimpleDataSet* aDataSet, TSQLConnection* aConnection, const QString& aSQL) {
+  aDataSet->Close();
+  aDataSet->SetConnection(aConnection);
+  aDataSet->SetCommandText(aSQL);
+  aDataSet->Open();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Recipes: loading, saving and deletion.
 // ---------------------------------------------------------------------------------------------
@@ -141,13 +160,6 @@ int ReceitaInteger(const QString& aText) {
   return lValue;
 }
 
-// The quantity caption as the editor writes it; a text that is no finite number reads as 0.
-double ReceitaQuantidade(const QString& aCaption) {
-  bool lOk = false;
-  const double lValue = TDBConfig::QuantityLocale().toDouble(aCaption, &lOk);
-  return (lOk && qIsFinite(lValue)) ? lValue : 0.0;
-}
-
 // A recipe's lines as they will be written, converted before anything is written so that an
 // identifier that does not convert stops the operation with the database untouched.
 struct TReceitaLinha {
@@ -159,7 +171,7 @@ QVector<TReceitaLinha> ReceitaLinhas(const IIngredienteRows& aListIng) {
   QVector<TReceitaLinha> lLinhas;
   for (int lRow = 0; lRow < aListIng.RowCount(); ++lRow)
     lLinhas.append({ReceitaInteger(aListIng.SubItem(lRow, 2)),
-                    TDBConfig::DecimalText(ReceitaQuantidade(aListIng.Caption(lRow)))});
+                    TDBConfig::DecimalText(TDBConfig::QuantityFromText(aListIng.Caption(lRow)))});
   return lLinhas;
 }
 
@@ -179,10 +191,7 @@ bool InsertReceitaLinhas(TDBConfig& aDb, const QVector<TReceitaLinha>& aLinhas, 
 
 bool TDBConfig::CarregaReceitas(TReceitaMain* aReceitaMain) {
   aReceitaMain->Clear();
-  oDataSet->Close();
-  oDataSet->SetCommandText(ReceitasQuery());
-  oDataSet->Open();
-  oDataSet->First();
+  OpenOn(oDataSet.get(), &Connection(), ReceitasQuery());
 
   // Columns are found once by name; every row then reads them by position.
   auto lColumn = [this](const QString& aName) {
@@ -250,14 +259,12 @@ bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTi
   TTransactionScope lTransaction(Connection());
   // The identifier comes back from the insert itself: another client saving at the same moment
   // cannot hand us its recipe.
-  oDataSet->Close();
-  oDataSet->SetCommandText(
+  OpenOn(
+      oDataSet.get(), &Connection(),
       QStringLiteral("Insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) "
                      "values (%1, %2, %3, %4, %5, %6, %7) returning ID")
           .arg(QuotedStr(aTitulo), QuotedStr(lData), QString::number(lRendimento), QuotedStr(aCategoria),
                QuotedStr(aPreparo), QuotedStr(aObs), QString::number(lResponsavel)));
-  oDataSet->Open();
-  oDataSet->First();
   if (oDataSet->RecordCount() != 1 || oDataSet->FieldByName(QStringLiteral("ID")).IsNull()) {
     ShowErrorBox(kMsgGravacaoReceita);
     return false;
@@ -318,14 +325,6 @@ QString NameSearchSQL(const QString& aTabela, const QString& aBusca) {
          TDBConfig::QuotedStr(QLatin1Char('%') + aBusca + QLatin1Char('%'));
 }
 
-// Closes a caller's result set, binds it to aConnection and opens it on aSQL.
-void OpenOn(TSimpleDataSet* aDataSet, TSQLConnection* aConnection, const QString& aSQL) {
-  aDataSet->Close();
-  aDataSet->SetConnection(aConnection);
-  aDataSet->SetCommandText(aSQL);
-  aDataSet->Open();
-}
-
 }  // namespace
 
 QString TDBConfig::SaveIngredienteSQL(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
@@ -361,9 +360,7 @@ bool TDBConfig::SearchIngredientes(TSimpleDataSet* aDataSet, const QString& aBus
 }
 
 void TDBConfig::SearchIngForCombo(QStringList& aLstIngredientes, QStringList& aLstUnidades, QStringList& aLstID) {
-  oDataSet->Close();
-  oDataSet->SetCommandText(QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by Nome"));
-  oDataSet->Open();
+  OpenOn(oDataSet.get(), &Connection(), QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by Nome"));
   for (oDataSet->First(); !oDataSet->Eof(); oDataSet->Next()) {
     aLstIngredientes.append(oDataSet->FieldByName(QStringLiteral("Nome")).AsString());
     aLstUnidades.append(oDataSet->FieldByName(QStringLiteral("Unidade")).AsString());
@@ -423,9 +420,7 @@ bool TDBConfig::SearchResp(TSimpleDataSet* aDataSet, const QString& aBusca) {
 }
 
 void TDBConfig::SearchRespForCombo(QStringList& aLstResponsaveis, QStringList& oLstId) {
-  oDataSet->Close();
-  oDataSet->SetCommandText(QStringLiteral("Select ID, Nome from Responsavel order by Nome"));
-  oDataSet->Open();
+  OpenOn(oDataSet.get(), &Connection(), QStringLiteral("Select ID, Nome from Responsavel order by Nome"));
   for (oDataSet->First(); !oDataSet->Eof(); oDataSet->Next()) {
     aLstResponsaveis.append(oDataSet->FieldByName(QStringLiteral("Nome")).AsString());
     oLstId.append(QString::number(oDataSet->FieldByName(QStringLiteral("ID")).AsInteger()));

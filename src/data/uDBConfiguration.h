@@ -82,6 +82,8 @@ public:
   static QString DateText(const QDate& aDate);        // 'yyyy-mm-dd' content, unquoted
   // The notation of the editor's quantity texts, written and read alike: pt_BR's decimal comma.
   static QLocale QuantityLocale();
+  // A quantity text read in that notation; a text that is no finite number reads as 0.
+  static double QuantityFromText(const QString& aText);
 
 private:
   TDBConfig();

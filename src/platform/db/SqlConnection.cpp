@@ -310,7 +310,6 @@ struct TSQLConnection::TImpl {
   // Prepares and runs one statement, its text handed over with its explicit length; keeps its rows
   // in aResult when one is given, and gives the number of rows it affected.
   int Run(ITransaction* aTransaction, const QString& aSQL, TQueryResult* aResult) {
-    BlobCache.clear();
     struct TClearCache {
       std::unordered_map<quint64, QVariant>& Cache;
       ~TClearCache() { Cache.clear(); }

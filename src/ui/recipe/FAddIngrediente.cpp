@@ -7,7 +7,6 @@
 
 #include <QShowEvent>
 
-#include <cmath>
 
 TfrmAddIngrediente* frmAddIngrediente = nullptr;
 
@@ -70,12 +69,7 @@ void TfrmAddIngrediente::btnNovoClick() {
   FillCombo();
 }
 
-double TfrmAddIngrediente::QuantidadeOf(const QString& aText) {
-  bool lOk = false;
-  const double lValue = TDBConfig::QuantityLocale().toDouble(aText, &lOk);
-  // "inf" and "nan" read as numbers, but no line could store them.
-  return lOk && std::isfinite(lValue) ? lValue : 0;
-}
+double TfrmAddIngrediente::QuantidadeOf(const QString& aText) { return TDBConfig::QuantityFromText(aText); }
 
 void TfrmAddIngrediente::Execute(QString& aIngrediente, QString& aUnidade, double& aQtde, QString& aID) {
   aIngrediente.clear();
