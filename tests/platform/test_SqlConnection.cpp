@@ -204,6 +204,25 @@ TEST_F(TSqlConnectionTest, DatabaseErrorsCarryTheLibrarysTextCodeAndState) {
   EXPECT_EQ(Exec(QStringLiteral("insert into KINDS (I) values (1)")), 1);
 }
 
+TEST_F(TSqlConnectionTest, FailedStatementsLeaveNothingOpenBehind) {
+  Exec(QStringLiteral("insert into KINDS (I, V) values (1, 'abc')"));
+  auto lOpenStatements = [&] {
+    return Scalar(QStringLiteral("select count(*) from mon$statements where mon$attachment_id = current_connection"))
+        .toInt();
+  };
+  const int lBefore = lOpenStatements();
+  // One fails at prepare, one at execute, one while its rows are fetched; inside a transaction
+  // and alone.
+  const char* lFailing[] = {"select NADA from KINDS", "insert into KINDS (I) values ('x')",
+                            "select cast(V as integer) from KINDS"};
+  for (bool lExplicit : {false, true}) {
+    if (lExplicit) Connection.StartTransaction();
+    for (const char* lSQL : lFailing) EXPECT_THROW(Connection.Query(QString::fromLatin1(lSQL)), EDatabaseError) << lSQL;
+    EXPECT_EQ(lOpenStatements(), lBefore) << (lExplicit ? "in a transaction" : "alone");
+    if (lExplicit) Connection.Rollback();
+  }
+}
+
 TEST_F(TSqlConnectionTest, OpeningAMissingFileGivesTheLibrarysMessage) {
   TSQLConnection lMissing;
   lMissing.Params() << QStringLiteral("Database=") + Root() + QStringLiteral("/Data/NADA.gdb");
