@@ -529,4 +529,20 @@ TEST_F(TReceitasTest, DeletingAMissingIdentifierGivesTheBoxAndFalse) {
   EXPECT_FALSE(Connection.InTransaction());
 }
 
+TEST_F(TReceitasTest, ATitleBeginningWithAByteOrderMarkLoadsAndIsRewrittenAsStored) {
+  const QString lBolo = QChar(0xFEFF) + QStringLiteral("Bolo");
+  const int lID = InsertReceita(lBolo, oAna);
+  InsertLinha(lID, oOvo, QStringLiteral("1"));
+  TReceitaMain lMain;
+  ASSERT_TRUE(Db()->CarregaReceitas(&lMain));
+  ASSERT_EQ(lMain.ListReceitas().Count(), 1);
+  EXPECT_EQ(lMain.ListReceitas()[0]->Titulo(), lBolo);
+  TPlainRows lRows;
+  lRows.Add(QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), oOvo);
+  EXPECT_TRUE(Db()->UpdateReceita(lRows, lMain.ListReceitas()[0]->Titulo(), QStringLiteral("6"), Id(oAna),
+                                  QStringLiteral("Doces"), QStringLiteral("Mexa."), QStringLiteral("Frio."), lID));
+  EXPECT_EQ(Scalar(QStringLiteral("select octet_length(Descricao) from Receita where ID = %1").arg(lID)).toInt(), 7);
+  EXPECT_EQ(Scalar(QStringLiteral("select Descricao from Receita where ID = %1").arg(lID)).toString(), lBolo);
+}
+
 }  // namespace
