@@ -175,6 +175,15 @@ TEST_F(TSqlConnectionTest, FixedLengthTextKeepsCharactersBeyondTheBasicPlaneWhol
             QStringLiteral("Bolo 🍰"));
 }
 
+TEST_F(TSqlConnectionTest, TextsBeginningWithAByteOrderMarkComeBackWhole) {
+  const QString lBolo = QChar(0xFEFF) + QStringLiteral("Bolo");
+  Exec(QStringLiteral("insert into KINDS (V, C, BL) values ('%1', '%1', '%1')").arg(lBolo));
+  ASSERT_EQ(Scalar(QStringLiteral("select octet_length(V) from KINDS")).toInt(), 7) << "stored EF BB BF 42 6F 6C 6F";
+  const auto lRow = Rows(QStringLiteral("select V, C, BL, '%1' from KINDS").arg(lBolo)).at(0);
+  const char* lKinds[] = {"varying", "fixed", "blob", "literal"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(lRow.at(i).toString(), lBolo) << lKinds[i];
+}
+
 TEST_F(TSqlConnectionTest, TrimCharParameterTrimsFixedLengthText) {
   Exec(QStringLiteral("insert into KINDS (C) values ('ab')"));
   TSQLConnection lOther;

@@ -15,6 +15,7 @@
 #include <ibase.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
@@ -134,6 +135,15 @@ struct TColumn {
 constexpr unsigned kCharSetUtf8 = 4;
 constexpr unsigned kCharSetOctets = 1;
 
+// A stored text as it is stored: QString::fromUtf8 drops a leading byte-order mark, which would
+// make a text that begins with U+FEFF read (and then be written back) without its first character.
+QString StoredText(const char* aBytes, qsizetype aLength) {
+  static constexpr char kMark[] = "\xEF\xBB\xBF";
+  if (aLength >= 3 && std::memcmp(aBytes, kMark, 3) == 0)
+    return QChar(0xFEFF) + QString::fromUtf8(aBytes + 3, aLength - 3);
+  return QString::fromUtf8(aBytes, aLength);
+}
+
 }  // namespace
 
 struct TSQLConnection::TImpl {
@@ -219,7 +229,7 @@ struct TSQLConnection::TImpl {
       }
     }
     lBlob.End([&](IBlob* b) { b->close(&lStatus); });
-    if (aText) return QString::fromUtf8(lBytes);
+    if (aText) return StoredText(lBytes.constData(), lBytes.size());
     return lBytes;
   }
 
@@ -235,7 +245,7 @@ struct TSQLConnection::TImpl {
       case SQL_TEXT: {
         const char* s = reinterpret_cast<const char*>(p);
         if (aColumn.CharSet == kCharSetOctets) return QByteArray(s, aColumn.Length);
-        QString lText = QString::fromUtf8(s, aColumn.Length);
+        QString lText = StoredText(s, aColumn.Length);
         // A fixed-length UTF8 column is padded to four bytes a character. Its characters are
         // counted as code points: one beyond the basic plane takes two QChars and stays whole.
         if (aColumn.CharSet == kCharSetUtf8) {
@@ -253,7 +263,7 @@ struct TSQLConnection::TImpl {
         const auto lLength = *reinterpret_cast<const unsigned short*>(p);
         const char* s = reinterpret_cast<const char*>(p + sizeof(unsigned short));
         if (aColumn.CharSet == kCharSetOctets) return QByteArray(s, lLength);
-        return QString::fromUtf8(s, lLength);
+        return StoredText(s, lLength);
       }
       case SQL_SHORT: return lScaled(*reinterpret_cast<const ISC_SHORT*>(p));
       case SQL_LONG: {
