@@ -227,7 +227,7 @@ TEST_F(TRecipeCommandsTest, ARecipeSavedWithoutLinesShowsAndCanBeAlteredAndDelet
   lAlteracao
       .On(QStringLiteral("frmReceita"),
           [&](QWidget* aForm) {
-            lFilled = RowsOf(qobject_cast<TfrmReceita*>(aForm)->lstView);
+            lFilled = RowsOf(Control<QTreeWidget>(aForm, "lstView"));
             ClickButton(aForm, QStringLiteral("btnAdd"));
           })
       .On(QStringLiteral("frmAddIngrediente"),
@@ -266,7 +266,7 @@ TEST_F(TRecipeCommandsTest, AlterarReceitaListsTheLinesInTheOrderEntered) {
   QStringList lNomes;
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
-    for (const QStringList& lRow : RowsOf(qobject_cast<TfrmReceita*>(aForm)->lstView)) lNomes << lRow.value(2);
+    for (const QStringList& lRow : RowsOf(Control<QTreeWidget>(aForm, "lstView"))) lNomes << lRow.value(2);
     ClickButton(aForm, QStringLiteral("btnCancelar"));
   });
   Alterar(Find(QStringLiteral("Bolo de fubá")));
