@@ -1,5 +1,7 @@
 #include "SqlConnection.h"
 
+#include "FbClient.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -541,3 +543,9 @@ void TTransactionScope::Commit() {
   if (oOwned) oConnection.Commit();
   oDone = true;
 }
+
+IMaster* FbMaster() { return Master(); }
+
+void RaiseFbStatus(IStatus* aStatus) { RaiseStatus(aStatus); }
+
+void FbEnsureLockFolder() { EnsureLockFolder(); }
