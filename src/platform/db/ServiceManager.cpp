@@ -1,6 +1,7 @@
 #include "ServiceManager.h"
 
 #include "FbClient.h"
+#include "FbRef.h"
 #include "SqlConnection.h"
 
 #include <QFile>
@@ -85,14 +86,11 @@ void TServiceManager::Restore(const QString& aBackupFile, const QString& aDataba
 void TServiceManager::Run(unsigned char aAction, const QString& aDatabase, const QString& aBackupFile,
                           QIODevice* aInput, const TLineHandler& aOnLine) const {
   FbEnsureLockFolder();
-  ThrowStatusWrapper lStatus(FbMaster()->getStatus());
-  IXpbBuilder* lAttach = nullptr;
-  IXpbBuilder* lStart = nullptr;
-  IProvider* lProvider = nullptr;
-  IService* lService = nullptr;
+  TFbRef<IStatus> lOwnedStatus(FbMaster()->getStatus());
+  ThrowStatusWrapper lStatus(lOwnedStatus.Get());
   try {
     IUtil* lUtil = FbMaster()->getUtilInterface();
-    lAttach = lUtil->getXpbBuilder(&lStatus, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+    TFbRef<IXpbBuilder> lAttach(lUtil->getXpbBuilder(&lStatus, IXpbBuilder::SPB_ATTACH, nullptr, 0));
     lAttach->insertTag(&lStatus, isc_spb_utf8_filename);
     const QByteArray lUser = oUserName.toUtf8();
     if (!lUser.isEmpty()) lAttach->insertString(&lStatus, isc_spb_user_name, lUser.constData());
@@ -103,7 +101,7 @@ void TServiceManager::Run(unsigned char aAction, const QString& aDatabase, const
     // through the server on this machine instead.
     if (oThroughServer) lAttach->insertString(&lStatus, isc_spb_config, "Providers=Loopback");
 
-    lStart = lUtil->getXpbBuilder(&lStatus, IXpbBuilder::SPB_START, nullptr, 0);
+    TFbRef<IXpbBuilder> lStart(lUtil->getXpbBuilder(&lStatus, IXpbBuilder::SPB_START, nullptr, 0));
     lStart->insertTag(&lStatus, aAction);
     lStart->insertString(&lStatus, isc_spb_dbname, aDatabase.toUtf8().constData());
     lStart->insertString(&lStatus, isc_spb_bkp_file, aBackupFile.toUtf8().constData());
@@ -111,23 +109,13 @@ void TServiceManager::Run(unsigned char aAction, const QString& aDatabase, const
     // A restore never replaces a file: it makes a new one.
     if (aAction == isc_action_svc_restore) lStart->insertInt(&lStatus, isc_spb_options, isc_spb_res_create);
 
-    lProvider = FbMaster()->getDispatcher();
-    lService = lProvider->attachServiceManager(&lStatus, "service_mgr", lAttach->getBufferLength(&lStatus),
-                                               lAttach->getBuffer(&lStatus));
+    TFbRef<IProvider> lProvider(FbMaster()->getDispatcher());
+    TFbRef<IService> lService(lProvider->attachServiceManager(&lStatus, "service_mgr", lAttach->getBufferLength(&lStatus),
+                                                              lAttach->getBuffer(&lStatus)));
     lService->start(&lStatus, lStart->getBufferLength(&lStatus), lStart->getBuffer(&lStatus));
-    Converse(lService, &lStatus, aInput, aOnLine);
-    lService->detach(&lStatus);
-    lService = nullptr;
+    Converse(lService.Get(), &lStatus, aInput, aOnLine);
+    lService.End([&](IService* aService) { aService->detach(&lStatus); });
   } catch (const FbException& e) {
-    if (lService) lService->release();
-    if (lProvider) lProvider->release();
-    if (lAttach) lAttach->dispose();
-    if (lStart) lStart->dispose();
-    lStatus.dispose();
     RaiseFbStatus(e.getStatus());
   }
-  lProvider->release();
-  lAttach->dispose();
-  lStart->dispose();
-  lStatus.dispose();
 }
