@@ -37,6 +37,18 @@ struct TQueryResult {
   QVector<QVector<QVariant>> Rows;  // a null value is a null QVariant
 };
 
+// What the database's own metadata says of one column of its tables: the limits a value must keep
+// to be stored whole.
+struct TColumnInfo {
+  int CharacterLength = 0;  // CHAR and VARCHAR: the width in characters; 0 for every other kind
+  bool Exact = false;       // a whole or exact decimal number (SMALLINT, INTEGER, BIGINT, NUMERIC, DECIMAL)
+  int Scale = 0;            // exact numbers: the digits after the point
+  QString Largest;          // exact numbers: the largest value it takes, as decimal text ("9999999999999.99")
+};
+
+// The characters of a text as the database counts them: one beyond the basic plane is one, not two.
+int CharacterCount(const QString& aText);
+
 // Our stand-in for the connection component: a parameter list of "Name=Value" entries mapped onto
 // the Firebird client's attach and transaction parameters. A statement run outside an explicit
 // transaction runs in one of its own, committed at once.
@@ -65,6 +77,10 @@ public:
   int ExecuteDirect(const QString& aSQL);
   // Runs a query (or a statement with RETURNING) and fetches every row.
   TQueryResult Query(const QString& aSQL);
+
+  // The metadata of aTable's aColumn (names in any letter case), read from the database once a
+  // connection; nullptr when the table has no such column.
+  const TColumnInfo* Column(const QString& aTable, const QString& aColumn);
 
   void StartTransaction();
   void Commit();
