@@ -134,16 +134,18 @@ namespace {
 const QString kMsgGravacaoReceita = QStringLiteral("Não foi possível realizar a gravação da Receita.");
 const QString kMsgExclusaoReceita = QStringLiteral("Não foi possível realizar a exclusão da Receita.");
 
-// The whole book in one pass: one row per stored ingredient line, the recipes in ascending ID.
+// The whole book in one pass: one row per stored ingredient line, the recipes in ascending ID and
+// each recipe's lines in the order they were stored. A recipe saved without lines gives one row
+// whose line columns are null.
 QString ReceitasQuery() {
   return QStringList{
       QStringLiteral("Select R.ID, R.Descricao, R.DtCadastro, R.Quantidade, R.Categoria, R.Preparo, "),
       QStringLiteral("       R.OBS, Re.Nome as Resp, I.Nome, I.Unidade, RF.Quantidade as Qtde,        I.ID as "
-                     "IngID from ReceitaFinal RF "),
-      QStringLiteral("Join Ingrediente I on I.id = RF.ingredientes_id "),
-      QStringLiteral("Join Receita R on R.id = RF.receita_id "),
+                     "IngID from Receita R "),
       QStringLiteral("Join Responsavel Re on Re.id = R.responsavel "),
-      QStringLiteral("Order By R.id"),
+      QStringLiteral("Left Join ReceitaFinal RF on RF.receita_id = R.id "),
+      QStringLiteral("Left Join Ingrediente I on I.id = RF.ingredientes_id "),
+      QStringLiteral("Order By R.id, RF.id"),
   }
       .join(QStringLiteral("\r\n"));
 }
@@ -229,6 +231,10 @@ bool TDBConfig::CarregaReceitas(TReceitaMain* aReceitaMain) {
       lPos = lReceitas.Count() - 1;
     }
     TReceita* lReceita = lReceitas.Items(lPos);
+    if (oDataSet->Value(oDataSet->RecNo(), cIngID).isNull()) {  // a recipe without lines
+      oDataSet->Next();
+      continue;
+    }
 
     const QString lNome = lField(cNome).AsString();
     const int lLinha = lReceita->IndexOfIngrediente(lNome);

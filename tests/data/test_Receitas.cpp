@@ -62,7 +62,7 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Loading
 
-TEST_F(TReceitasTest, LoadRunsTheSixLineQueryAndFillsEveryMemberFromItsColumn) {
+TEST_F(TReceitasTest, LoadFillsEveryMemberFromItsColumn) {
   const int lID = InsertReceita(QStringLiteral("Bolo de fubá"), oAna);
   Exec(QStringLiteral("update Receita set Quantidade = 12, Categoria = 'Dôces', "
                       "Preparo = 'Misture tudo.' || ascii_char(13) || ascii_char(10) || 'Asse.', Obs = 'Sirva morno.' "
@@ -72,15 +72,6 @@ TEST_F(TReceitasTest, LoadRunsTheSixLineQueryAndFillsEveryMemberFromItsColumn) {
 
   TReceitaMain lMain;
   EXPECT_TRUE(Db()->CarregaReceitas(&lMain));
-  EXPECT_EQ(Db()->DataSet()->CommandText(),
-            QStringLiteral("Select R.ID, R.Descricao, R.DtCadastro, R.Quantidade, R.Categoria, R.Preparo, \r\n"
-                           "       R.OBS, Re.Nome as Resp, I.Nome, I.Unidade, RF.Quantidade as Qtde,        I.ID as "
-                           "IngID from ReceitaFinal RF \r\n"
-                           "Join Ingrediente I on I.id = RF.ingredientes_id \r\n"
-                           "Join Receita R on R.id = RF.receita_id \r\n"
-                           "Join Responsavel Re on Re.id = R.responsavel \r\n"
-                           "Order By R.id"));
-  EXPECT_TRUE(Db()->DataSet()->Active()) << "the work data set stays open on the rows";
 
   ASSERT_EQ(lMain.ListReceitas().Count(), 1);
   const TReceita* r = lMain.ListReceitas()[0];
@@ -100,35 +91,89 @@ TEST_F(TReceitasTest, LoadRunsTheSixLineQueryAndFillsEveryMemberFromItsColumn) {
   EXPECT_EQ(i->ID(), oFuba);
 }
 
-TEST_F(TReceitasTest, InnerJoinsDropARecipeWithoutLinesOrWithoutAPerson) {
+// A recipe saved without lines is in the book with an empty line list; one whose person is
+// missing still gives no row, since every recipe shows its person's name.
+TEST_F(TReceitasTest, ARecipeWithoutLinesLoadsAndOneWithoutAPersonStaysOut) {
   const int lComLinhas = InsertReceita(QStringLiteral("Com linhas"), oAna);
-  InsertReceita(QStringLiteral("Sem linhas"), oAna);
+  const int lSemLinhas = InsertReceita(QStringLiteral("Sem linhas"), oBeto);
   const int lSemPessoa = InsertReceita(QStringLiteral("Sem pessoa"), 0);
   InsertLinha(lComLinhas, oOvo, QStringLiteral("1"));
   InsertLinha(lSemPessoa, oOvo, QStringLiteral("1"));
 
   TReceitaMain lMain;
-  Db()->CarregaReceitas(&lMain);
-  ASSERT_EQ(lMain.ListReceitas().Count(), 1);
+  EXPECT_TRUE(Db()->CarregaReceitas(&lMain));
+  ASSERT_EQ(lMain.ListReceitas().Count(), 2);
   EXPECT_EQ(lMain.ListReceitas()[0]->Titulo(), QStringLiteral("Com linhas"));
-  EXPECT_EQ(Count(QStringLiteral("Receita")), 3) << "the dropped rows stay in the table";
+  EXPECT_EQ(lMain.ListReceitas()[0]->LstIngrediente().Count(), 1);
+  const TReceita* r = lMain.ListReceitas()[1];
+  EXPECT_EQ(r->ID(), lSemLinhas);
+  EXPECT_EQ(r->Titulo(), QStringLiteral("Sem linhas"));
+  EXPECT_EQ(r->Responsavel(), QStringLiteral("Beto"));
+  EXPECT_EQ(r->Rendimeneto(), 6);
+  EXPECT_EQ(r->Preparo(), QStringLiteral("Mexa."));
+  EXPECT_EQ(r->LstIngrediente().Count(), 0);
+  EXPECT_EQ(lMain.ShowReceita(QStringLiteral("Sem linhas")),
+            QStringLiteral("Sem linhas\r\n07/03/2011\r\nBeto\r\n6\r\nDoces\r\n\r\nMexa.\r\nFrio.\r\n"));
+  EXPECT_EQ(Count(QStringLiteral("Receita")), 3) << "the row without a person stays in the table";
 }
 
 TEST_F(TReceitasTest, AnEmptyBookLoadsAsAnEmptyCatalogue) {
-  InsertReceita(QStringLiteral("Sem linhas"), oAna);
   TReceitaMain lMain;
   EXPECT_TRUE(Db()->CarregaReceitas(&lMain));
   EXPECT_EQ(lMain.ListReceitas().Count(), 0);
+}
+
+// Lines stand in the order they were stored, which is the order of their identifiers, also when
+// the rows lie in the table in another order.
+TEST_F(TReceitasTest, LinesStandInTheOrderOfTheirIdentifiers) {
+  const struct {
+    const char* Caso;
+    QList<int> LineIDs;  // explicit identifiers in the order inserted; none: the sequence's
+  } kCasos[] = {
+      {"entered one after the other", {}},
+      {"identifiers stored downwards", {903, 902, 901}},
+      {"identifiers stored out of order", {912, 910, 911}},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.Caso);
+    Exec(QStringLiteral("delete from ReceitaFinal"));
+    Exec(QStringLiteral("delete from Receita"));
+    const int lID = InsertReceita(QStringLiteral("Bolo de fubá"), oAna);
+    const int lOutra = InsertReceita(QStringLiteral("Outra"), oAna);
+    const QList<int> lIngredientes = {oFuba, oOvo, oLeite};
+    for (int i = 0; i < lIngredientes.size(); ++i) {
+      // A line of another recipe between them, so that a recipe's lines are not stored together.
+      InsertLinha(lOutra, oLeite, QStringLiteral("1"));
+      if (c.LineIDs.isEmpty())
+        InsertLinha(lID, lIngredientes[i], QStringLiteral("1"));
+      else
+        Exec(QStringLiteral("insert into ReceitaFinal (ID, INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3, 1)")
+                 .arg(c.LineIDs[i])
+                 .arg(lIngredientes[i])
+                 .arg(lID));
+    }
+    QStringList lEsperado;
+    for (const auto& lRow : Rows(QStringLiteral("select I.Nome from ReceitaFinal RF join Ingrediente I on "
+                                                "I.ID = RF.INGREDIENTES_ID where RF.RECEITA_ID = %1 order by RF.ID")
+                                     .arg(lID)))
+      lEsperado << lRow[0].toString();
+    TReceitaMain lMain;
+    Db()->CarregaReceitas(&lMain);
+    const TReceita* r = lMain.ListReceitas()[lMain.IndexOfReceita(lID)];
+    QStringList lNomes;
+    for (const auto& i : r->LstIngrediente()) lNomes << i->Descricao();
+    EXPECT_EQ(lNomes, lEsperado);
+  }
 }
 
 TEST_F(TReceitasTest, LinesOfOneNameMergeIntoTheFirstAndNamesDifferingInCaseStayApart) {
   const int lGema = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("gema"));  // a second "Ovo" of the register
   const int lMinusculo = AddIngrediente(QStringLiteral("ovo"), QStringLiteral("un"));
   const int lID = InsertReceita(QStringLiteral("Omelete"), oAna);
-  InsertLinha(lID, oOvo, QStringLiteral("2"));
-  InsertLinha(lID, oOvo, QStringLiteral("1.25"));
   InsertLinha(lID, lGema, QStringLiteral("0.5"));
   InsertLinha(lID, lMinusculo, QStringLiteral("4"));
+  InsertLinha(lID, oOvo, QStringLiteral("2"));
+  InsertLinha(lID, oOvo, QStringLiteral("1.25"));
   InsertLinha(lID, oLeite, QStringLiteral("0.2"));
 
   TReceitaMain lMain;
@@ -138,16 +183,13 @@ TEST_F(TReceitasTest, LinesOfOneNameMergeIntoTheFirstAndNamesDifferingInCaseStay
   ASSERT_EQ(r->LstIngrediente().Count(), 3);
   const TIngrediente* lOvo = r->LstIngrediente()[r->IndexOfIngrediente(QStringLiteral("Ovo"))];
   EXPECT_DOUBLE_EQ(lOvo->Quantidade(), 3.75);
-  // The query fixes no order within a recipe: the merged line keeps the unit and identifier of
-  // whichever "Ovo" row the database gave first.
-  int lPrimeiro = 0;
-  for (const auto& lRow : Rows(Db()->DataSet()->CommandText()))
-    if (lRow[8].toString() == QStringLiteral("Ovo")) {
-      lPrimeiro = lRow[11].toInt();
-      break;
-    }
-  EXPECT_EQ(lOvo->ID(), lPrimeiro);
-  EXPECT_EQ(lOvo->Unidade(), lPrimeiro == lGema ? QStringLiteral("gema") : QStringLiteral("un"));
+  // The merged line keeps the unit and identifier of the first stored "Ovo" line, and its place.
+  EXPECT_EQ(r->IndexOfIngrediente(QStringLiteral("Ovo")), 0);
+  EXPECT_EQ(lOvo->ID(), lGema);
+  EXPECT_EQ(lOvo->Unidade(), QStringLiteral("gema"));
+  QStringList lNomes;
+  for (const auto& i : r->LstIngrediente()) lNomes << i->Descricao();
+  EXPECT_EQ(lNomes, (QStringList{QStringLiteral("Ovo"), QStringLiteral("ovo"), QStringLiteral("Leite")}));
   const int lPos = r->IndexOfIngrediente(QStringLiteral("ovo"));
   ASSERT_GE(lPos, 0);
   EXPECT_DOUBLE_EQ(r->LstIngrediente()[lPos]->Quantidade(), 4.0);
@@ -287,7 +329,8 @@ TEST_F(TReceitasTest, SaveWithAnEmptyListStoresTheRecipeAloneAndTwoEqualRowsStay
   EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 0);
   TReceitaMain lMain;
   Db()->CarregaReceitas(&lMain);
-  EXPECT_EQ(lMain.ListReceitas().Count(), 0) << "a recipe without lines is not loaded";
+  ASSERT_EQ(lMain.ListReceitas().Count(), 1) << "a recipe without lines is loaded";
+  EXPECT_EQ(lMain.ListReceitas()[0]->LstIngrediente().Count(), 0);
 
   TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), Id(oOvo)},
                    {QStringLiteral("2,00"), QStringLiteral("un"), QStringLiteral("Ovo"), Id(oOvo)}};
@@ -295,9 +338,9 @@ TEST_F(TReceitasTest, SaveWithAnEmptyListStoresTheRecipeAloneAndTwoEqualRowsStay
                                 QStringLiteral("Doces"), QString(), QString()));
   EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 2);
   Db()->CarregaReceitas(&lMain);
-  ASSERT_EQ(lMain.ListReceitas().Count(), 1);
-  ASSERT_EQ(lMain.ListReceitas()[0]->LstIngrediente().Count(), 1);
-  EXPECT_DOUBLE_EQ(lMain.ListReceitas()[0]->LstIngrediente()[0]->Quantidade(), 3.0);
+  ASSERT_EQ(lMain.ListReceitas().Count(), 2);
+  ASSERT_EQ(lMain.ListReceitas()[1]->LstIngrediente().Count(), 1);
+  EXPECT_DOUBLE_EQ(lMain.ListReceitas()[1]->LstIngrediente()[0]->Quantidade(), 3.0);
 }
 
 TEST_F(TReceitasTest, ATextThatIsNoWholeNumberStopsTheSaveBeforeAnythingIsWritten) {
@@ -484,6 +527,22 @@ TEST_F(TReceitasTest, DeletingAMissingIdentifierGivesTheBoxAndFalse) {
   EXPECT_EQ(Count(QStringLiteral("Receita")), 1);
   EXPECT_EQ(Count(QStringLiteral("ReceitaFinal")), 1);
   EXPECT_FALSE(Connection.InTransaction());
+}
+
+TEST_F(TReceitasTest, ATitleBeginningWithAByteOrderMarkLoadsAndIsRewrittenAsStored) {
+  const QString lBolo = QChar(0xFEFF) + QStringLiteral("Bolo");
+  const int lID = InsertReceita(lBolo, oAna);
+  InsertLinha(lID, oOvo, QStringLiteral("1"));
+  TReceitaMain lMain;
+  ASSERT_TRUE(Db()->CarregaReceitas(&lMain));
+  ASSERT_EQ(lMain.ListReceitas().Count(), 1);
+  EXPECT_EQ(lMain.ListReceitas()[0]->Titulo(), lBolo);
+  TPlainRows lRows;
+  lRows.Add(QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), oOvo);
+  EXPECT_TRUE(Db()->UpdateReceita(lRows, lMain.ListReceitas()[0]->Titulo(), QStringLiteral("6"), Id(oAna),
+                                  QStringLiteral("Doces"), QStringLiteral("Mexa."), QStringLiteral("Frio."), lID));
+  EXPECT_EQ(Scalar(QStringLiteral("select octet_length(Descricao) from Receita where ID = %1").arg(lID)).toInt(), 7);
+  EXPECT_EQ(Scalar(QStringLiteral("select Descricao from Receita where ID = %1").arg(lID)).toString(), lBolo);
 }
 
 }  // namespace

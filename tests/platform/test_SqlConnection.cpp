@@ -175,6 +175,15 @@ TEST_F(TSqlConnectionTest, FixedLengthTextKeepsCharactersBeyondTheBasicPlaneWhol
             QStringLiteral("Bolo 🍰"));
 }
 
+TEST_F(TSqlConnectionTest, TextsBeginningWithAByteOrderMarkComeBackWhole) {
+  const QString lBolo = QChar(0xFEFF) + QStringLiteral("Bolo");
+  Exec(QStringLiteral("insert into KINDS (V, C, BL) values ('%1', '%1', '%1')").arg(lBolo));
+  ASSERT_EQ(Scalar(QStringLiteral("select octet_length(V) from KINDS")).toInt(), 7) << "stored EF BB BF 42 6F 6C 6F";
+  const auto lRow = Rows(QStringLiteral("select V, C, BL, '%1' from KINDS").arg(lBolo)).at(0);
+  const char* lKinds[] = {"varying", "fixed", "blob", "literal"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(lRow.at(i).toString(), lBolo) << lKinds[i];
+}
+
 TEST_F(TSqlConnectionTest, TrimCharParameterTrimsFixedLengthText) {
   Exec(QStringLiteral("insert into KINDS (C) values ('ab')"));
   TSQLConnection lOther;
@@ -202,6 +211,25 @@ TEST_F(TSqlConnectionTest, DatabaseErrorsCarryTheLibrarysTextCodeAndState) {
   }
   // The connection is still usable after an error.
   EXPECT_EQ(Exec(QStringLiteral("insert into KINDS (I) values (1)")), 1);
+}
+
+TEST_F(TSqlConnectionTest, FailedStatementsLeaveNothingOpenBehind) {
+  Exec(QStringLiteral("insert into KINDS (I, V) values (1, 'abc')"));
+  auto lOpenStatements = [&] {
+    return Scalar(QStringLiteral("select count(*) from mon$statements where mon$attachment_id = current_connection"))
+        .toInt();
+  };
+  const int lBefore = lOpenStatements();
+  // One fails at prepare, one at execute, one while its rows are fetched; inside a transaction
+  // and alone.
+  const char* lFailing[] = {"select NADA from KINDS", "insert into KINDS (I) values ('x')",
+                            "select cast(V as integer) from KINDS"};
+  for (bool lExplicit : {false, true}) {
+    if (lExplicit) Connection.StartTransaction();
+    for (const char* lSQL : lFailing) EXPECT_THROW(Connection.Query(QString::fromLatin1(lSQL)), EDatabaseError) << lSQL;
+    EXPECT_EQ(lOpenStatements(), lBefore) << (lExplicit ? "in a transaction" : "alone");
+    if (lExplicit) Connection.Rollback();
+  }
 }
 
 TEST_F(TSqlConnectionTest, OpeningAMissingFileGivesTheLibrarysMessage) {

@@ -1,5 +1,9 @@
 #include "SqlConnection.h"
 
+#include "LockFolder.h"
+
+#include "FbRef.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +15,7 @@
 #include <ibase.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
@@ -63,29 +68,28 @@ bool Quietly(TFunc aFunc) {
   return lOk;
 }
 
-// Rolls back a transaction on an error path; a rollback that fails (a lost connection) still frees it.
-void Abandon(ITransaction* aTransaction) {
-  if (!Quietly([&](CheckStatusWrapper* s) { aTransaction->rollback(s); })) aTransaction->release();
+// Ends an interface on an error path or at close without raising: when the ending call fails (a lost
+// connection) the interface is given back all the same.
+template <typename TInterface, typename TEnd>
+void EndQuietly(TFbRef<TInterface>& aRef, TEnd aEnd) {
+  aRef.End([&](TInterface* aInterface) {
+    if (!Quietly([&](CheckStatusWrapper* s) { aEnd(aInterface, s); })) aInterface->release();
+  });
 }
 
-// Embedded access needs a writable lock folder. The default /tmp/firebird is created 0770 by the
-// first process that uses it, so another user cannot write there: give that user a private one.
+void Abandon(TFbRef<ITransaction>& aTransaction) {
+  EndQuietly(aTransaction, [](ITransaction* t, CheckStatusWrapper* s) { t->rollback(s); });
+}
+
+// Embedded access needs a writable lock folder that no other user can plant links in: the default
+// /tmp/firebird is created 0770 by the first process that uses it, so another user gets a private one.
 void EnsureLockFolder() {
   static std::once_flag lOnce;
   std::call_once(lOnce, [] {
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
-    const QByteArray lDefault = "/tmp/firebird";
-    QFileInfo lInfo(QString::fromLatin1(lDefault));
-    bool lUsable = lInfo.exists() ? (lInfo.isDir() && access(lDefault.constData(), W_OK | X_OK) == 0)
-                                  : access("/tmp", W_OK | X_OK) == 0;
-    if (lUsable) return;
-    QString lBase = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (lBase.isEmpty() || access(QFile::encodeName(lBase).constData(), W_OK | X_OK) != 0)
-      lBase = QDir::tempPath() + QStringLiteral("/mexolar-%1").arg(getuid());
-    const QString lFolder = lBase + QStringLiteral("/firebird");
-    QDir().mkpath(lFolder);
-    QFile::setPermissions(lFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setenv("FIREBIRD_LOCK", QFile::encodeName(lFolder).constData(), 1);
+    const QString lFolder = ChooseLockFolder(QStringLiteral("/tmp/firebird"), qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                                             QDir::tempPath());
+    if (!lFolder.isEmpty()) setenv("FIREBIRD_LOCK", QFile::encodeName(lFolder).constData(), 1);
   });
 }
 
@@ -131,11 +135,20 @@ struct TColumn {
 constexpr unsigned kCharSetUtf8 = 4;
 constexpr unsigned kCharSetOctets = 1;
 
+// A stored text as it is stored: QString::fromUtf8 drops a leading byte-order mark, which would
+// make a text that begins with U+FEFF read (and then be written back) without its first character.
+QString StoredText(const char* aBytes, qsizetype aLength) {
+  static constexpr char kMark[] = "\xEF\xBB\xBF";
+  if (aLength >= 3 && std::memcmp(aBytes, kMark, 3) == 0)
+    return QChar(0xFEFF) + QString::fromUtf8(aBytes + 3, aLength - 3);
+  return QString::fromUtf8(aBytes, aLength);
+}
+
 }  // namespace
 
 struct TSQLConnection::TImpl {
-  IAttachment* Attachment = nullptr;
-  ITransaction* Transaction = nullptr;  // the explicit one, when started
+  TFbRef<IAttachment> Attachment;
+  TFbRef<ITransaction> Transaction;  // the explicit one, when started; given back before the attachment
   std::vector<unsigned char> Tpb;
   unsigned Dialect = 3;
   bool CommitRetain = false;
@@ -146,22 +159,25 @@ struct TSQLConnection::TImpl {
     if (!Attachment) throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
   }
 
-  ITransaction* Begin() {
+  TFbRef<ITransaction> Begin() {
     TStatus lStatus;
     try {
-      return Attachment->startTransaction(&lStatus, static_cast<unsigned>(Tpb.size()), Tpb.data());
+      return TFbRef<ITransaction>(
+          Attachment->startTransaction(&lStatus, static_cast<unsigned>(Tpb.size()), Tpb.data()));
     } catch (const FbException& e) {
       RaiseStatus(e.getStatus());
     }
   }
 
-  static void Finish(ITransaction* aTransaction, bool aCommit) {
+  static void Finish(TFbRef<ITransaction>& aTransaction, bool aCommit) {
     TStatus lStatus;
     try {
-      if (aCommit)
-        aTransaction->commit(&lStatus);
-      else
-        aTransaction->rollback(&lStatus);
+      aTransaction.End([&](ITransaction* t) {
+        if (aCommit)
+          t->commit(&lStatus);
+        else
+          t->rollback(&lStatus);
+      });
     } catch (const FbException& e) {
       Abandon(aTransaction);
       RaiseStatus(e.getStatus());
@@ -172,11 +188,11 @@ struct TSQLConnection::TImpl {
   template <typename TWork>
   auto InTransaction(TWork aWork) {
     RequireOpen();
-    if (Transaction) return aWork(Transaction);
-    ITransaction* lOwn = Begin();
-    decltype(aWork(lOwn)) lResult;
+    if (Transaction) return aWork(Transaction.Get());
+    TFbRef<ITransaction> lOwn = Begin();
+    decltype(aWork(lOwn.Get())) lResult;
     try {
-      lResult = aWork(lOwn);
+      lResult = aWork(lOwn.Get());
     } catch (...) {
       Abandon(lOwn);
       throw;
@@ -199,7 +215,7 @@ struct TSQLConnection::TImpl {
 
   QVariant FetchBlob(ITransaction* aTransaction, ISC_QUAD aId, bool aText) {
     TStatus lStatus;
-    IBlob* lBlob = Attachment->openBlob(&lStatus, aTransaction, &aId, 0, nullptr);
+    TFbRef<IBlob> lBlob(Attachment->openBlob(&lStatus, aTransaction, &aId, 0, nullptr));
     QByteArray lBytes;
     char lSegment[32768];
     for (;;) {
@@ -212,8 +228,8 @@ struct TSQLConnection::TImpl {
         break;
       }
     }
-    lBlob->close(&lStatus);
-    if (aText) return QString::fromUtf8(lBytes);
+    lBlob.End([&](IBlob* b) { b->close(&lStatus); });
+    if (aText) return StoredText(lBytes.constData(), lBytes.size());
     return lBytes;
   }
 
@@ -229,7 +245,7 @@ struct TSQLConnection::TImpl {
       case SQL_TEXT: {
         const char* s = reinterpret_cast<const char*>(p);
         if (aColumn.CharSet == kCharSetOctets) return QByteArray(s, aColumn.Length);
-        QString lText = QString::fromUtf8(s, aColumn.Length);
+        QString lText = StoredText(s, aColumn.Length);
         // A fixed-length UTF8 column is padded to four bytes a character. Its characters are
         // counted as code points: one beyond the basic plane takes two QChars and stays whole.
         if (aColumn.CharSet == kCharSetUtf8) {
@@ -247,7 +263,7 @@ struct TSQLConnection::TImpl {
         const auto lLength = *reinterpret_cast<const unsigned short*>(p);
         const char* s = reinterpret_cast<const char*>(p + sizeof(unsigned short));
         if (aColumn.CharSet == kCharSetOctets) return QByteArray(s, lLength);
-        return QString::fromUtf8(s, lLength);
+        return StoredText(s, lLength);
       }
       case SQL_SHORT: return lScaled(*reinterpret_cast<const ISC_SHORT*>(p));
       case SQL_LONG: {
@@ -315,15 +331,13 @@ struct TSQLConnection::TImpl {
       ~TClearCache() { Cache.clear(); }
     } lClearCache{BlobCache};
     TStatus lStatus;
-    IStatement* lStatement = nullptr;
-    IMessageMetadata* lOut = nullptr;
-    IResultSet* lCursor = nullptr;
     try {
       const QByteArray lText = aSQL.toUtf8();
-      lStatement = Attachment->prepare(&lStatus, aTransaction, static_cast<unsigned>(lText.size()),
-                                       lText.constData(), Dialect, IStatement::PREPARE_PREFETCH_METADATA);
-      lOut = lStatement->getOutputMetadata(&lStatus);
-      const std::vector<TColumn> lColumns = Describe(lOut);
+      TFbRef<IStatement> lStatement(Attachment->prepare(&lStatus, aTransaction,
+                                                        static_cast<unsigned>(lText.size()), lText.constData(),
+                                                        Dialect, IStatement::PREPARE_PREFETCH_METADATA));
+      TFbRef<IMessageMetadata> lOut(lStatement->getOutputMetadata(&lStatus));
+      const std::vector<TColumn> lColumns = Describe(lOut.Get());
       if (aResult)
         for (const TColumn& c : lColumns) aResult->Fields.push_back(c.Def);
       std::vector<unsigned char> lBuffer(lOut->getMessageLength(&lStatus));
@@ -336,25 +350,21 @@ struct TSQLConnection::TImpl {
       };
       const unsigned lType = lStatement->getType(&lStatus);
       if (lType == isc_info_sql_stmt_select || lType == isc_info_sql_stmt_select_for_upd) {
-        lCursor = lStatement->openCursor(&lStatus, aTransaction, nullptr, nullptr, lOut, 0);
+        TFbRef<IResultSet> lCursor(lStatement->openCursor(&lStatus, aTransaction, nullptr, nullptr, lOut.Get(), 0));
         while (lCursor->fetchNext(&lStatus, lBuffer.data()) == IStatus::RESULT_OK) lKeepRow();
-        lCursor->close(&lStatus);
-        lCursor = nullptr;
+        lCursor.End([&](IResultSet* c) { c->close(&lStatus); });
       } else {
         // An INSERT ... RETURNING gives its one row through execute.
         const bool lHasOut = !lColumns.empty();
-        lStatement->execute(&lStatus, aTransaction, nullptr, nullptr, lHasOut ? lOut : nullptr,
+        lStatement->execute(&lStatus, aTransaction, nullptr, nullptr, lHasOut ? lOut.Get() : nullptr,
                             lHasOut ? lBuffer.data() : nullptr);
         if (lHasOut) lKeepRow();
       }
       const int lAffected = static_cast<int>(lStatement->getAffectedRecords(&lStatus));
-      lOut->release();
-      lStatement->free(&lStatus);
+      lOut.Reset();
+      lStatement.End([&](IStatement* s) { s->free(&lStatus); });
       return lAffected;
     } catch (const FbException& e) {
-      if (lCursor) lCursor->release();
-      if (lOut) lOut->release();
-      if (lStatement) lStatement->release();
       RaiseStatus(e.getStatus());
     }
   }
@@ -385,7 +395,7 @@ TSQLConnection::~TSQLConnection() {
   }
 }
 
-bool TSQLConnection::Connected() const { return oImpl->Attachment != nullptr; }
+bool TSQLConnection::Connected() const { return bool(oImpl->Attachment); }
 
 void TSQLConnection::Open() {
   if (Connected()) return;
@@ -418,12 +428,9 @@ void TSQLConnection::Open() {
   if (lCharSet.isEmpty()) lCharSet = QStringLiteral("UTF8");
 
   TStatus lStatus;
-  IXpbBuilder* lDpb = nullptr;
-  IXpbBuilder* lTpb = nullptr;
-  IProvider* lProvider = nullptr;
   try {
     IUtil* lUtil = Master()->getUtilInterface();
-    lDpb = lUtil->getXpbBuilder(&lStatus, IXpbBuilder::DPB, nullptr, 0);
+    TFbRef<IXpbBuilder> lDpb(lUtil->getXpbBuilder(&lStatus, IXpbBuilder::DPB, nullptr, 0));
     lDpb->insertTag(&lStatus, isc_dpb_utf8_filename);
     const QByteArray lUser = lValue("user_name").toUtf8();
     if (!lUser.isEmpty()) lDpb->insertString(&lStatus, isc_dpb_user_name, lUser.constData());
@@ -435,7 +442,7 @@ void TSQLConnection::Open() {
     lDpb->insertInt(&lStatus, isc_dpb_sql_dialect, static_cast<int>(oImpl->Dialect));
     lDpb->insertString(&lStatus, isc_dpb_lc_ctype, lCharSet.toUtf8().constData());
 
-    lTpb = lUtil->getXpbBuilder(&lStatus, IXpbBuilder::TPB, nullptr, 0);
+    TFbRef<IXpbBuilder> lTpb(lUtil->getXpbBuilder(&lStatus, IXpbBuilder::TPB, nullptr, 0));
     lTpb->insertTag(&lStatus, isc_tpb_write);
     const QString lIsolation = lValue("interbase transisolation").toLower();
     if (lIsolation == QLatin1String("repeatableread") || lIsolation == QLatin1String("snapshot")) {
@@ -449,34 +456,19 @@ void TSQLConnection::Open() {
     const unsigned char* lTpbBuffer = lTpb->getBuffer(&lStatus);
     oImpl->Tpb.assign(lTpbBuffer, lTpbBuffer + lTpb->getBufferLength(&lStatus));
 
-    lProvider = Master()->getDispatcher();
+    TFbRef<IProvider> lProvider(Master()->getDispatcher());
     const QByteArray lPath = lValue("database").toUtf8();
-    oImpl->Attachment = lProvider->attachDatabase(&lStatus, lPath.constData(), lDpb->getBufferLength(&lStatus),
-                                                  lDpb->getBuffer(&lStatus));
+    oImpl->Attachment = TFbRef<IAttachment>(lProvider->attachDatabase(
+        &lStatus, lPath.constData(), lDpb->getBufferLength(&lStatus), lDpb->getBuffer(&lStatus)));
   } catch (const FbException& e) {
-    if (lDpb) lDpb->dispose();
-    if (lTpb) lTpb->dispose();
-    if (lProvider) lProvider->release();
     RaiseStatus(e.getStatus());
   }
-  lDpb->dispose();
-  lTpb->dispose();
-  lProvider->release();
   TTerminationSignal::Get().Install();
 }
 
 void TSQLConnection::Close() {
-  if (!oImpl->Attachment) return;
-  if (oImpl->Transaction) {
-    Abandon(oImpl->Transaction);
-    oImpl->Transaction = nullptr;
-  }
-  IAttachment* lAttachment = oImpl->Attachment;
-  oImpl->Attachment = nullptr;
-  CheckStatusWrapper lStatus(Master()->getStatus());
-  lAttachment->detach(&lStatus);
-  if (lStatus.getState() & IStatus::STATE_ERRORS) lAttachment->release();
-  lStatus.dispose();
+  Abandon(oImpl->Transaction);
+  EndQuietly(oImpl->Attachment, [](IAttachment* a, CheckStatusWrapper* s) { a->detach(s); });
 }
 
 int TSQLConnection::ExecuteDirect(const QString& aSQL) {
@@ -498,29 +490,27 @@ void TSQLConnection::StartTransaction() {
 }
 
 void TSQLConnection::Commit() {
-  ITransaction* lTransaction = oImpl->Transaction;
-  if (!lTransaction) return;
+  if (!oImpl->Transaction) return;
   if (oImpl->CommitRetain) {
     TStatus lStatus;
     try {
-      lTransaction->commitRetaining(&lStatus);
+      oImpl->Transaction->commitRetaining(&lStatus);
     } catch (const FbException& e) {
       RaiseStatus(e.getStatus());
     }
     return;
   }
-  oImpl->Transaction = nullptr;
+  TFbRef<ITransaction> lTransaction = std::move(oImpl->Transaction);
   TImpl::Finish(lTransaction, true);
 }
 
 void TSQLConnection::Rollback() {
-  ITransaction* lTransaction = oImpl->Transaction;
-  if (!lTransaction) return;
-  oImpl->Transaction = nullptr;
+  if (!oImpl->Transaction) return;
+  TFbRef<ITransaction> lTransaction = std::move(oImpl->Transaction);
   TImpl::Finish(lTransaction, false);
 }
 
-bool TSQLConnection::InTransaction() const { return oImpl->Transaction != nullptr; }
+bool TSQLConnection::InTransaction() const { return bool(oImpl->Transaction); }
 
 TTransactionScope::TTransactionScope(TSQLConnection& aConnection)
     : oConnection(aConnection), oOwned(!aConnection.InTransaction()) {

@@ -1,6 +1,7 @@
 // The main window's two recipe commands: each opens the editor, releases it on every path and
 // reloads the book, so that the tree shows what the database holds.
 #include "FMain.h"
+#include "Controls.h"
 #include "FReceita.h"
 #include "MenuDriver.h"
 #include "ModalDriver.h"
@@ -32,8 +33,8 @@ protected:
     oForm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(oForm));
   }
-  QTreeWidget* Tree() { return oForm->findChild<QTreeWidget*>(QStringLiteral("trvReceita")); }
-  QString Sheet() { return oForm->findChild<QPlainTextEdit*>(QStringLiteral("edtReceita"))->toPlainText(); }
+  QTreeWidget* Tree() { return Control<QTreeWidget>(oForm, "trvReceita"); }
+  QString Sheet() { return Control<QPlainTextEdit>(oForm, "edtReceita")->toPlainText(); }
   // The tree written as "Dôces(Bolo Pudim) Salgados(Coxinha)".
   QString Shape() {
     QStringList lTop;
@@ -146,12 +147,12 @@ TEST_F(TRecipeCommandsTest, AlterarReceitaRewritesTheRecipeAndReloads) {
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
     auto* lEditor = qobject_cast<TfrmReceita*>(aForm);
-    lFilled = RowsOf(lEditor->lstView);
+    lFilled = RowsOf(Control<QTreeWidget>(lEditor, "lstView"));
     TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Polenta frita"));
-    const int lSal = lEditor->lstView->indexOfTopLevelItem(
-        lEditor->lstView->findItems(QStringLiteral("Sal"), Qt::MatchExactly, 2).value(0));
-    EditCaption(lEditor->lstView, 1 - lSal, QStringLiteral("3"));
-    ClickRow(lEditor->lstView, lSal);
+    const int lSal = Control<QTreeWidget>(lEditor, "lstView")->indexOfTopLevelItem(
+        Control<QTreeWidget>(lEditor, "lstView")->findItems(QStringLiteral("Sal"), Qt::MatchExactly, 2).value(0));
+    EditCaption(Control<QTreeWidget>(lEditor, "lstView"), 1 - lSal, QStringLiteral("3"));
+    ClickRow(Control<QTreeWidget>(lEditor, "lstView"), lSal);
     ClickButton(aForm, QStringLiteral("btnRmv"));
     ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
   });
@@ -191,6 +192,86 @@ TEST_F(TRecipeCommandsTest, AlterarReceitaReleasesAndReloadsWhenAnErrorLeavesIt)
   EXPECT_EQ(MessageTexts(), QStringList{"List index out of bounds (-1)"});
   EXPECT_EQ(frmReceita, nullptr);
   EXPECT_EQ(Shape(), QStringLiteral("Salgados(Polenta) Dôces(Canjica)"));
+}
+
+// A recipe saved without any line is in the tree with a sheet whose ingredient part is empty; it
+// can be altered (here it gains a line) and deleted like any other.
+TEST_F(TRecipeCommandsTest, ARecipeSavedWithoutLinesShowsAndCanBeAlteredAndDeleted) {
+  StoreReceita(QStringLiteral("Coxinha"), QStringLiteral("Salgados"), oMaria, {{oSal, 1}});
+  Open();
+  TModalDriver lCadastro;
+  lCadastro.On(QStringLiteral("frmReceita"), [](QWidget* aForm) {
+    TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Café"));
+    TypeIn(aForm, QStringLiteral("edtRendimento"), QStringLiteral("2"));
+    ChooseItem(aForm, QStringLiteral("cmbCategoria"), QStringLiteral("Salgados"));
+    ChooseItem(aForm, QStringLiteral("cmbResponsavel"), QStringLiteral("Maria"));
+    TypeLines(aForm, QStringLiteral("mmoPreparo"), {"Passe o café."});
+    ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
+  });
+  Cadastrar();
+  Check(lCadastro);
+  EXPECT_EQ(MessageTexts(), QStringList());
+  EXPECT_EQ(Shape(), QStringLiteral("Salgados(Coxinha Café)"));
+  QTreeWidgetItem* lNode = Find(QStringLiteral("Café"));
+  ASSERT_TRUE(lNode);
+  Click(lNode);
+  const QStringList lSheet = Sheet().split(QLatin1Char('\n'));
+  ASSERT_GE(lSheet.size(), 7) << Sheet().toStdString();
+  EXPECT_EQ(lSheet.mid(2, 5), (QStringList{QStringLiteral("Maria"), QStringLiteral("2"), QStringLiteral("Salgados"),
+                                           QString(), QStringLiteral("Passe o café.")}))
+      << Sheet().toStdString();
+  const int lID = Scalar(QStringLiteral("select ID from Receita where Descricao = 'Café'")).toInt();
+
+  QList<QStringList> lFilled = {{QStringLiteral("not filled")}};
+  TModalDriver lAlteracao;
+  lAlteracao
+      .On(QStringLiteral("frmReceita"),
+          [&](QWidget* aForm) {
+            lFilled = RowsOf(Control<QTreeWidget>(aForm, "lstView"));
+            ClickButton(aForm, QStringLiteral("btnAdd"));
+          })
+      .On(QStringLiteral("frmAddIngrediente"),
+          [](QWidget* aForm) {
+            ChooseItem(aForm, QStringLiteral("cmbIngrediente"), QStringLiteral("Fubá"));
+            TypeIn(aForm, QStringLiteral("edtQtde"), QStringLiteral("1"));
+            ClickButton(aForm, QStringLiteral("btnSalvar"));
+          })
+      .On(QStringLiteral("frmReceita"), [](QWidget* aForm) { ClickButton(aForm, QStringLiteral("btnSalvarFechar")); });
+  Alterar(Find(QStringLiteral("Café")));
+  Check(lAlteracao);
+  EXPECT_EQ(lFilled, QList<QStringList>());
+  EXPECT_EQ(StoredLines(lID), QStringList{QStringLiteral("%1:1.00").arg(oFuba)});
+
+  Exec(QStringLiteral("delete from ReceitaFinal where RECEITA_ID = %1").arg(lID));
+  TModalDriver lNada;
+  lNada.On(QStringLiteral("frmReceita"), [](QWidget* aForm) { ClickButton(aForm, QStringLiteral("btnCancelar")); });
+  Alterar(Find(QStringLiteral("Coxinha")));  // any command reloads: Café is again without lines
+  Check(lNada);
+  lNode = Find(QStringLiteral("Café"));
+  ASSERT_TRUE(lNode);
+  Click(lNode);
+  ChoosePopupItem(Tree()->viewport(), PointOf(lNode), oForm->findChild<QMenu*>(QStringLiteral("ppmMain")),
+                  QStringLiteral("Excluir Receita"));
+  EXPECT_EQ(MessageTexts(), QStringList());
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Receita where ID = %1").arg(lID)).toInt(), 0);
+  EXPECT_EQ(Shape(), QStringLiteral("Salgados(Coxinha)"));
+}
+
+// The editor lists a recipe's lines in the order they were entered.
+TEST_F(TRecipeCommandsTest, AlterarReceitaListsTheLinesInTheOrderEntered) {
+  const int lOvo = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"));
+  const int lLeite = AddIngrediente(QStringLiteral("Leite"), QStringLiteral("l"));
+  StoreReceita(QStringLiteral("Bolo de fubá"), QStringLiteral("Dôces"), oMaria, {{oFuba, 2}, {lOvo, 3}, {lLeite, 1}});
+  Open();
+  QStringList lNomes;
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
+    for (const QStringList& lRow : RowsOf(Control<QTreeWidget>(aForm, "lstView"))) lNomes << lRow.value(2);
+    ClickButton(aForm, QStringLiteral("btnCancelar"));
+  });
+  Alterar(Find(QStringLiteral("Bolo de fubá")));
+  Check(lDriver);
+  EXPECT_EQ(lNomes, (QStringList{QStringLiteral("Fubá"), QStringLiteral("Ovo"), QStringLiteral("Leite")}));
 }
 
 }  // namespace
