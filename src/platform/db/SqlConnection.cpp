@@ -1,8 +1,8 @@
 #include "SqlConnection.h"
 
-#include "LockFolder.h"
-
+#include "FbClient.h"
 #include "FbRef.h"
+#include "LockFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -531,3 +531,9 @@ void TTransactionScope::Commit() {
   if (oOwned) oConnection.Commit();
   oDone = true;
 }
+
+IMaster* FbMaster() { return Master(); }
+
+void RaiseFbStatus(IStatus* aStatus) { RaiseStatus(aStatus); }
+
+void FbEnsureLockFolder() { EnsureLockFolder(); }
