@@ -2,7 +2,6 @@
 // recipes in 50 categories, beside the toolkit's floor, the bare insertion of the same nodes into
 // a QTreeWidget, and beside the walk over every node for every recipe that the lookup replaces.
 #include "FMain.h"
-#include "FMainProbe.h"
 
 #include "Dialogs.h"
 #include "uReceita.h"
@@ -48,10 +47,10 @@ void BM_CarregaArvore(benchmark::State& aState) {
   const TMessageHandler lOld = SetMessageHandler([](const TMessageBoxRequest&) {});
   TfrmMain lForm;
   lForm.show();
-  FillBook(TfrmMainProbe::Receita(lForm), lCount);
+  FillBook(lForm.Receita(), lCount);
   for (auto _ : aState) {
-    TfrmMainProbe::CarregaArvore(lForm);
-    TfrmMainProbe::ExpandeArvore(lForm);
+    lForm.CarregaArvore();
+    lForm.ExpandeArvore();
   }
   SetMessageHandler(lOld);
   aState.SetComplexityN(lCount);

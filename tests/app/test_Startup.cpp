@@ -1,6 +1,7 @@
 // Start-up and shutdown: the main window, then the data module, then the event loop; the data
 // module and then the main window when the loop ends.
 #include "Startup.h"
+#include "Controls.h"
 
 #include "DatabaseFixture.h"
 #include "FMain.h"
@@ -44,8 +45,8 @@ protected:
     return lStatus;
   }
 
-  static QTreeWidget* Tree() { return frmMain->findChild<QTreeWidget*>(QStringLiteral("trvReceita")); }
-  static QString Sheet() { return frmMain->findChild<QPlainTextEdit*>(QStringLiteral("edtReceita"))->toPlainText(); }
+  static QTreeWidget* Tree() { return Control<QTreeWidget>(frmMain, "trvReceita"); }
+  static QString Sheet() { return Control<QPlainTextEdit>(frmMain, "edtReceita")->toPlainText(); }
 
   bool oTimedOut = false;
   bool oWindowShown = false;

@@ -225,20 +225,6 @@ QString TServerFixture::TitleOf(int aReceitaID) {
   return Scalar(QStringLiteral("select Descricao from Receita where ID = %1").arg(aReceitaID)).toString();
 }
 
-QMap<QString, QStringList> TServerFixture::Snapshot() {
-  QMap<QString, QStringList> lTables;
-  for (const char* lTable : {"Receita", "ReceitaFinal", "Ingrediente", "Responsavel"}) {
-    QStringList lRows;
-    for (const auto& lRow : Rows(QStringLiteral("select * from %1 order by ID").arg(QLatin1String(lTable)))) {
-      QStringList lValues;
-      for (const QVariant& lValue : lRow) lValues << (lValue.isNull() ? QStringLiteral("<null>") : lValue.toString());
-      lRows << lValues.join(QLatin1Char('|'));
-    }
-    lTables.insert(QLatin1String(lTable), lRows);
-  }
-  return lTables;
-}
-
 QList<int> TServerFixture::AddIngredientes(const QString& aPrefix, int aCount) {
   QList<int> lIDs;
   for (int i = 0; i < aCount; ++i) lIDs << AddIngrediente(QStringLiteral("%1 %2").arg(aPrefix).arg(i), QStringLiteral("g"));

@@ -78,8 +78,6 @@ protected:
   // The stored lines of a recipe as "ingredient=quantity", sorted; its title.
   QStringList LinesOf(int aReceitaID);
   QString TitleOf(int aReceitaID);
-  // Every row of every table, as text, to show that a statement changed nothing it should not.
-  QMap<QString, QStringList> Snapshot();
 
   // n fresh ingredients; their identifiers.
   QList<int> AddIngredientes(const QString& aPrefix, int aCount);

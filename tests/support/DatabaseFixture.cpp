@@ -61,3 +61,17 @@ QStringList TDatabaseFixture::SortedNames(TSimpleDataSet& aDataSet) {
   lNames.sort();
   return lNames;
 }
+
+QMap<QString, QStringList> TDatabaseFixture::Snapshot() {
+  QMap<QString, QStringList> lTables;
+  for (const char* lTable : {"Receita", "ReceitaFinal", "Ingrediente", "Responsavel"}) {
+    QStringList lRows;
+    for (const auto& lRow : Rows(QStringLiteral("select * from %1 order by ID").arg(QLatin1String(lTable)))) {
+      QStringList lValues;
+      for (const QVariant& lValue : lRow) lValues << (lValue.isNull() ? QStringLiteral("<null>") : lValue.toString());
+      lRows << lValues.join(QLatin1Char('|'));
+    }
+    lTables.insert(QLatin1String(lTable), lRows);
+  }
+  return lTables;
+}

@@ -5,6 +5,7 @@
 #include "SqlConnection.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -32,6 +33,9 @@ protected:
   QList<QVector<QVariant>> Rows(const QString& aSQL);
   int AddResponsavel(const QString& aNome);
   int AddIngrediente(const QString& aNome, const QString& aUnidade, double aPreco = 0);
+
+  // Every row of every table, as text, to show that an operation changed nothing it should not.
+  QMap<QString, QStringList> Snapshot();
 
   // The NOME of every row a search left in aDataSet, sorted, so that cases do not depend on the
   // database's order.

@@ -1,6 +1,8 @@
 #include "SqlConnection.h"
 
+#include "FbClient.h"
 #include "FbRef.h"
+#include "LockFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -79,24 +81,15 @@ void Abandon(TFbRef<ITransaction>& aTransaction) {
   EndQuietly(aTransaction, [](ITransaction* t, CheckStatusWrapper* s) { t->rollback(s); });
 }
 
-// Embedded access needs a writable lock folder. The default /tmp/firebird is created 0770 by the
-// first process that uses it, so another user cannot write there: give that user a private one.
+// Embedded access needs a writable lock folder that no other user can plant links in: the default
+// /tmp/firebird is created 0770 by the first process that uses it, so another user gets a private one.
 void EnsureLockFolder() {
   static std::once_flag lOnce;
   std::call_once(lOnce, [] {
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
-    const QByteArray lDefault = "/tmp/firebird";
-    QFileInfo lInfo(QString::fromLatin1(lDefault));
-    bool lUsable = lInfo.exists() ? (lInfo.isDir() && access(lDefault.constData(), W_OK | X_OK) == 0)
-                                  : access("/tmp", W_OK | X_OK) == 0;
-    if (lUsable) return;
-    QString lBase = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (lBase.isEmpty() || access(QFile::encodeName(lBase).constData(), W_OK | X_OK) != 0)
-      lBase = QDir::tempPath() + QStringLiteral("/mexolar-%1").arg(getuid());
-    const QString lFolder = lBase + QStringLiteral("/firebird");
-    QDir().mkpath(lFolder);
-    QFile::setPermissions(lFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setenv("FIREBIRD_LOCK", QFile::encodeName(lFolder).constData(), 1);
+    const QString lFolder = ChooseLockFolder(QStringLiteral("/tmp/firebird"), qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                                             QDir::tempPath());
+    if (!lFolder.isEmpty()) setenv("FIREBIRD_LOCK", QFile::encodeName(lFolder).constData(), 1);
   });
 }
 
@@ -627,3 +620,9 @@ void TTransactionScope::Commit() {
   if (oOwned) oConnection.Commit();
   oDone = true;
 }
+
+IMaster* FbMaster() { return Master(); }
+
+void RaiseFbStatus(IStatus* aStatus) { RaiseStatus(aStatus); }
+
+void FbEnsureLockFolder() { EnsureLockFolder(); }

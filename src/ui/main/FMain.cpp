@@ -9,11 +9,13 @@
 #include "FShowIngredientes.h"
 #include "FShowResponsaveis.h"
 #include "Forms.h"
+#include "Handlers.h"
 #include "uDBConfiguration.h"
 #include "uReceita.h"
 
+#include <vector>
+
 #include <QMouseEvent>
-#include <QShowEvent>
 
 TfrmMain* frmMain = nullptr;
 
@@ -28,57 +30,47 @@ void SetBlackFont(QWidget* aWidget, int aPixelHeight) {
 
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), ui(std::make_unique<Ui::TfrmMain>()) {
-  ui->setupUi(this);
+TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_unique<Ui::TfrmMain>()) {
+  oUi->setupUi(this);
   ApplyFormStyle(this);
-  SetBlackFont(ui->Label1, 16);
-  SetBlackFont(ui->pnlReceitaTitulo, 16);
+  SetBlackFont(oUi->Label1, 16);
+  SetBlackFont(oUi->pnlReceitaTitulo, 16);
   // The form's client area, 729 x 653, does not count the menu bar.
-  resize(729, 653 + ui->mnuMain->sizeHint().height());
-  ui->sptMain->setStretchFactor(0, 0);
-  ui->sptMain->setStretchFactor(1, 1);
-  ui->sptMain->setSizes({233, 490});
+  resize(729, 653 + oUi->mnuMain->sizeHint().height());
+  oUi->sptMain->setStretchFactor(0, 0);
+  oUi->sptMain->setStretchFactor(1, 1);
+  oUi->sptMain->setSizes({233, 490});
   CenterOnScreen(this);
 
-  connect(ui->trvReceita, &QTreeWidget::itemSelectionChanged, this,
-          [this] { Guarded([this] { trvReceitaChange(); }); });
-  connect(ui->trvReceita, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPos) {
-    ui->ppmMain->popup(ui->trvReceita->viewport()->mapToGlobal(aPos));
+  OnSignal(oUi->trvReceita, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::trvReceitaChange);
+  connect(oUi->trvReceita, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPos) {
+    oUi->ppmMain->popup(oUi->trvReceita->viewport()->mapToGlobal(aPos));
   });
-  ui->trvReceita->viewport()->installEventFilter(this);
-  Connect(ui->actCadastroReceita, &TfrmMain::actCadastroReceitaClick);
-  Connect(ui->actCadastrarIngrediente, &TfrmMain::actCadastrarIngredienteClick);
-  Connect(ui->actCadastrarResponsavel, &TfrmMain::actCadastrarResponsavelClick);
-  Connect(ui->actSair, &TfrmMain::actSairClick);
-  Connect(ui->actAlterIngrediente, &TfrmMain::actAlterIngredienteClick);
-  Connect(ui->actAltResponsavel, &TfrmMain::actAltResponsavelClick);
-  Connect(ui->actAlterarReceita, &TfrmMain::actAlterarReceitaClick);
-  Connect(ui->actExcluirReceita, &TfrmMain::actExcluirReceitaClick);
+  oUi->trvReceita->viewport()->installEventFilter(this);
+  OnTriggered(oUi->actCadastroReceita, this, &TfrmMain::actCadastroReceitaClick);
+  OnTriggered(oUi->actCadastrarIngrediente, this, &TfrmMain::actCadastrarIngredienteClick);
+  OnTriggered(oUi->actCadastrarResponsavel, this, &TfrmMain::actCadastrarResponsavelClick);
+  OnTriggered(oUi->actSair, this, &TfrmMain::actSairClick);
+  OnTriggered(oUi->actAlterIngrediente, this, &TfrmMain::actAlterIngredienteClick);
+  OnTriggered(oUi->actAltResponsavel, this, &TfrmMain::actAltResponsavelClick);
+  OnTriggered(oUi->actAlterarReceita, this, &TfrmMain::actAlterarReceitaClick);
+  OnTriggered(oUi->actExcluirReceita, this, &TfrmMain::actExcluirReceitaClick);
+  SetOnShow(this, [this] { FormShow(); });
 
   Guarded([this] { FormCreate(); });
 }
 
 TfrmMain::~TfrmMain() {
   // The tree outlives the catalogue by a moment; its last selection change must not reach it.
-  disconnect(ui->trvReceita, nullptr, this, nullptr);
-  ui->trvReceita->viewport()->removeEventFilter(this);
+  disconnect(oUi->trvReceita, nullptr, this, nullptr);
+  oUi->trvReceita->viewport()->removeEventFilter(this);
   Guarded([this] { FormDestroy(); });
   if (frmMain == this) frmMain = nullptr;
 }
 
-void TfrmMain::Connect(QAction* aAction, void (TfrmMain::*aHandler)()) {
-  connect(aAction, &QAction::triggered, this, [this, aHandler] { Guarded([this, aHandler] { (this->*aHandler)(); }); });
-}
-
-void TfrmMain::showEvent(QShowEvent* aEvent) {
-  QMainWindow::showEvent(aEvent);
-  // Restoring a minimised window is no new showing.
-  if (!aEvent->spontaneous()) Guarded([this] { FormShow(); });
-}
-
 bool TfrmMain::eventFilter(QObject* aWatched, QEvent* aEvent) {
   // A right click opens the popup only: the commands act on the node already selected.
-  if (aWatched == ui->trvReceita->viewport()) {
+  if (aWatched == oUi->trvReceita->viewport()) {
     switch (aEvent->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -116,70 +108,34 @@ void TfrmMain::Reload() {
 // ---------------------------------------------------------------------------------------------
 
 void TfrmMain::CarregaArvore() {
-  ui->trvReceita->clear();
-  oNodes.clear();
-  oFirstNodeByText.clear();
-  oTopLevel.clear();
-  // Only the texts that some recipe names as its category are ever looked up.
-  for (const auto& lReceita : oReceita->ListReceitas()) oFirstNodeByText.emplace(lReceita->Categoria(), nullptr);
-  for (const auto& lReceita : oReceita->ListReceitas()) {
-    TNode* lCategoria = IndexOfCategoria(lReceita->Categoria());
-    if (!lCategoria) lCategoria = AddNode(nullptr, lReceita->Categoria());
-    AddNode(lCategoria, lReceita->Titulo());
+  oUi->trvReceita->clear();
+  oArvore.Build(*oReceita);
+  // Built apart and inserted at once: the view lays itself out once instead of once a node.
+  std::vector<QTreeWidgetItem*> lItems;
+  lItems.reserve(oArvore.Nodes().size());
+  QList<QTreeWidgetItem*> lTopLevel;
+  for (const TTreeNode& lNode : oArvore.Nodes()) {
+    auto* lItem = new QTreeWidgetItem(QStringList{lNode.Text});
+    if (lNode.Parent < 0)
+      lTopLevel.append(lItem);
+    else
+      lItems[static_cast<size_t>(lNode.Parent)]->addChild(lItem);
+    lItems.push_back(lItem);
   }
-  // One insertion for the whole book: the view lays itself out once instead of once a node.
-  ui->trvReceita->addTopLevelItems(oTopLevel);
-  oTopLevel.clear();
+  oUi->trvReceita->addTopLevelItems(lTopLevel);
 }
 
-TfrmMain::TNode* TfrmMain::IndexOfCategoria(const QString& aCategoria) const {
-  return oFirstNodeByText.value(aCategoria, nullptr);
-}
-
-void TfrmMain::ExpandeArvore() { ui->trvReceita->expandAll(); }
-
-TfrmMain::TNode* TfrmMain::AddNode(TNode* aParent, const QString& aText) {
-  auto* lItem = new QTreeWidgetItem(QStringList{aText});
-  int lRow;
-  if (aParent) {
-    lRow = aParent->Item->childCount();
-    aParent->Item->addChild(lItem);
-  } else {
-    lRow = static_cast<int>(oTopLevel.size());
-    oTopLevel.append(lItem);
-  }
-  const auto lFirst = oFirstNodeByText.find(aText);
-  // A text no category carries is never looked up, and its node is never anybody's parent.
-  if (lFirst == oFirstNodeByText.end()) return nullptr;
-  TNode* lAdded = &oNodes.emplace_back(TNode{lItem, aParent, lRow, aParent ? aParent->Depth + 1 : 0});
-  if (!lFirst.value() || PrecedesInPreOrder(lAdded, lFirst.value())) lFirst.value() = lAdded;
-  return lAdded;
-}
-
-bool TfrmMain::PrecedesInPreOrder(const TNode* aLeft, const TNode* aRight) {
-  if (aLeft == aRight) return false;
-  const TNode* lLeft = aLeft;
-  const TNode* lRight = aRight;
-  while (lLeft->Depth > lRight->Depth) lLeft = lLeft->Parent;
-  while (lRight->Depth > lLeft->Depth) lRight = lRight->Parent;
-  // One lies under the other: the ancestor comes first.
-  if (lLeft == lRight) return aLeft->Depth < aRight->Depth;
-  while (lLeft->Parent != lRight->Parent) {
-    lLeft = lLeft->Parent;
-    lRight = lRight->Parent;
-  }
-  return lLeft->Row < lRight->Row;
-}
+void TfrmMain::ExpandeArvore() { oUi->trvReceita->expandAll(); }
 
 QTreeWidgetItem* TfrmMain::SelectedNode() const {
-  const QList<QTreeWidgetItem*> lSelected = ui->trvReceita->selectedItems();
+  const QList<QTreeWidgetItem*> lSelected = oUi->trvReceita->selectedItems();
   return lSelected.isEmpty() ? nullptr : lSelected.first();
 }
 
 void TfrmMain::trvReceitaChange() {
   QTreeWidgetItem* lNode = SelectedNode();
   if (!lNode) return;
-  ui->edtReceita->setPlainText(oReceita->ShowReceita(lNode->text(0)));
+  oUi->edtReceita->setPlainText(oReceita->ShowReceita(lNode->text(0)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -208,13 +164,7 @@ void TfrmMain::actSairClick() { QCoreApplication::quit(); }
 // The dialog commands.
 
 void TfrmMain::ThenReload(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (...) {
-    Reload();
-    throw;
-  }
-  Reload();
+  RunThen(aCommand, [this] { Reload(); });
 }
 
 void TfrmMain::actCadastroReceitaClick() {

@@ -1,21 +1,23 @@
 #include "FAddIngrediente.h"
 
 #include "FIngrediente.h"
-#include "FormSupport.h"
 #include "Forms.h"
+#include "Handlers.h"
+#include "Lists.h"
 #include "uDBConfiguration.h"
 
-#include <QShowEvent>
-
+#include "ui_FAddIngrediente.h"
 
 TfrmAddIngrediente* frmAddIngrediente = nullptr;
 
-TfrmAddIngrediente::TfrmAddIngrediente(QWidget* aOwner) : QDialog(aOwner) {
-  setupUi(this);
+TfrmAddIngrediente::TfrmAddIngrediente(QWidget* aOwner)
+    : QDialog(aOwner), oUi(std::make_unique<Ui::TfrmAddIngrediente>()) {
+  oUi->setupUi(this);
   ApplyDialogStyle(this);
-  SetKeyPress(edtQtde, [this](QObject* aSender, QChar& aKey) { edtQtdeKeyPress(aSender, aKey); });
-  OnClick(btnSalvar, this, &TfrmAddIngrediente::btnSalvarClick);
-  OnClick(btnNovo, this, &TfrmAddIngrediente::btnNovoClick);
+  SetKeyPress(oUi->edtQtde, [this](QObject* aSender, QChar& aKey) { edtQtdeKeyPress(aSender, aKey); });
+  OnClick(oUi->btnSalvar, this, &TfrmAddIngrediente::btnSalvarClick);
+  OnClick(oUi->btnNovo, this, &TfrmAddIngrediente::btnNovoClick);
+  SetOnShow(this, [this] { FormShow(); });
   FormCreate();
 }
 
@@ -33,21 +35,13 @@ void TfrmAddIngrediente::FormDestroy() {
   oLstID.reset();
 }
 
-void TfrmAddIngrediente::showEvent(QShowEvent* aEvent) {
-  QDialog::showEvent(aEvent);
-  // A window coming back from the task bar is not shown anew.
-  if (!aEvent->spontaneous()) Guarded([this] { FormShow(); });
-}
-
 void TfrmAddIngrediente::FormShow() {
   TDBConfig::GetInstance()->SearchIngForCombo(*oLstIngredientes, *oLstUnidades, *oLstID);
   FillCombo();
 }
 
 void TfrmAddIngrediente::FillCombo() {
-  cmbIngrediente->clear();
-  cmbIngrediente->addItems(*oLstIngredientes);
-  cmbIngrediente->setCurrentIndex(-1);
+  ::FillCombo(oUi->cmbIngrediente, *oLstIngredientes);
 }
 
 void TfrmAddIngrediente::edtQtdeKeyPress(QObject*, QChar& aKey) {
@@ -61,7 +55,7 @@ void TfrmAddIngrediente::btnNovoClick() {
   // The register, modal over the picker, released on every path.
   TFormScope<TfrmIngrediente> lRegister(frmIngrediente);
   lRegister->exec();
-  cmbIngrediente->clear();
+  oUi->cmbIngrediente->clear();
   oLstIngredientes->clear();
   oLstUnidades->clear();
   oLstID->clear();
@@ -76,9 +70,9 @@ void TfrmAddIngrediente::Execute(QString& aIngrediente, QString& aUnidade, doubl
   aUnidade.clear();
   aID.clear();
   exec();
-  aQtde = QuantidadeOf(edtQtde->text());
-  const int lIndex = cmbIngrediente->currentIndex();
-  aIngrediente = cmbIngrediente->currentText();
+  aQtde = QuantidadeOf(oUi->edtQtde->text());
+  const int lIndex = oUi->cmbIngrediente->currentIndex();
+  aIngrediente = oUi->cmbIngrediente->currentText();
   aUnidade = ListItem(*oLstUnidades, lIndex);
   aID = ListItem(*oLstID, lIndex);
 }

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "ui_FAddIngrediente.h"
-
 #include <QDialog>
 #include <QStringList>
 
 #include <memory>
 
+namespace Ui {
+class TfrmAddIngrediente;
+}
+
 // The ingredient picker: one registered ingredient and its quantity for a line of the recipe
 // editor, with "Novo" to register an ingredient on the way.
-class TfrmAddIngrediente : public QDialog, public Ui::TfrmAddIngrediente {
+class TfrmAddIngrediente : public QDialog {
   Q_OBJECT
 
 public:
@@ -23,9 +25,6 @@ public:
   // A quantity text read with the decimal comma; 0 when it is no number.
   static double QuantidadeOf(const QString& aText);
 
-protected:
-  void showEvent(QShowEvent* aEvent) override;
-
 private:
   void FormCreate();
   void FormDestroy();
@@ -35,6 +34,7 @@ private:
   void btnNovoClick();
   void FillCombo();
 
+  std::unique_ptr<Ui::TfrmAddIngrediente> oUi;
   std::unique_ptr<QStringList> oLstIngredientes;
   std::unique_ptr<QStringList> oLstUnidades;
   std::unique_ptr<QStringList> oLstID;

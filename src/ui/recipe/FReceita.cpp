@@ -1,9 +1,12 @@
 #include "FReceita.h"
 
 #include "FAddIngrediente.h"
-#include "FormSupport.h"
 #include "Forms.h"
+#include "Handlers.h"
+#include "Lists.h"
 #include "uReceita.h"
+
+#include "ui_FReceita.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -54,37 +57,37 @@ QString TLstViewRows::SubItem(int aRow, int aIndex) const {
   return lItem->text(aIndex + 1);
 }
 
-TfrmReceita::TfrmReceita(QWidget* aOwner) : QDialog(aOwner) {
-  setupUi(this);
+TfrmReceita::TfrmReceita(QWidget* aOwner) : QDialog(aOwner), oUi(std::make_unique<Ui::TfrmReceita>()) {
+  oUi->setupUi(this);
   ApplyDialogStyle(this);
 
-  lstView->setItemDelegate(new TCaptionOnlyDelegate(lstView));
-  QHeaderView* lHeader = lstView->header();
+  oUi->lstView->setItemDelegate(new TCaptionOnlyDelegate(oUi->lstView));
+  QHeaderView* lHeader = oUi->lstView->header();
   lHeader->setSectionsMovable(false);
   lHeader->setSectionResizeMode(QHeaderView::Interactive);
-  lstView->setColumnWidth(0, 68);
-  lstView->setColumnWidth(1, 60);
-  lstView->setColumnWidth(2, 167);
-  lstView->setColumnWidth(3, 0);
-  lstView->setColumnHidden(3, true);
+  oUi->lstView->setColumnWidth(0, 68);
+  oUi->lstView->setColumnWidth(1, 60);
+  oUi->lstView->setColumnWidth(2, 167);
+  oUi->lstView->setColumnWidth(3, 0);
+  oUi->lstView->setColumnHidden(3, true);
   // The selected row stays marked when the list loses the focus.
-  QPalette lPalette = lstView->palette();
+  QPalette lPalette = oUi->lstView->palette();
   for (QPalette::ColorRole lRole : {QPalette::Highlight, QPalette::HighlightedText})
     lPalette.setColor(QPalette::Inactive, lRole, lPalette.color(QPalette::Active, lRole));
-  lstView->setPalette(lPalette);
+  oUi->lstView->setPalette(lPalette);
   // Whatever cell of a row is current, F2 edits its caption.
-  connect(lstView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  connect(oUi->lstView->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& aCurrent) {
             if (aCurrent.isValid() && aCurrent.column() != 0)
-              lstView->selectionModel()->setCurrentIndex(aCurrent.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+              oUi->lstView->selectionModel()->setCurrentIndex(aCurrent.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
           });
 
-  SetKeyPress(edtRendimento, [this](QObject* aSender, QChar& aKey) { edtRendimentoKeyPress(aSender, aKey); });
-  OnClick(btnAdd, this, &TfrmReceita::btnAddClick);
-  OnClick(btnRmv, this, &TfrmReceita::btnRmvClick);
-  OnClick(btnCancelar, this, &TfrmReceita::btnCancelarClick);
-  OnClick(btnSalvarFechar, this, &TfrmReceita::btnSalvarFecharClick);
-  OnClick(btnSalvarNovo, this, &TfrmReceita::btnSalvarNovoClick);
+  SetKeyPress(oUi->edtRendimento, [this](QObject* aSender, QChar& aKey) { edtRendimentoKeyPress(aSender, aKey); });
+  OnClick(oUi->btnAdd, this, &TfrmReceita::btnAddClick);
+  OnClick(oUi->btnRmv, this, &TfrmReceita::btnRmvClick);
+  OnClick(oUi->btnCancelar, this, &TfrmReceita::btnCancelarClick);
+  OnClick(oUi->btnSalvarFechar, this, &TfrmReceita::btnSalvarFecharClick);
+  OnClick(oUi->btnSalvarNovo, this, &TfrmReceita::btnSalvarNovoClick);
 
   FormCreate();
 }
@@ -99,9 +102,7 @@ void TfrmReceita::FormCreate() {
   oLstResponsavel = std::make_unique<QStringList>();
   oLstIDResp = std::make_unique<QStringList>();
   TDBConfig::GetInstance()->SearchRespForCombo(*oLstResponsavel, *oLstIDResp);
-  cmbResponsavel->clear();
-  cmbResponsavel->addItems(*oLstResponsavel);
-  cmbResponsavel->setCurrentIndex(-1);
+  FillCombo(oUi->cmbResponsavel, *oLstResponsavel);
 }
 
 void TfrmReceita::FormDestroy() {
@@ -116,12 +117,12 @@ void TfrmReceita::edtRendimentoKeyPress(QObject*, QChar& aKey) {
 void TfrmReceita::Alterar(const TReceita* aReceita) {
   oIsAlter = true;
   oID = aReceita->ID();
-  edtTitulo->setText(aReceita->Titulo());
-  edtRendimento->setText(QString::number(aReceita->Rendimeneto()));
-  cmbCategoria->setCurrentIndex(cmbCategoria->findText(aReceita->Categoria(), Qt::MatchFixedString));
-  cmbResponsavel->setCurrentIndex(cmbResponsavel->findText(aReceita->Responsavel(), Qt::MatchFixedString));
-  mmoPreparo->setPlainText(BoxText(aReceita->Preparo()));
-  mmoOBS->setPlainText(BoxText(aReceita->Obs()));
+  oUi->edtTitulo->setText(aReceita->Titulo());
+  oUi->edtRendimento->setText(QString::number(aReceita->Rendimeneto()));
+  oUi->cmbCategoria->setCurrentIndex(oUi->cmbCategoria->findText(aReceita->Categoria(), Qt::MatchFixedString));
+  oUi->cmbResponsavel->setCurrentIndex(oUi->cmbResponsavel->findText(aReceita->Responsavel(), Qt::MatchFixedString));
+  oUi->mmoPreparo->setPlainText(BoxText(aReceita->Preparo()));
+  oUi->mmoOBS->setPlainText(BoxText(aReceita->Obs()));
   for (const auto& lLinha : aReceita->LstIngrediente())
     AddRow(QuantidadeText(lLinha->Quantidade()), lLinha->Unidade(), lLinha->Descricao(), QString::number(lLinha->ID()));
   exec();
@@ -132,7 +133,7 @@ void TfrmReceita::AddRow(const QString& aQuantidade, const QString& aUnidade, co
   auto* lItem = new QTreeWidgetItem(QStringList{aQuantidade, aUnidade, aNome, aID});
   lItem->setFlags(lItem->flags() | Qt::ItemIsEditable);
   lItem->setTextAlignment(1, Qt::AlignCenter);
-  lstView->addTopLevelItem(lItem);
+  oUi->lstView->addTopLevelItem(lItem);
 }
 
 void TfrmReceita::btnAddClick() {
@@ -145,11 +146,11 @@ void TfrmReceita::btnAddClick() {
 }
 
 void TfrmReceita::btnRmvClick() {
-  const QList<QTreeWidgetItem*> lSelected = lstView->selectedItems();
+  const QList<QTreeWidgetItem*> lSelected = oUi->lstView->selectedItems();
   if (lSelected.isEmpty()) return;
   delete lSelected.first();
   // The row after it is not chosen in its place: a second "-" needs a new choice.
-  lstView->clearSelection();
+  oUi->lstView->clearSelection();
 }
 
 void TfrmReceita::btnCancelarClick() { close(); }
@@ -159,13 +160,13 @@ void TfrmReceita::btnSalvarFecharClick() { Salvar(false); }
 void TfrmReceita::btnSalvarNovoClick() { Salvar(true); }
 
 void TfrmReceita::Salvar(bool aNovo) {
-  const QString lRendimento = edtRendimento->text();
-  const QString lResponsavel = ListItem(*oLstIDResp, cmbResponsavel->currentIndex());
-  const QString lCategoria = cmbCategoria->currentText();
-  const QString lPreparo = StoredText(mmoPreparo->toPlainText());
-  const QString lObs = StoredText(mmoOBS->toPlainText());
-  const QString lTitulo = edtTitulo->text();
-  const TLstViewRows lRows(lstView);
+  const QString lRendimento = oUi->edtRendimento->text();
+  const QString lResponsavel = ListItem(*oLstIDResp, oUi->cmbResponsavel->currentIndex());
+  const QString lCategoria = oUi->cmbCategoria->currentText();
+  const QString lPreparo = StoredText(oUi->mmoPreparo->toPlainText());
+  const QString lObs = StoredText(oUi->mmoOBS->toPlainText());
+  const QString lTitulo = oUi->edtTitulo->text();
+  const TLstViewRows lRows(oUi->lstView);
   const bool lSaved =
       oIsAlter
           ? TDBConfig::GetInstance()->UpdateReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui_FReceita.h"
 #include "uDBConfiguration.h"
 
 #include <QDialog>
@@ -10,6 +9,10 @@
 
 class QTreeWidget;
 class TReceita;
+
+namespace Ui {
+class TfrmReceita;
+}
 
 // The editor's ingredient list as the saving operations read it: the caption is column 0 (the
 // quantity) and sub-item i is column i + 1 (unit, name, ingredient identifier).
@@ -25,7 +28,7 @@ private:
 };
 
 // The recipe editor: enters a new recipe, or alters one of the catalogue through Alterar.
-class TfrmReceita : public QDialog, public Ui::TfrmReceita {
+class TfrmReceita : public QDialog {
   Q_OBJECT
 
 public:
@@ -51,6 +54,7 @@ private:
   void Salvar(bool aNovo);
   void AddRow(const QString& aQuantidade, const QString& aUnidade, const QString& aNome, const QString& aID);
 
+  std::unique_ptr<Ui::TfrmReceita> oUi;
   bool oIsAlter = false;
   int oID = 0;
   std::unique_ptr<QStringList> oLstResponsavel;

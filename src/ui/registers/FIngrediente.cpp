@@ -1,6 +1,7 @@
 #include "FIngrediente.h"
 
 #include "Forms.h"
+#include "Handlers.h"
 #include "uDBConfiguration.h"
 
 #include "ui_FIngrediente.h"
@@ -15,9 +16,9 @@ TfrmIngrediente::TfrmIngrediente(QWidget* aParent) : QDialog(aParent), oUi(std::
   oUi->setupUi(this);
   ApplyDialogStyle(this);
   oUi->edtIngrediente->setFocus();
-  connect(oUi->btnSalvarFechar, &QPushButton::clicked, this, &TfrmIngrediente::btnSalvarFecharClick);
-  connect(oUi->btnSalvarNovo, &QPushButton::clicked, this, &TfrmIngrediente::btnSalvarNovoClick);
-  connect(oUi->btnCancelar, &QPushButton::clicked, this, &TfrmIngrediente::btnCancelarClick);
+  OnClick(oUi->btnSalvarFechar, this, &TfrmIngrediente::btnSalvarFecharClick);
+  OnClick(oUi->btnSalvarNovo, this, &TfrmIngrediente::btnSalvarNovoClick);
+  OnClick(oUi->btnCancelar, this, &TfrmIngrediente::btnCancelarClick);
 }
 
 TfrmIngrediente::~TfrmIngrediente() = default;

@@ -24,12 +24,10 @@ public:
   static double PrecoFromText(const QString& aText);  // 0 for anything that is not such a number
   static QString PrecoToText(double aPreco);          // "0.00"
 
-public slots:
+private:
   void btnSalvarFecharClick();
   void btnSalvarNovoClick();
   void btnCancelarClick();
-
-private:
   void Salvar(bool aNovo);
 
   std::unique_ptr<Ui::TfrmIngrediente> oUi;

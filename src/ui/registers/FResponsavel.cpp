@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Forms.h"
+#include "Handlers.h"
 #include "uDBConfiguration.h"
 
 #include "ui_FResponsavel.h"
@@ -30,11 +31,11 @@ TfrmResponsavel::TfrmResponsavel(QWidget* aParent) : QDialog(aParent), oUi(std::
   ApplyDialogStyle(this);
   oUi->edtNome->setFocus();
   oUi->edtTelefone->installEventFilter(this);
-  connect(oUi->btnSalvarNovo, &QPushButton::clicked, this, &TfrmResponsavel::btnSalvarNovoClick);
-  connect(oUi->btnSalvarFechar, &QPushButton::clicked, this, &TfrmResponsavel::btnSalvarFecharClick);
-  connect(oUi->btnCancelar, &QPushButton::clicked, this, &TfrmResponsavel::btnCancelarClick);
+  OnClick(oUi->btnSalvarNovo, this, &TfrmResponsavel::btnSalvarNovoClick);
+  OnClick(oUi->btnSalvarFechar, this, &TfrmResponsavel::btnSalvarFecharClick);
+  OnClick(oUi->btnCancelar, this, &TfrmResponsavel::btnCancelarClick);
   // Every change of state, the user's click or the dialog's own setChecked alike.
-  connect(oUi->ckbUser, &QCheckBox::toggled, this, &TfrmResponsavel::ckbUserClick);
+  OnSignal(oUi->ckbUser, &QCheckBox::toggled, this, &TfrmResponsavel::ckbUserClick);
 }
 
 TfrmResponsavel::~TfrmResponsavel() = default;

@@ -25,16 +25,14 @@ public:
   // The message that refuses an incomplete telephone.
   static QString TelefoneIncompletoText();
 
-public slots:
-  void btnSalvarFecharClick();
-  void btnSalvarNovoClick();
-  void btnCancelarClick();
-  void ckbUserClick();
-
 protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
+  void btnSalvarFecharClick();
+  void btnSalvarNovoClick();
+  void btnCancelarClick();
+  void ckbUserClick();
   void Salvar(bool aNovo);
   // The telephone box: its digits alone, and a stored number put in from the right.
   QString Telefone() const;

@@ -7,7 +7,6 @@
 namespace Ui {
 class TfrmShowIngredientes;
 }
-class TDataSource;
 class TSimpleDataSet;
 
 // The ingredient browser: lists the ingredients whose name contains the search text and opens the
@@ -22,19 +21,10 @@ public:
   // Shows the browser modally; returns when it closes.
   void Execute();
 
-public slots:
-  void FormShow();
-  void btnBuscarClick();
-  void btnSainrClick();
-  void grdIngredienteDblClick();
-
-protected:
-  void showEvent(QShowEvent* aEvent) override;
-
 private:
+  void grdIngredienteDblClick(TSimpleDataSet* aSDSIngrediente);
+
   std::unique_ptr<Ui::TfrmShowIngredientes> oUi;
-  TSimpleDataSet* SDSIngrediente;  // the browser's own result set, bound by the first search
-  TDataSource* DsINgrediente;      // links the grid to it
 };
 
 // The browser while it is open.

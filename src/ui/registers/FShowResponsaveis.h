@@ -7,7 +7,6 @@
 namespace Ui {
 class TfrmShowResponsaveis;
 }
-class TDataSource;
 class TSimpleDataSet;
 
 // The responsible browser: lists the persons whose name contains the search text and opens the
@@ -22,19 +21,10 @@ public:
   // Shows the browser modally; returns when it closes.
   void Execute();
 
-public slots:
-  void FormShow();
-  void btnBuscarClick();
-  void btnSairClick();
-  void grdReponsavelDblClick();
-
-protected:
-  void showEvent(QShowEvent* aEvent) override;
-
 private:
+  void grdReponsavelDblClick(TSimpleDataSet* aSDSResponsavel);
+
   std::unique_ptr<Ui::TfrmShowResponsaveis> oUi;
-  TSimpleDataSet* SDSResponsavel;  // the browser's own result set, bound by the first search
-  TDataSource* DSResp;             // links the grid to it
 };
 
 // The browser while it is open.

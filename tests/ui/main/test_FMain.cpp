@@ -1,9 +1,9 @@
 // The main window: its form, the tree built from the catalogue, the sheet of the selected node,
 // the popup commands and the deletion of a recipe.
 #include "FMain.h"
+#include "Controls.h"
 #include "FReceita.h"
 #include "ModalDriver.h"
-#include "FMainProbe.h"
 
 #include "DatabaseFixture.h"
 #include "MenuDriver.h"
@@ -12,6 +12,7 @@
 #include "uReceita.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -108,14 +109,14 @@ protected:
   }
   void Build(const QList<TRecipeRow>& aRows) {
     FillCatalogue(Catalogue(), aRows);
-    TfrmMainProbe::CarregaArvore(*oForm);
-    TfrmMainProbe::ExpandeArvore(*oForm);
+    oForm->CarregaArvore();
+    oForm->ExpandeArvore();
   }
 
-  TReceitaMain& Catalogue() { return TfrmMainProbe::Receita(*oForm); }
-  QTreeWidget* Tree() { return oForm->findChild<QTreeWidget*>(QStringLiteral("trvReceita")); }
-  QMenu* Popup() { return oForm->findChild<QMenu*>(QStringLiteral("ppmMain")); }
-  QString Sheet() { return oForm->findChild<QPlainTextEdit*>(QStringLiteral("edtReceita"))->toPlainText(); }
+  TReceitaMain& Catalogue() { return oForm->Receita(); }
+  QTreeWidget* Tree() { return Control<QTreeWidget>(oForm, "trvReceita"); }
+  QMenu* Popup() { return Control<QMenu>(oForm, "ppmMain"); }
+  QString Sheet() { return Control<QPlainTextEdit>(oForm, "edtReceita")->toPlainText(); }
   QString SheetOf(const QString& aTitulo) { return AsShown(Catalogue().ShowReceita(aTitulo)); }
 
   // The node at a path of child positions: {1, 0} is the first child of the second category.
@@ -262,7 +263,7 @@ TEST_F(TMainWindowTest, ARecipeAtTheSecondLevelIsARecipe) {
   QString lTitulo;
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
-    lTitulo = qobject_cast<TfrmReceita*>(aForm)->edtTitulo->text();
+    lTitulo = Control<QLineEdit>(aForm, "edtTitulo")->text();
     aForm->close();
   });
   ChooseFromPopup(lD, QStringLiteral("Alterar Receita"));
@@ -400,7 +401,7 @@ TEST_F(TMainWindowTest, AfterAFailedLoadTheOldNodesFindNoRecipe) {
 
 TEST_F(TMainWindowTest, TheFormIsLaidOutAsDesigned) {
   OpenWith({});
-  auto lWidget = [this](const char* aName) { return oForm->findChild<QWidget*>(QString::fromLatin1(aName)); };
+  auto lWidget = [this](const char* aName) { return Control<QWidget>(oForm, aName); };
   EXPECT_EQ(oForm->objectName(), QStringLiteral("frmMain"));
   EXPECT_EQ(oForm->windowTitle(), QStringLiteral(".: Receitas :."));
   const int lMenuHeight = oForm->menuBar()->height();
@@ -422,8 +423,8 @@ TEST_F(TMainWindowTest, TheFormIsLaidOutAsDesigned) {
   }
   EXPECT_EQ(oForm->statusBar()->objectName(), QStringLiteral("stbMain"));
   EXPECT_EQ(oForm->statusBar()->geometry(), QRect(0, lMenuHeight + 634, 729, 19));
-  EXPECT_EQ(oForm->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Listagem de Receitas"));
-  EXPECT_EQ(oForm->findChild<QLabel*>(QStringLiteral("pnlReceitaTitulo"))->text(),
+  EXPECT_EQ(Control<QLabel>(oForm, "Label1")->text(), QStringLiteral("Listagem de Receitas"));
+  EXPECT_EQ(Control<QLabel>(oForm, "pnlReceitaTitulo")->text(),
             QStringLiteral("Título da Receita"));
   EXPECT_EQ(lWidget("Label1")->font().pixelSize(), 16);
   EXPECT_EQ(lWidget("pnlReceitaTitulo")->font().pixelSize(), 16);
@@ -485,7 +486,7 @@ TEST_F(TMainWindowTest, TheMenusHoldEveryItemInOrder) {
     for (QAction* a : aActions) lItems << a->objectName() + QLatin1Char('=') + (a->isSeparator() ? "-" : a->text());
     return lItems;
   };
-  auto lMenu = [this](const char* aName) { return oForm->findChild<QMenu*>(QString::fromLatin1(aName)); };
+  auto lMenu = [this](const char* aName) { return Control<QMenu>(oForm, aName); };
   QMenuBar* lBar = oForm->menuBar();
   EXPECT_EQ(lBar->objectName(), QStringLiteral("mnuMain"));
   QStringList lTop;

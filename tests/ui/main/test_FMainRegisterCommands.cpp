@@ -2,6 +2,7 @@
 // dialog without owner, holds it in its unit's reference while open, releases it afterwards and
 // leaves the tree as it was.
 #include "FIngrediente.h"
+#include "Controls.h"
 #include "FMain.h"
 #include "FResponsavel.h"
 #include "FShowIngredientes.h"
@@ -53,14 +54,14 @@ const TRegisterCommand cCommands[] = {
     {"AlterarIngredientes", {"Operações", "Ingredientes", "Alterar"}, "frmShowIngredientes",
      [] { return static_cast<QWidget*>(frmShowIngredientes); },
      [](QWidget* f) {
-       EXPECT_EQ(f->findChild<QTableView*>(QStringLiteral("grdIngrediente"))->model()->rowCount(), 1);
+       EXPECT_EQ(Control<QTableView>(f, "grdIngrediente")->model()->rowCount(), 1);
        ClickButton(f, QStringLiteral("btnSainr"));
      },
      nullptr},
     {"AlterarResponsaveis", {"Operações", "Responsáveis", "Alterar"}, "frmShowResponsaveis",
      [] { return static_cast<QWidget*>(frmShowResponsaveis); },
      [](QWidget* f) {
-       EXPECT_EQ(f->findChild<QTableView*>(QStringLiteral("grdReponsavel"))->model()->rowCount(), 1);
+       EXPECT_EQ(Control<QTableView>(f, "grdReponsavel")->model()->rowCount(), 1);
        ClickButton(f, QStringLiteral("btnSair"));
      },
      nullptr},

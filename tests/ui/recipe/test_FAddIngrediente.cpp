@@ -1,5 +1,6 @@
 // The ingredient picker: its window, its lists, the quantity it reads and "Novo".
 #include "FAddIngrediente.h"
+#include "Controls.h"
 #include "FIngrediente.h"
 #include "ModalDriver.h"
 #include "RecipeSteps.h"
@@ -58,12 +59,12 @@ TEST_F(TAddIngredienteTest, WindowHasTheControlsOfItsDescription) {
       EXPECT_EQ(lText.toString(), QString::fromUtf8(c.Text)) << c.Name;
     }
   }
-  EXPECT_FALSE(lPicker.cmbIngrediente->isEditable());
+  EXPECT_FALSE(Control<QComboBox>(&lPicker, "cmbIngrediente")->isEditable());
   for (QPushButton* lButton : lPicker.findChildren<QPushButton*>())
     EXPECT_FALSE(lButton->autoDefault() || lButton->isDefault()) << qPrintable(lButton->objectName());
   // Tab order: the list, the quantity, "Salvar", "Novo".
   QStringList lOrder;
-  QWidget* lWidget = lPicker.cmbIngrediente;
+  QWidget* lWidget = Control<QComboBox>(&lPicker, "cmbIngrediente");
   for (int i = 0; i < 4; ++i, lWidget = lWidget->nextInFocusChain()) {
     while (!(lWidget->focusPolicy() & Qt::TabFocus)) lWidget = lWidget->nextInFocusChain();
     lOrder << lWidget->objectName();
@@ -136,7 +137,7 @@ TEST_F(TAddIngredienteTest, ReadsTheTypedQuantityWithTheDecimalComma) {
     lDriver.On(QStringLiteral("frmAddIngrediente"), [&](QWidget* aForm) {
       ChooseItem(aForm, QStringLiteral("cmbIngrediente"), QStringLiteral("Sal"));
       TypeIn(aForm, QStringLiteral("edtQtde"), QString::fromUtf8(c.Typed));
-      lShown = aForm->findChild<QLineEdit*>(QStringLiteral("edtQtde"))->text();
+      lShown = Control<QLineEdit>(aForm, "edtQtde")->text();
       ClickButton(aForm, QStringLiteral("btnSalvar"));
     });
     const TChoice lChoice = Execute(lDriver);

@@ -1,5 +1,6 @@
 // The recipe editor: its window, filling it for an alteration, and what it hands to the data layer.
 #include "FAddIngrediente.h"
+#include "Controls.h"
 #include "FReceita.h"
 #include "ModalDriver.h"
 #include "RecipeSteps.h"
@@ -135,20 +136,20 @@ TEST_F(TReceitaTest, WindowHasTheControlsOfItsDescription) {
     EXPECT_FALSE(lButton->autoDefault() || lButton->isDefault()) << qPrintable(lButton->objectName());
 
   QStringList lCategorias;
-  for (int i = 0; i < lEditor.cmbCategoria->count(); ++i) lCategorias << lEditor.cmbCategoria->itemText(i);
+  for (int i = 0; i < Control<QComboBox>(&lEditor, "cmbCategoria")->count(); ++i) lCategorias << Control<QComboBox>(&lEditor, "cmbCategoria")->itemText(i);
   EXPECT_EQ(lCategorias, (QStringList{"Dôces", "Salgados", "Bebidas", "Tira-gostos", "Quitutes", "Fast food",
                                       "Receitas especiais"}));
-  for (QComboBox* lCombo : {lEditor.cmbCategoria, lEditor.cmbResponsavel}) {
+  for (QComboBox* lCombo : {Control<QComboBox>(&lEditor, "cmbCategoria"), Control<QComboBox>(&lEditor, "cmbResponsavel")}) {
     EXPECT_EQ(lCombo->currentIndex(), -1) << qPrintable(lCombo->objectName());
     EXPECT_FALSE(lCombo->isEditable()) << qPrintable(lCombo->objectName());
   }
-  for (QPlainTextEdit* lMemo : {lEditor.mmoPreparo, lEditor.mmoOBS}) {
+  for (QPlainTextEdit* lMemo : {Control<QPlainTextEdit>(&lEditor, "mmoPreparo"), Control<QPlainTextEdit>(&lEditor, "mmoOBS")}) {
     EXPECT_EQ(lMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(lMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(lMemo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   }
 
-  QTreeWidget* lList = lEditor.lstView;
+  QTreeWidget* lList = Control<QTreeWidget>(&lEditor, "lstView");
   ASSERT_EQ(lList->columnCount(), 4);
   const struct {
     const char* Header;
@@ -170,7 +171,7 @@ TEST_F(TReceitaTest, WindowHasTheControlsOfItsDescription) {
 
   // Tab order across the group boxes.
   QStringList lOrder;
-  QWidget* lWidget = lEditor.edtTitulo;
+  QWidget* lWidget = Control<QLineEdit>(&lEditor, "edtTitulo");
   while (lOrder.size() < 12) {
     if ((lWidget->focusPolicy() & Qt::TabFocus) && !lWidget->objectName().isEmpty()) lOrder << lWidget->objectName();
     lWidget = lWidget->nextInFocusChain();
@@ -184,16 +185,18 @@ TEST_F(TReceitaTest, CreationListsTheResponsiblePersonsByNameWithNothingSelected
   AddResponsavel(QStringLiteral("Ana"));
   TfrmReceita lEditor;
   QStringList lItems;
-  for (int i = 0; i < lEditor.cmbResponsavel->count(); ++i) lItems << lEditor.cmbResponsavel->itemText(i);
+  for (int i = 0; i < Control<QComboBox>(&lEditor, "cmbResponsavel")->count(); ++i) lItems << Control<QComboBox>(&lEditor, "cmbResponsavel")->itemText(i);
   EXPECT_EQ(lItems, (QStringList{"Ana", "João", "Maria"}));
-  EXPECT_EQ(lEditor.cmbResponsavel->currentIndex(), -1);
-  EXPECT_EQ(lEditor.lstView->topLevelItemCount(), 0);
+  EXPECT_EQ(Control<QComboBox>(&lEditor, "cmbResponsavel")->currentIndex(), -1);
+  EXPECT_EQ(Control<QTreeWidget>(&lEditor, "lstView")->topLevelItemCount(), 0);
 }
 
 TEST_F(TReceitaTest, YieldTakesDigitsAndBackspaceOnlyAndEnterAndEscPressNothing) {
   TModalDriver lDriver;
   QString lYield;
-  QWidget* lAfterTab = nullptr;
+  // Read while the editor lives: its controls go with it.
+  QString lAfterTab;
+  bool lFocusAfterTab = false;
   bool lOpenAfterKeys = false;
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
     auto* lEdit = aForm->findChild<QLineEdit*>(QStringLiteral("edtRendimento"));
@@ -213,14 +216,16 @@ TEST_F(TReceitaTest, YieldTakesDigitsAndBackspaceOnlyAndEnterAndEscPressNothing)
     QTest::keyClick(aForm->findChild<QWidget*>(QStringLiteral("lstView")), Qt::Key_Escape);
     lOpenAfterKeys = aForm->isVisible();
     QTest::keyClick(lEdit, Qt::Key_Tab);
-    lAfterTab = QApplication::focusWidget();
+    QWidget* lFocus = QApplication::focusWidget();
+    lFocusAfterTab = lFocus != nullptr;
+    if (lFocus) lAfterTab = lFocus->objectName();
     ClickButton(aForm, QStringLiteral("btnCancelar"));
   });
   Run(lDriver);
   EXPECT_EQ(lYield, QStringLiteral("2345"));
   EXPECT_TRUE(lOpenAfterKeys);
-  ASSERT_TRUE(lAfterTab);
-  EXPECT_EQ(lAfterTab->objectName(), QStringLiteral("cmbCategoria"));
+  ASSERT_TRUE(lFocusAfterTab);
+  EXPECT_EQ(lAfterTab, QStringLiteral("cmbCategoria"));
   EXPECT_EQ(ReceitaCount(), 0);
   EXPECT_EQ(Messages.size(), 0);
 }
@@ -253,7 +258,7 @@ TEST_F(TReceitaTest, NewRecipeWithTwoLinesIsStoredAndLoadsBack) {
           })
       .On(QStringLiteral("frmAddIngrediente"), Pick(QStringLiteral("Ovo"), QStringLiteral("3")))
       .On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
-        lRows = RowsOf(Editor(aForm)->lstView);
+        lRows = RowsOf(Control<QTreeWidget>(aForm, "lstView"));
         ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
       });
   Run(lDriver);
@@ -294,16 +299,16 @@ TEST_F(TReceitaTest, AlterationEditsAQuantityInPlaceAndRemovesALine) {
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
     TfrmReceita* lEditor = Editor(aForm);
-    lFilled = RowsOf(lEditor->lstView);
-    lTitulo = lEditor->edtTitulo->text();
-    lRendimento = lEditor->edtRendimento->text();
-    lCategoria = lEditor->cmbCategoria->currentText();
-    lResponsavel = lEditor->cmbResponsavel->currentText();
-    EditCaption(lEditor->lstView, RowOf(lEditor->lstView, QStringLiteral("Leite")), QStringLiteral("750,5"));
-    ClickRow(lEditor->lstView, RowOf(lEditor->lstView, QStringLiteral("Sal")));
+    lFilled = RowsOf(Control<QTreeWidget>(lEditor, "lstView"));
+    lTitulo = Control<QLineEdit>(lEditor, "edtTitulo")->text();
+    lRendimento = Control<QLineEdit>(lEditor, "edtRendimento")->text();
+    lCategoria = Control<QComboBox>(lEditor, "cmbCategoria")->currentText();
+    lResponsavel = Control<QComboBox>(lEditor, "cmbResponsavel")->currentText();
+    EditCaption(Control<QTreeWidget>(lEditor, "lstView"), RowOf(Control<QTreeWidget>(lEditor, "lstView"), QStringLiteral("Leite")), QStringLiteral("750,5"));
+    ClickRow(Control<QTreeWidget>(lEditor, "lstView"), RowOf(Control<QTreeWidget>(lEditor, "lstView"), QStringLiteral("Sal")));
     ClickButton(aForm, QStringLiteral("btnRmv"));
     ClickButton(aForm, QStringLiteral("btnRmv"));  // nothing is selected any more: nothing happens
-    lAfter = RowsOf(lEditor->lstView);
+    lAfter = RowsOf(Control<QTreeWidget>(lEditor, "lstView"));
     ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
   });
   Run(lDriver, lReceita);
@@ -344,7 +349,7 @@ TEST_F(TReceitaTest, OnlyTheCaptionCellIsEditedInPlace) {
   QList<QStringList> lAfterOtherCell, lAfterF2;
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
-    QTreeWidget* lList = Editor(aForm)->lstView;
+    QTreeWidget* lList = Control<QTreeWidget>(aForm, "lstView");
     const QPoint lNameCell = lList->visualRect(lList->model()->index(0, 2)).center();
     DoubleClick(lList->viewport(), lNameCell);
     if (auto* lEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
@@ -401,8 +406,8 @@ TEST_F(TReceitaTest, SalvarENovoTwiceStoresTwoNewRecipesOrRewritesOne) {
     lDriver.On(QStringLiteral("frmAddIngrediente"), Pick(QStringLiteral("Fubá"), QStringLiteral("1")));
     lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
       ClickButton(aForm, QStringLiteral("btnSalvarNovo"));
-      lRowsBetween = RowsOf(Editor(aForm)->lstView);
-      lTitleBetween = Editor(aForm)->edtTitulo->text();
+      lRowsBetween = RowsOf(Control<QTreeWidget>(aForm, "lstView"));
+      lTitleBetween = Control<QLineEdit>(aForm, "edtTitulo")->text();
       ClickButton(aForm, QStringLiteral("btnSalvarNovo"));
       EXPECT_TRUE(aForm->isVisible());
       CloseForm(aForm);  // the close box keeps what was stored
@@ -447,8 +452,8 @@ TEST_F(TReceitaTest, EmptyYieldFailsWithTheConversionErrorAndKeepsTheEditorOpen)
       TfrmReceita* lEditor = Editor(aForm);
       if (lAlteration) {
         TypeIn(aForm, QStringLiteral("edtRendimento"), QString());
-        QTest::keyClick(lEditor->edtRendimento, Qt::Key_Backspace);
-        ClickRow(lEditor->lstView, 0);
+        QTest::keyClick(Control<QLineEdit>(lEditor, "edtRendimento"), Qt::Key_Backspace);
+        ClickRow(Control<QTreeWidget>(lEditor, "lstView"), 0);
         ClickButton(aForm, QStringLiteral("btnRmv"));
       } else {
         TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Sem rendimento"));
@@ -456,8 +461,8 @@ TEST_F(TReceitaTest, EmptyYieldFailsWithTheConversionErrorAndKeepsTheEditorOpen)
       }
       ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
       lOpen = aForm->isVisible();
-      lRowsLeft = lEditor->lstView->topLevelItemCount();
-      lTitle = lEditor->edtTitulo->text();
+      lRowsLeft = Control<QTreeWidget>(lEditor, "lstView")->topLevelItemCount();
+      lTitle = Control<QLineEdit>(lEditor, "edtTitulo")->text();
       ClickButton(aForm, QStringLiteral("btnCancelar"));
     });
     Run(lDriver, lReceita);
@@ -493,7 +498,7 @@ TEST_F(TReceitaTest, ARefusedSaveKeepsTheEditorOpen) {
     TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Sumida de novo"));
     ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
     lOpen = aForm->isVisible();
-    lTitle = Editor(aForm)->edtTitulo->text();
+    lTitle = Control<QLineEdit>(aForm, "edtTitulo")->text();
     ClickButton(aForm, QStringLiteral("btnCancelar"));
   });
   Run(lDriver, lReceita);
@@ -522,8 +527,8 @@ TEST_F(TReceitaTest, NoResponsibleChosenReportsTheIndexErrorAndKeepsTheEditorOpe
       .On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
         for (const char* lButton : {"btnSalvarFechar", "btnSalvarNovo"}) ClickButton(aForm, QString::fromLatin1(lButton));
         lOpen = aForm->isVisible();
-        lTitle = Editor(aForm)->edtTitulo->text();
-        lRows = Editor(aForm)->lstView->topLevelItemCount();
+        lTitle = Control<QLineEdit>(aForm, "edtTitulo")->text();
+        lRows = Control<QTreeWidget>(aForm, "lstView")->topLevelItemCount();
         ClickButton(aForm, QStringLiteral("btnCancelar"));
       });
   Run(lDriver);
@@ -547,7 +552,7 @@ TEST_F(TReceitaTest, PickerClosedWithoutAChoiceAddsNoRow) {
           })
       .On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
         EXPECT_EQ(frmAddIngrediente, nullptr);
-        lRows = Editor(aForm)->lstView->topLevelItemCount();
+        lRows = Control<QTreeWidget>(aForm, "lstView")->topLevelItemCount();
         ClickButton(aForm, QStringLiteral("btnCancelar"));
       });
   Run(lDriver);
@@ -575,7 +580,7 @@ TEST_F(TReceitaTest, SameIngredientTwiceLoadsBackAsOneSummedLine) {
       .On(QStringLiteral("frmReceita"), [](QWidget* aForm) { ClickButton(aForm, QStringLiteral("btnAdd")); })
       .On(QStringLiteral("frmAddIngrediente"), Pick(QStringLiteral("Sal"), QStringLiteral("2,25")))
       .On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
-        lEntered = RowsOf(Editor(aForm)->lstView);
+        lEntered = RowsOf(Control<QTreeWidget>(aForm, "lstView"));
         ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
       });
   Run(lDriver);
@@ -588,7 +593,7 @@ TEST_F(TReceitaTest, SameIngredientTwiceLoadsBackAsOneSummedLine) {
   ASSERT_TRUE(lReceita);
   TModalDriver lAlter;
   lAlter.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
-    lAltered = RowsOf(Editor(aForm)->lstView);
+    lAltered = RowsOf(Control<QTreeWidget>(aForm, "lstView"));
     ClickButton(aForm, QStringLiteral("btnCancelar"));
   });
   Run(lAlter, lReceita);
@@ -632,10 +637,10 @@ TEST_F(TReceitaTest, AlterationSelectsCategoryAndResponsibleIgnoringCase) {
     TModalDriver lDriver;
     lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
       TfrmReceita* lEditor = Editor(aForm);
-      lCategoriaIndex = lEditor->cmbCategoria->currentIndex();
-      lCategoria = lEditor->cmbCategoria->currentText();
-      lResponsavelIndex = lEditor->cmbResponsavel->currentIndex();
-      lResponsavel = lEditor->cmbResponsavel->currentText();
+      lCategoriaIndex = Control<QComboBox>(lEditor, "cmbCategoria")->currentIndex();
+      lCategoria = Control<QComboBox>(lEditor, "cmbCategoria")->currentText();
+      lResponsavelIndex = Control<QComboBox>(lEditor, "cmbResponsavel")->currentIndex();
+      lResponsavel = Control<QComboBox>(lEditor, "cmbResponsavel")->currentText();
       if (lResponsavelIndex < 0) ChooseItem(aForm, QStringLiteral("cmbResponsavel"), QStringLiteral("João"));
       ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
     });
@@ -682,9 +687,9 @@ TEST_F(TReceitaTest, MultiLineTextsShowAsLinesAndAreStoredWithCrLf) {
     int lPreparoLines = -1, lObsLines = -1;
     TModalDriver lDriver;
     lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
-      lPreparoLines = Editor(aForm)->mmoPreparo->blockCount();
-      lObsLines = Editor(aForm)->mmoOBS->blockCount();
-      EXPECT_FALSE(Editor(aForm)->mmoPreparo->toPlainText().contains(QLatin1Char('\r')));
+      lPreparoLines = Control<QPlainTextEdit>(aForm, "mmoPreparo")->blockCount();
+      lObsLines = Control<QPlainTextEdit>(aForm, "mmoOBS")->blockCount();
+      EXPECT_FALSE(Control<QPlainTextEdit>(aForm, "mmoPreparo")->toPlainText().contains(QLatin1Char('\r')));
       ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
     });
     Run(lDriver, &lReceita);

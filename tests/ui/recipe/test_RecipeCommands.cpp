@@ -1,6 +1,7 @@
 // The main window's two recipe commands: each opens the editor, releases it on every path and
 // reloads the book, so that the tree shows what the database holds.
 #include "FMain.h"
+#include "Controls.h"
 #include "FReceita.h"
 #include "MenuDriver.h"
 #include "ModalDriver.h"
@@ -32,8 +33,8 @@ protected:
     oForm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(oForm));
   }
-  QTreeWidget* Tree() { return oForm->findChild<QTreeWidget*>(QStringLiteral("trvReceita")); }
-  QString Sheet() { return oForm->findChild<QPlainTextEdit*>(QStringLiteral("edtReceita"))->toPlainText(); }
+  QTreeWidget* Tree() { return Control<QTreeWidget>(oForm, "trvReceita"); }
+  QString Sheet() { return Control<QPlainTextEdit>(oForm, "edtReceita")->toPlainText(); }
   // The tree written as "Dôces(Bolo Pudim) Salgados(Coxinha)".
   QString Shape() {
     QStringList lTop;
@@ -146,12 +147,12 @@ TEST_F(TRecipeCommandsTest, AlterarReceitaRewritesTheRecipeAndReloads) {
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
     auto* lEditor = qobject_cast<TfrmReceita*>(aForm);
-    lFilled = RowsOf(lEditor->lstView);
+    lFilled = RowsOf(Control<QTreeWidget>(lEditor, "lstView"));
     TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Polenta frita"));
-    const int lSal = lEditor->lstView->indexOfTopLevelItem(
-        lEditor->lstView->findItems(QStringLiteral("Sal"), Qt::MatchExactly, 2).value(0));
-    EditCaption(lEditor->lstView, 1 - lSal, QStringLiteral("3"));
-    ClickRow(lEditor->lstView, lSal);
+    const int lSal = Control<QTreeWidget>(lEditor, "lstView")->indexOfTopLevelItem(
+        Control<QTreeWidget>(lEditor, "lstView")->findItems(QStringLiteral("Sal"), Qt::MatchExactly, 2).value(0));
+    EditCaption(Control<QTreeWidget>(lEditor, "lstView"), 1 - lSal, QStringLiteral("3"));
+    ClickRow(Control<QTreeWidget>(lEditor, "lstView"), lSal);
     ClickButton(aForm, QStringLiteral("btnRmv"));
     ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
   });
@@ -226,7 +227,7 @@ TEST_F(TRecipeCommandsTest, ARecipeSavedWithoutLinesShowsAndCanBeAlteredAndDelet
   lAlteracao
       .On(QStringLiteral("frmReceita"),
           [&](QWidget* aForm) {
-            lFilled = RowsOf(qobject_cast<TfrmReceita*>(aForm)->lstView);
+            lFilled = RowsOf(Control<QTreeWidget>(aForm, "lstView"));
             ClickButton(aForm, QStringLiteral("btnAdd"));
           })
       .On(QStringLiteral("frmAddIngrediente"),
@@ -265,7 +266,7 @@ TEST_F(TRecipeCommandsTest, AlterarReceitaListsTheLinesInTheOrderEntered) {
   QStringList lNomes;
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
-    for (const QStringList& lRow : RowsOf(qobject_cast<TfrmReceita*>(aForm)->lstView)) lNomes << lRow.value(2);
+    for (const QStringList& lRow : RowsOf(Control<QTreeWidget>(aForm, "lstView"))) lNomes << lRow.value(2);
     ClickButton(aForm, QStringLiteral("btnCancelar"));
   });
   Alterar(Find(QStringLiteral("Bolo de fubá")));

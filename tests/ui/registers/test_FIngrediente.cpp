@@ -1,5 +1,6 @@
 // The ingredient register: its window, the price box's notation, and saving in both modes.
 #include "DatabaseFixture.h"
+#include "Controls.h"
 #include "FIngrediente.h"
 #include "ModalDriver.h"
 #include "RegisterChecks.h"
@@ -23,7 +24,7 @@ protected:
     return lRows.isEmpty() ? QVector<QVariant>() : lRows.first();
   }
   static QString Text(QWidget* aForm, const char* aName) {
-    return aForm->findChild<QLineEdit*>(QString::fromLatin1(aName))->text();
+    return Control<QLineEdit>(aForm, aName)->text();
   }
 };
 
@@ -45,7 +46,7 @@ TEST_F(TfrmIngredienteTest, WindowAsDescribed) {
                                            "btnSalvarFechar", "btnCancelar"}));
   for (const char* lName : {"edtIngrediente", "edtUnidadeMedida", "edtPreco"})
     EXPECT_EQ(Text(&lForm, lName), QString()) << lName;
-  EXPECT_EQ(QApplication::focusWidget(), lForm.findChild<QWidget*>(QStringLiteral("edtIngrediente")));
+  EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>(&lForm, "edtIngrediente"));
   SaveScreenshot(&lForm);
 }
 
@@ -147,7 +148,7 @@ TEST_F(TfrmIngredienteTest, ExecuteToAlterFillsTheBoxesAndEverySaveWritesThatSam
     EXPECT_EQ(Text(f, "edtIngrediente"), QStringLiteral("Açúcar"));
     EXPECT_EQ(Text(f, "edtUnidadeMedida"), QStringLiteral("kg"));
     EXPECT_EQ(Text(f, "edtPreco"), QStringLiteral("1234,50"));
-    EXPECT_EQ(QApplication::focusWidget(), f->findChild<QWidget*>(QStringLiteral("edtIngrediente")));
+    EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>(f, "edtIngrediente"));
     TypeInto(f, QStringLiteral("edtIngrediente"), QStringLiteral("Mel"));
     TypeInto(f, QStringLiteral("edtUnidadeMedida"), QStringLiteral("ml"));
     TypeInto(f, QStringLiteral("edtPreco"), QStringLiteral("2,5"));

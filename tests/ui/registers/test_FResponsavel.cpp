@@ -1,5 +1,6 @@
 // The responsible register: its window, the user group, the telephone box and saving in both modes.
 #include "DatabaseFixture.h"
+#include "Controls.h"
 #include "FResponsavel.h"
 #include "ModalDriver.h"
 #include "RegisterChecks.h"
@@ -25,11 +26,11 @@ protected:
     return lRows.isEmpty() ? QVector<QVariant>() : lRows.first();
   }
   static QLineEdit* Edit(QWidget* aForm, const char* aName) {
-    return aForm->findChild<QLineEdit*>(QString::fromLatin1(aName));
+    return Control<QLineEdit>(aForm, aName);
   }
   static QString Text(QWidget* aForm, const char* aName) { return Edit(aForm, aName)->text(); }
-  static QCheckBox* User(QWidget* aForm) { return aForm->findChild<QCheckBox*>(QStringLiteral("ckbUser")); }
-  static QGroupBox* InfoUser(QWidget* aForm) { return aForm->findChild<QGroupBox*>(QStringLiteral("gpbInfoUser")); }
+  static QCheckBox* User(QWidget* aForm) { return Control<QCheckBox>(aForm, "ckbUser"); }
+  static QGroupBox* InfoUser(QWidget* aForm) { return Control<QGroupBox>(aForm, "gpbInfoUser"); }
   // Types into the telephone box from its first place, as a user who clicks into it and types.
   static void TypeTelefone(QWidget* aForm, const QString& aKeys) {
     QLineEdit* lBox = Edit(aForm, "edtTelefone");

@@ -1,5 +1,6 @@
 // The ingredient browser: its window and grid, the search, and the register opened on a row.
 #include "DatabaseFixture.h"
+#include "Controls.h"
 #include "FIngrediente.h"
 #include "FShowIngredientes.h"
 #include "ModalDriver.h"
@@ -21,10 +22,10 @@ protected:
     TDatabaseFixture::SetUp();
     Connect();
   }
-  static QTableView* Grid(QWidget* aForm) { return aForm->findChild<QTableView*>(QStringLiteral("grdIngrediente")); }
+  static QTableView* Grid(QWidget* aForm) { return Control<QTableView>(aForm, "grdIngrediente"); }
   static int Rows(QWidget* aForm) { return Grid(aForm)->model()->rowCount(); }
   static QString Text(QWidget* aForm, const char* aName) {
-    return aForm->findChild<QLineEdit*>(QString::fromLatin1(aName))->text();
+    return Control<QLineEdit>(aForm, aName)->text();
   }
   // Runs the browser with aSteps answering it and the dialogs it opens.
   void RunBrowser(TModalDriver& aDriver) {
@@ -46,8 +47,8 @@ TEST_F(TfrmShowIngredientesTest, WindowAndGridAsDescribed) {
                          {"btnBuscar", {223, 343, 74, 25}},
                          {"btnSainr", {328, 343, 73, 25}}});
     EXPECT_EQ(TabOrder(lForm), (QStringList{"grdIngrediente", "edtBuscar", "btnSainr", "btnBuscar"}));
-    EXPECT_EQ(f->findChild<QPushButton*>(QStringLiteral("btnSainr"))->text(), QStringLiteral("Sair"));
-    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("lblBuscar"))->text(), QStringLiteral("Buscar Ingrediente:"));
+    EXPECT_EQ(Control<QPushButton>(f, "btnSainr")->text(), QStringLiteral("Sair"));
+    EXPECT_EQ(Control<QLabel>(f, "lblBuscar")->text(), QStringLiteral("Buscar Ingrediente:"));
     EXPECT_EQ(QApplication::focusWidget(), Grid(f));
     EXPECT_EQ(Grid(f)->editTriggers(), QAbstractItemView::NoEditTriggers);
     ExpectColumns(Grid(f), {{"NOME", "Ingrediente", 230}, {"UNIDADE", "Unidade", 54}, {"PRECO", "Preço R$", 81}});
@@ -74,7 +75,7 @@ TEST_F(TfrmShowIngredientesTest, OpensListingEveryIngredientAndBuscarNarrowsByNa
     TypeInto(f, QStringLiteral("edtBuscar"), QStringLiteral("xyz"));
     ClickButton(f, QStringLiteral("btnBuscar"));
     EXPECT_EQ(Rows(f), 0);
-    f->findChild<QLineEdit*>(QStringLiteral("edtBuscar"))->clear();
+    Control<QLineEdit>(f, "edtBuscar")->clear();
     ClickButton(f, QStringLiteral("btnBuscar"));
     EXPECT_EQ(Rows(f), 3);
     ClickButton(f, QStringLiteral("btnSainr"));

@@ -1,5 +1,6 @@
 // The responsible browser: its window and grid, the search, and the register opened on a row.
 #include "DatabaseFixture.h"
+#include "Controls.h"
 #include "FResponsavel.h"
 #include "FShowResponsaveis.h"
 #include "ModalDriver.h"
@@ -23,10 +24,10 @@ protected:
     TDatabaseFixture::SetUp();
     Connect();
   }
-  static QTableView* Grid(QWidget* aForm) { return aForm->findChild<QTableView*>(QStringLiteral("grdReponsavel")); }
+  static QTableView* Grid(QWidget* aForm) { return Control<QTableView>(aForm, "grdReponsavel"); }
   static int Rows(QWidget* aForm) { return Grid(aForm)->model()->rowCount(); }
   static QLineEdit* Edit(QWidget* aForm, const char* aName) {
-    return aForm->findChild<QLineEdit*>(QString::fromLatin1(aName));
+    return Control<QLineEdit>(aForm, aName);
   }
   int AddPerson(const QString& aNome, const QString& aTel, const QString& aEmail, const QString& aLogin, bool aIsUser) {
     const int lID = AddResponsavel(aNome);
@@ -56,7 +57,7 @@ TEST_F(TfrmShowResponsaveisTest, WindowAndGridAsDescribed) {
                          {"btnBuscar", {223, 266, 75, 25}},
                          {"btnSair", {302, 266, 75, 25}}});
     EXPECT_EQ(TabOrder(lForm), (QStringList{"grdReponsavel", "edtNome", "btnBuscar", "btnSair"}));
-    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("lblNome"))->text(), QStringLiteral("Nome:"));
+    EXPECT_EQ(Control<QLabel>(f, "lblNome")->text(), QStringLiteral("Nome:"));
     EXPECT_EQ(QApplication::focusWidget(), Grid(f));
     EXPECT_EQ(Grid(f)->editTriggers(), QAbstractItemView::NoEditTriggers);
     // Only the name and the telephone: e-mail, login, password, date and flag stay out of sight.
@@ -108,16 +109,16 @@ TEST_F(TfrmShowResponsaveisTest, APersonStoredAsAUserOpensWithTheGroupEnabledAnd
             EXPECT_EQ(Edit(f, "edtEmail")->text(), QStringLiteral("ana@casa"));
             EXPECT_EQ(Edit(f, "edtLogin")->text(), QStringLiteral("ana"));
             EXPECT_EQ(Edit(f, "edtSenha")->text(), QString());
-            EXPECT_TRUE(f->findChild<QCheckBox*>(QStringLiteral("ckbUser"))->isChecked());
-            EXPECT_TRUE(f->findChild<QGroupBox*>(QStringLiteral("gpbInfoUser"))->isEnabled());
+            EXPECT_TRUE(Control<QCheckBox>(f, "ckbUser")->isChecked());
+            EXPECT_TRUE(Control<QGroupBox>(f, "gpbInfoUser")->isEnabled());
             EXPECT_EQ(QApplication::focusWidget(), Edit(f, "edtLogin"));
             ClickButton(f, QStringLiteral("btnCancelar"));
           })
       .On(QStringLiteral("frmResponsavel"), [&](QWidget* f) {
         EXPECT_EQ(Edit(f, "edtNome")->text(), QStringLiteral("Bia"));
         EXPECT_EQ(Edit(f, "edtLogin")->text(), QStringLiteral("bia"));
-        EXPECT_FALSE(f->findChild<QCheckBox*>(QStringLiteral("ckbUser"))->isChecked());
-        EXPECT_FALSE(f->findChild<QGroupBox*>(QStringLiteral("gpbInfoUser"))->isEnabled());
+        EXPECT_FALSE(Control<QCheckBox>(f, "ckbUser")->isChecked());
+        EXPECT_FALSE(Control<QGroupBox>(f, "gpbInfoUser")->isEnabled());
         EXPECT_EQ(QApplication::focusWidget(), Edit(f, "edtNome"));
         ClickButton(f, QStringLiteral("btnCancelar"));
       });
@@ -184,7 +185,7 @@ TEST_F(TfrmShowResponsaveisTest, DoubleClickOnAnEmptyGridOpensTheRegisterForIden
         for (const char* lName : {"edtNome", "edtEmail", "edtLogin", "edtSenha"})
           EXPECT_EQ(Edit(f, lName)->text(), QString()) << lName;
         EXPECT_EQ(Edit(f, "edtTelefone")->displayText(), QStringLiteral("(  )    -    "));
-        EXPECT_FALSE(f->findChild<QCheckBox*>(QStringLiteral("ckbUser"))->isChecked());
+        EXPECT_FALSE(Control<QCheckBox>(f, "ckbUser")->isChecked());
         TypeInto(f, QStringLiteral("edtNome"), QStringLiteral("Novo"));
         ClickButton(f, QStringLiteral("btnSalvarFechar"));
       });

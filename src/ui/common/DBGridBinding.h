@@ -37,6 +37,9 @@ private:
   void ApplyColumns();
 
   QTableView* oGrid;
+  // Kept from the start: the filter still sees the viewport's last events while the grid is being
+  // destroyed, when the grid can no longer be asked for it.
+  QObject* oViewport;
   TDataSource* oDataSource;
   QList<TGridColumn> oColumns;
 };

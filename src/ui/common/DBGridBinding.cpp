@@ -1,6 +1,7 @@
 #include "DBGridBinding.h"
 
 #include "DataSource.h"
+#include "Handlers.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -8,7 +9,7 @@
 #include <QTableView>
 
 TDBGridBinding::TDBGridBinding(QTableView* aGrid, TDataSource* aDataSource, const QList<TGridColumn>& aColumns)
-    : QObject(aGrid), oGrid(aGrid), oDataSource(aDataSource), oColumns(aColumns) {
+    : QObject(aGrid), oGrid(aGrid), oViewport(aGrid->viewport()), oDataSource(aDataSource), oColumns(aColumns) {
   for (const TGridColumn& lColumn : oColumns) oDataSource->SetDisplayLabel(lColumn.FieldName, lColumn.Title);
   oGrid->setModel(oDataSource);
   oGrid->verticalHeader()->hide();
@@ -23,7 +24,7 @@ TDBGridBinding::TDBGridBinding(QTableView* aGrid, TDataSource* aDataSource, cons
           [this](const QModelIndex& aCurrent) {
             if (aCurrent.isValid() && oDataSource->DataSet()) oDataSource->DataSet()->SetRecNo(aCurrent.row());
           });
-  oGrid->viewport()->installEventFilter(this);
+  oViewport->installEventFilter(this);
   ApplyColumns();
 }
 
@@ -46,7 +47,7 @@ void TDBGridBinding::ApplyColumns() {
 }
 
 bool TDBGridBinding::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aWatched == oGrid->viewport() && aEvent->type() == QEvent::MouseButtonDblClick) {
+  if (aWatched == oViewport && aEvent->type() == QEvent::MouseButtonDblClick) {
     emit DblClick();
     return true;
   }
@@ -54,11 +55,5 @@ bool TDBGridBinding::eventFilter(QObject* aWatched, QEvent* aEvent) {
 }
 
 void RunThenRefresh(TSimpleDataSet* aDataSet, const std::function<void()>& aAction) {
-  try {
-    aAction();
-  } catch (...) {
-    aDataSet->Refresh();
-    throw;
-  }
-  aDataSet->Refresh();
+  RunThen(aAction, [aDataSet] { aDataSet->Refresh(); });
 }

@@ -1,0 +1,136 @@
+#include "uCopiaSeguranca.h"
+
+#include "Dialogs.h"
+#include "uDBConfiguration.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The tables a restored file must hold to be taken for a recipe book.
+const char* const kTabelas[] = {"Responsavel", "Ingrediente", "Receita", "ReceitaFinal"};
+
+TSQLConnection& OpenConnection(TDBConfig& aDBConfig) {
+  TSQLConnection* lConnection = aDBConfig.SQLConnection();
+  if (!lConnection || !lConnection->Connected())
+    throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+  return *lConnection;
+}
+
+// The connection's parameters with another database file.
+QStringList ParamsFor(const QStringList& aParams, const QString& aDatabase) {
+  QStringList lParams;
+  for (const QString& lEntry : aParams)
+    lParams << (lEntry.startsWith(QLatin1String("Database="), Qt::CaseInsensitive)
+                    ? QStringLiteral("Database=") + aDatabase
+                    : lEntry);
+  return lParams;
+}
+
+// Opens the restored file on its own connection and reads every table of the book, so that a file
+// that is no recipe book never replaces one.
+void CheckOpens(const QStringList& aParams, const QString& aDatabase) {
+  TSQLConnection lCheck;
+  lCheck.Params() = ParamsFor(aParams, aDatabase);
+  lCheck.Open();
+  for (const char* lTabela : kTabelas)
+    lCheck.Query(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(lTabela)));
+  lCheck.Close();
+}
+
+void RemoveIfThere(const QString& aFile) {
+  if (QFileInfo::exists(aFile) && !QFile::remove(aFile))
+    throw EDatabaseError(QStringLiteral("Não foi possível remover o arquivo \"%1\".").arg(aFile));
+}
+
+}  // namespace
+
+TCopiaSeguranca::TCopiaSeguranca(TDBConfig& aDBConfig) : oDBConfig(aDBConfig) {}
+
+QString TCopiaSeguranca::DefaultFileName(const QDate& aDate) {
+  return QStringLiteral("RECEITA-%1.fbk").arg(TDBConfig::DateText(aDate));
+}
+
+QString TCopiaSeguranca::PreviousFileName(const QString& aBook) { return aBook + QStringLiteral(".anterior"); }
+
+QString TCopiaSeguranca::Book() const { return TDBConfig::DatabasePathFor(TDBConfig::ProgramFileName()); }
+
+bool TCopiaSeguranca::IsServerMode() const {
+  // The engine names the network protocol of a connection that came over one, and none for the
+  // embedded engine.
+  const TQueryResult lResult = OpenConnection(oDBConfig).Query(
+      QStringLiteral("select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO from rdb$database"));
+  return !lResult.Rows.isEmpty() && !lResult.Rows.first().first().isNull();
+}
+
+int TCopiaSeguranca::StepCount() const {
+  const TQueryResult lResult = OpenConnection(oDBConfig).Query(
+      QStringLiteral("select count(*) as TABELAS from rdb$relations "
+                     "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
+  return lResult.Rows.isEmpty() ? 0 : lResult.Rows.first().first().toInt();
+}
+
+bool TCopiaSeguranca::IsStepLine(const QString& aLine) {
+  return aLine.contains(QLatin1String("data for table"), Qt::CaseInsensitive);
+}
+
+TServiceManager TCopiaSeguranca::Services() const {
+  return TServiceManager(DatabaseUserName(), DatabasePassword(), IsServerMode());
+}
+
+bool TCopiaSeguranca::BackupReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine) {
+  const TServiceManager lServices = Services();
+  try {
+    lServices.Backup(Book(), aFile, aOnLine);
+  } catch (const EDatabaseError& e) {
+    QFile::remove(aFile);
+    ShowErrorBox(QStringLiteral("Não foi possível gravar a cópia de segurança \"%1\".\n\n%2").arg(aFile, e.Message()));
+    return false;
+  }
+  return true;
+}
+
+bool TCopiaSeguranca::RestoreReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine) {
+  TSQLConnection& lConnection = OpenConnection(oDBConfig);
+  if (IsServerMode())
+    throw EDatabaseError(QStringLiteral("O livro de receitas está num servidor: quem restaura uma cópia é o dono "
+                                        "do servidor."));
+  const QString lBook = Book();
+  const QString lRestored = lBook + QStringLiteral(".restaurado");
+  const QString lPrevious = PreviousFileName(lBook);
+
+  RemoveIfThere(lRestored);  // what an interrupted restore left
+  try {
+    Services().Restore(aFile, lRestored, aOnLine);
+    CheckOpens(lConnection.Params(), lRestored);
+  } catch (const EDatabaseError& e) {
+    QFile::remove(lRestored);
+    ShowErrorBox(QStringLiteral("A cópia de segurança \"%1\" não pôde ser restaurada: o arquivo está danificado ou "
+                                "não é uma cópia do livro de receitas. O livro não foi alterado.\n\n%2")
+                     .arg(aFile, e.Message()));
+    return false;
+  }
+  // The restored book is shared as the one it replaces was.
+  QFile::setPermissions(lRestored, QFile::permissions(lBook));
+
+  lConnection.Close();
+  QString lFailure;
+  if (QFileInfo::exists(lPrevious) && !QFile::remove(lPrevious)) {
+    lFailure = lPrevious;
+  } else if (!QFile::rename(lBook, lPrevious)) {
+    lFailure = lBook;
+  } else if (!QFile::rename(lRestored, lBook)) {
+    QFile::rename(lPrevious, lBook);
+    lFailure = lBook;
+  }
+  if (!lFailure.isEmpty()) QFile::remove(lRestored);
+  lConnection.Open();
+  if (!lFailure.isEmpty()) {
+    ShowErrorBox(QStringLiteral("A cópia não pôde tomar o lugar do livro: não foi possível trocar o arquivo \"%1\". "
+                                "O livro não foi alterado.")
+                     .arg(lFailure));
+    return false;
+  }
+  return true;
+}

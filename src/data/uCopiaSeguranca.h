@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ServiceManager.h"
+
+#include <QDate>
+#include <QString>
+
+class TDBConfig;
+
+// The backup of the open book and its restore, through Firebird's own services. The book is the
+// file the data-access object's connection opened; a restore replaces it only once the restored file
+// has opened, and keeps the replaced one beside it as RECEITA.gdb.anterior.
+class TCopiaSeguranca {
+public:
+  explicit TCopiaSeguranca(TDBConfig& aDBConfig);
+
+  // "RECEITA-yyyy-mm-dd.fbk" for the given day.
+  static QString DefaultFileName(const QDate& aDate);
+  // The name the replaced book keeps beside the restored one.
+  static QString PreviousFileName(const QString& aBook);
+
+  // The connection goes to a server, not to the file itself.
+  bool IsServerMode() const;
+  // How many tables the book has: the steps a backup or restore reports in its output.
+  int StepCount() const;
+  // A line of output that starts the next step.
+  static bool IsStepLine(const QString& aLine);
+
+  // Writes a backup of the book to aFile. A failure shows its error box, removes what was written
+  // and gives false.
+  bool BackupReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine = {});
+  // Restores aFile into a new file beside the book, opens it, and swaps it in for the book. A
+  // backup that cannot be restored shows its error box and gives false with the book unchanged.
+  // Refused with an error in server mode: there the server's owner restores the book.
+  bool RestoreReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine = {});
+
+private:
+  QString Book() const;
+  TServiceManager Services() const;
+
+  TDBConfig& oDBConfig;
+};

@@ -1,0 +1,14 @@
+#include "Clock.h"
+
+namespace {
+
+QDate& ChosenDay() {
+  static QDate lDay;
+  return lDay;
+}
+
+}  // namespace
+
+QDate Today() { return ChosenDay().isValid() ? ChosenDay() : QDate::currentDate(); }
+
+void SetToday(const QDate& aDate) { ChosenDay() = aDate; }

@@ -1,0 +1,121 @@
+#include "ServiceManager.h"
+
+#include "FbClient.h"
+#include "FbRef.h"
+#include "SqlConnection.h"
+
+#include <QFile>
+
+#include <vector>
+
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace {
+
+// Reads the service's output a line at a time until it ends. A restore reads its backup through
+// the service's standard input, fed here from aInput as the service asks for it: the backup tool then
+// sees the true end of the data, where a file it opens itself that ends early makes it ask the console
+// of this process for the next volume.
+void Converse(IService* aService, ThrowStatusWrapper* aStatus, QIODevice* aInput,
+              const TServiceManager::TLineHandler& aOnLine) {
+  const unsigned char lItems[] = {isc_info_svc_line, isc_info_svc_stdin};
+  unsigned char lBuffer[16384];
+  std::vector<unsigned char> lSend;
+  unsigned lWanted = 0;
+  for (;;) {
+    lSend.clear();
+    if (lWanted > 0 && aInput) {
+      // A send item's length has two bytes; an empty one tells the service the data has ended.
+      const QByteArray lChunk = aInput->read(qMin<qint64>(lWanted, 0xFFFF));
+      lSend.push_back(isc_info_svc_line);
+      lSend.push_back(static_cast<unsigned char>(lChunk.size() & 0xFF));
+      lSend.push_back(static_cast<unsigned char>((lChunk.size() >> 8) & 0xFF));
+      lSend.insert(lSend.end(), lChunk.begin(), lChunk.end());
+    }
+    aService->query(aStatus, static_cast<unsigned>(lSend.size()), lSend.data(), sizeof lItems, lItems, sizeof lBuffer,
+                    lBuffer);
+    bool lMore = false;
+    lWanted = 0;
+    const unsigned char* p = lBuffer;
+    const unsigned char* const lEnd = lBuffer + sizeof lBuffer;
+    while (p < lEnd && *p != isc_info_end) {
+      const unsigned char lItem = *p++;
+      if (lItem == isc_info_svc_line) {
+        const auto lLength = static_cast<unsigned>(isc_vax_integer(reinterpret_cast<const char*>(p), 2));
+        p += 2;
+        if (lLength > 0) {
+          lMore = true;
+          // One item may carry several lines of the tool.
+          const QString lText = QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<qsizetype>(lLength));
+          if (aOnLine)
+            for (const QString& lLine : lText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) aOnLine(lLine.trimmed());
+        }
+        p += lLength;
+      } else if (lItem == isc_info_svc_stdin) {
+        lWanted = static_cast<unsigned>(isc_vax_integer(reinterpret_cast<const char*>(p), 4));
+        p += 4;
+        if (lWanted > 0) lMore = true;
+      } else if (lItem == isc_info_truncated || lItem == isc_info_data_not_ready || lItem == isc_info_svc_timeout) {
+        lMore = true;
+      } else {
+        break;
+      }
+    }
+    if (!lMore) return;
+  }
+}
+
+}  // namespace
+
+TServiceManager::TServiceManager(const QString& aUserName, const QString& aPassword, bool aThroughServer)
+    : oUserName(aUserName), oPassword(aPassword), oThroughServer(aThroughServer) {}
+
+void TServiceManager::Backup(const QString& aDatabase, const QString& aBackupFile, const TLineHandler& aOnLine) const {
+  Run(isc_action_svc_backup, aDatabase, aBackupFile, nullptr, aOnLine);
+}
+
+void TServiceManager::Restore(const QString& aBackupFile, const QString& aDatabase, const TLineHandler& aOnLine) const {
+  QFile lInput(aBackupFile);
+  if (!lInput.open(QIODevice::ReadOnly))
+    throw EDatabaseError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(aBackupFile, lInput.errorString()));
+  Run(isc_action_svc_restore, aDatabase, QStringLiteral("stdin"), &lInput, aOnLine);
+}
+
+void TServiceManager::Run(unsigned char aAction, const QString& aDatabase, const QString& aBackupFile,
+                          QIODevice* aInput, const TLineHandler& aOnLine) const {
+  FbEnsureLockFolder();
+  TFbRef<IStatus> lOwnedStatus(FbMaster()->getStatus());
+  ThrowStatusWrapper lStatus(lOwnedStatus.Get());
+  try {
+    IUtil* lUtil = FbMaster()->getUtilInterface();
+    TFbRef<IXpbBuilder> lAttach(lUtil->getXpbBuilder(&lStatus, IXpbBuilder::SPB_ATTACH, nullptr, 0));
+    lAttach->insertTag(&lStatus, isc_spb_utf8_filename);
+    const QByteArray lUser = oUserName.toUtf8();
+    if (!lUser.isEmpty()) lAttach->insertString(&lStatus, isc_spb_user_name, lUser.constData());
+    QByteArray lPassword = oPassword.toUtf8();
+    if (!lPassword.isEmpty()) lAttach->insertString(&lStatus, isc_spb_password, lPassword.constData());
+    lPassword.fill('\0');
+    // A plain "service_mgr" goes to the embedded engine first; a book that a server holds is reached
+    // through the server on this machine instead.
+    if (oThroughServer) lAttach->insertString(&lStatus, isc_spb_config, "Providers=Loopback");
+
+    TFbRef<IXpbBuilder> lStart(lUtil->getXpbBuilder(&lStatus, IXpbBuilder::SPB_START, nullptr, 0));
+    lStart->insertTag(&lStatus, aAction);
+    lStart->insertString(&lStatus, isc_spb_dbname, aDatabase.toUtf8().constData());
+    lStart->insertString(&lStatus, isc_spb_bkp_file, aBackupFile.toUtf8().constData());
+    lStart->insertTag(&lStatus, isc_spb_verbose);
+    // A restore never replaces a file: it makes a new one.
+    if (aAction == isc_action_svc_restore) lStart->insertInt(&lStatus, isc_spb_options, isc_spb_res_create);
+
+    TFbRef<IProvider> lProvider(FbMaster()->getDispatcher());
+    TFbRef<IService> lService(lProvider->attachServiceManager(&lStatus, "service_mgr", lAttach->getBufferLength(&lStatus),
+                                                              lAttach->getBuffer(&lStatus)));
+    lService->start(&lStatus, lStart->getBufferLength(&lStatus), lStart->getBuffer(&lStatus));
+    Converse(lService.Get(), &lStatus, aInput, aOnLine);
+    lService.End([&](IService* aService) { aService->detach(&lStatus); });
+  } catch (const FbException& e) {
+    RaiseFbStatus(e.getStatus());
+  }
+}

@@ -1,0 +1,16 @@
+#include "Lists.h"
+
+#include "uReceita.h"
+
+#include <QComboBox>
+
+const QString& ListItem(const QStringList& aList, int aIndex) {
+  if (aIndex < 0 || aIndex >= aList.size()) throw EListError(aIndex);
+  return aList.at(aIndex);
+}
+
+void FillCombo(QComboBox* aCombo, const QStringList& aItems) {
+  aCombo->clear();
+  aCombo->addItems(aItems);
+  aCombo->setCurrentIndex(-1);
+}

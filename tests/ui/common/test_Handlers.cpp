@@ -1,0 +1,98 @@
+// The guarded handlers every window connects through, and the browsers' grid binding.
+#include "DBGridBinding.h"
+#include "DataSource.h"
+#include "Dialogs.h"
+#include "Handlers.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// A form whose handlers record what they saw, and raise when told to.
+class TfrmProbe : public QDialog {
+public:
+  TfrmProbe() {
+    oButton = new QPushButton(this);
+    OnClick(oButton, this, &TfrmProbe::btnClick);
+    SetOnShow(this, [this] { FormShow(); });
+  }
+  void btnClick() {
+    ++Clicks;
+    if (Raise) throw std::runtime_error("Falha do manipulador");
+  }
+  void FormShow() {
+    ShownWhileVisible << isVisible();
+    if (Raise) throw std::runtime_error("Falha ao mostrar");
+  }
+  QPushButton* oButton;
+  bool Raise = false;
+  int Clicks = 0;
+  QList<bool> ShownWhileVisible;
+};
+
+class THandlersTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    oPrevious = SetMessageHandler([this](const TMessageBoxRequest& aRequest) { Messages << aRequest.Text; });
+  }
+  void TearDown() override { SetMessageHandler(oPrevious); }
+  QStringList Messages;
+  TMessageHandler oPrevious;
+};
+
+TEST_F(THandlersTest, WhatAHandlerRaisesEndsInTheGeneralErrorReport) {
+  const struct {
+    const char* Case;
+    bool Raise;
+    QStringList Expected;
+  } lCases[] = {
+      {"a handler that ends well shows nothing", false, {}},
+      {"a handler that raises is reported, and the click returns", true, {"Falha do manipulador."}},
+  };
+  for (const auto& c : lCases) {
+    Messages.clear();
+    TfrmProbe lForm;
+    lForm.Raise = c.Raise;
+    lForm.oButton->click();
+    EXPECT_EQ(lForm.Clicks, 1) << c.Case;
+    EXPECT_EQ(Messages, c.Expected) << c.Case;
+  }
+}
+
+TEST_F(THandlersTest, TheShowHandlerRunsAfterTheFormIsShownOnEveryShowingByTheProgram) {
+  TfrmProbe lForm;
+  lForm.show();
+  lForm.hide();
+  lForm.show();
+  EXPECT_EQ(lForm.ShownWhileVisible, (QList<bool>{true, true}));
+  lForm.hide();
+  lForm.Raise = true;
+  lForm.show();
+  EXPECT_TRUE(lForm.isVisible());
+  EXPECT_EQ(Messages, QStringList{"Falha ao mostrar."});
+}
+
+TEST(GridBinding, ADoubleClickOnTheRowsAreaIsReportedAndTheGridGoesCleanly) {
+  QDialog lForm;
+  auto* lSource = new TDataSource(&lForm);
+  QPointer<QTableView> lGrid = new QTableView(&lForm);
+  auto* lBinding = new TDBGridBinding(lGrid, lSource, {{QStringLiteral("NOME"), QStringLiteral("Nome"), 80}});
+  int lDblClicks = 0;
+  QObject::connect(lBinding, &TDBGridBinding::DblClick, [&] { ++lDblClicks; });
+  lForm.show();
+  QTest::mouseDClick(lGrid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(lDblClicks, 1);
+  // The binding still filters the viewport's last events while the grid is being destroyed.
+  delete lGrid;
+  EXPECT_TRUE(lGrid.isNull());
+}
+
+}  // namespace
