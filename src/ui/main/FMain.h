@@ -45,6 +45,8 @@ private:
   void actCadastrarResponsavelClick();
   void actAlterIngredienteClick();
   void actAltResponsavelClick();
+  void actCopiaSegurancaClick();
+  void actRestaurarCopiaClick();
   void actSairClick();
 
   // A node whose text some category carries, with its place among its siblings. Nodes are only
