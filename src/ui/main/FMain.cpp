@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 
+#include <vector>
+
 TfrmMain* frmMain = nullptr;
 
 namespace {
@@ -115,59 +117,23 @@ void TfrmMain::Reload() {
 
 void TfrmMain::CarregaArvore() {
   oUi->trvReceita->clear();
-  oNodes.clear();
-  oFirstNodeByText.clear();
-  oTopLevel.clear();
-  // Only the texts that some recipe names as its category are ever looked up.
-  for (const auto& lReceita : oReceita->ListReceitas()) oFirstNodeByText.emplace(lReceita->Categoria(), nullptr);
-  for (const auto& lReceita : oReceita->ListReceitas()) {
-    TNode* lCategoria = IndexOfCategoria(lReceita->Categoria());
-    if (!lCategoria) lCategoria = AddNode(nullptr, lReceita->Categoria());
-    AddNode(lCategoria, lReceita->Titulo());
+  oArvore.Build(*oReceita);
+  // Built apart and inserted at once: the view lays itself out once instead of once a node.
+  std::vector<QTreeWidgetItem*> lItems;
+  lItems.reserve(oArvore.Nodes().size());
+  QList<QTreeWidgetItem*> lTopLevel;
+  for (const TTreeNode& lNode : oArvore.Nodes()) {
+    auto* lItem = new QTreeWidgetItem(QStringList{lNode.Text});
+    if (lNode.Parent < 0)
+      lTopLevel.append(lItem);
+    else
+      lItems[static_cast<size_t>(lNode.Parent)]->addChild(lItem);
+    lItems.push_back(lItem);
   }
-  // One insertion for the whole book: the view lays itself out once instead of once a node.
-  oUi->trvReceita->addTopLevelItems(oTopLevel);
-  oTopLevel.clear();
-}
-
-TfrmMain::TNode* TfrmMain::IndexOfCategoria(const QString& aCategoria) const {
-  return oFirstNodeByText.value(aCategoria, nullptr);
+  oUi->trvReceita->addTopLevelItems(lTopLevel);
 }
 
 void TfrmMain::ExpandeArvore() { oUi->trvReceita->expandAll(); }
-
-TfrmMain::TNode* TfrmMain::AddNode(TNode* aParent, const QString& aText) {
-  auto* lItem = new QTreeWidgetItem(QStringList{aText});
-  int lRow;
-  if (aParent) {
-    lRow = aParent->Item->childCount();
-    aParent->Item->addChild(lItem);
-  } else {
-    lRow = static_cast<int>(oTopLevel.size());
-    oTopLevel.append(lItem);
-  }
-  const auto lFirst = oFirstNodeByText.find(aText);
-  // A text no category carries is never looked up, and its node is never anybody's parent.
-  if (lFirst == oFirstNodeByText.end()) return nullptr;
-  TNode* lAdded = &oNodes.emplace_back(TNode{lItem, aParent, lRow, aParent ? aParent->Depth + 1 : 0});
-  if (!lFirst.value() || PrecedesInPreOrder(lAdded, lFirst.value())) lFirst.value() = lAdded;
-  return lAdded;
-}
-
-bool TfrmMain::PrecedesInPreOrder(const TNode* aLeft, const TNode* aRight) {
-  if (aLeft == aRight) return false;
-  const TNode* lLeft = aLeft;
-  const TNode* lRight = aRight;
-  while (lLeft->Depth > lRight->Depth) lLeft = lLeft->Parent;
-  while (lRight->Depth > lLeft->Depth) lRight = lRight->Parent;
-  // One lies under the other: the ancestor comes first.
-  if (lLeft == lRight) return aLeft->Depth < aRight->Depth;
-  while (lLeft->Parent != lRight->Parent) {
-    lLeft = lLeft->Parent;
-    lRight = lRight->Parent;
-  }
-  return lLeft->Row < lRight->Row;
-}
 
 QTreeWidgetItem* TfrmMain::SelectedNode() const {
   const QList<QTreeWidgetItem*> lSelected = oUi->trvReceita->selectedItems();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QHash>
+#include "RecipeTree.h"
+
 #include <QMainWindow>
 
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -49,26 +49,9 @@ private:
   void actRestaurarCopiaClick();
   void actSairClick();
 
-  // A node whose text some category carries, with its place among its siblings. Nodes are only
-  // ever appended between two rebuilds, so a node's path from the root never changes, and
-  // pre-order is the order of paths. Every parent in the tree is such a node.
-  struct TNode {
-    QTreeWidgetItem* Item = nullptr;
-    const TNode* Parent = nullptr;
-    int Row = 0;
-    int Depth = 0;
-  };
-
   void Reload();
   // Runs a recipe command and then the Reload, also when an error leaves the command.
   void ThenReload(const std::function<void()>& aCommand);
-  // The first node in pre-order, at any level, whose text equals aCategoria exactly; null when
-  // none does.
-  TNode* IndexOfCategoria(const QString& aCategoria) const;
-
-  // Appends a node; gives its record when its text is a category's, else null.
-  TNode* AddNode(TNode* aParent, const QString& aText);
-  static bool PrecedesInPreOrder(const TNode* aLeft, const TNode* aRight);
   // The node the popup commands and the sheet work on; null when none is selected.
   QTreeWidgetItem* SelectedNode() const;
   // The selected node for a command on a recipe: a category is refused with aRefusal in an
@@ -77,9 +60,7 @@ private:
 
   std::unique_ptr<Ui::TfrmMain> oUi;
   std::unique_ptr<TReceitaMain> oReceita;
-  std::deque<TNode> oNodes;                  // the nodes that carry a category's text
-  QHash<QString, TNode*> oFirstNodeByText;   // category text -> its first node in pre-order, or null
-  QList<QTreeWidgetItem*> oTopLevel;         // built apart and handed to the tree at once
+  TRecipeTree oArvore;  // the nodes the tree shows
 };
 
 extern TfrmMain* frmMain;
