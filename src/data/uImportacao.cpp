@@ -1,6 +1,7 @@
 #include "uImportacao.h"
 
 #include "Clock.h"
+#include "Notation.h"
 #include "SqlConnection.h"
 #include "uDBConfiguration.h"
 
@@ -56,7 +57,7 @@ class TEscrita {
 public:
   TEscrita(TSQLConnection& aConnection, int aResponsavel, TResumoImportacao& aResumo)
       : oConnection(aConnection), oResponsavel(QString::number(aResponsavel)),
-        oData(TDBConfig::QuotedStr(TDBConfig::DateText(Today()))), oResumo(aResumo) {
+        oData(TDBConfig::QuotedStr(Notation::DateText(Today()))), oResumo(aResumo) {
     const TQueryResult lRegistro =
         oConnection.Query(QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by ID"));
     for (const auto& lRow : lRegistro.Rows) {
@@ -70,7 +71,7 @@ public:
     for (const auto& lLinha : aReceita.LstIngrediente())
       lLinhas << QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3);")
                      .arg(QString::number(Ingrediente(lLinha->Descricao(), lLinha->Unidade())), QStringLiteral(":r"),
-                          TDBConfig::DecimalText(lLinha->Quantidade()));
+                          Notation::DecimalText(lLinha->Quantidade()));
     const QString lInsert = InsertReceita(aReceita, aReceita.Preparo(), aReceita.Obs());
     const QString lTudo = lInsert + QStringLiteral(" returning ID into :r; ") + lLinhas.join(u' ');
     const qsizetype lSize = Utf8Size(lTudo);
