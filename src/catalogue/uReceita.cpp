@@ -102,7 +102,11 @@ QChar DateSeparator(const QLocale& aLocale) {
 QString TReceitaMain::ShowReceita(const QString& aTitulo) const {
   const int lPos = IndexOfReceitaByTit(aTitulo);
   if (lPos < 0) return QString();
-  const TReceita* r = oListReceitas.Items(lPos);
+  return FichaReceita(*oListReceitas.Items(lPos));
+}
+
+QString FichaReceita(const TReceita& aReceita) {
+  const TReceita* r = &aReceita;
 
   QLocale lLocale;
   lLocale.setNumberOptions(QLocale::OmitGroupSeparator);
