@@ -1,8 +1,12 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# make install: the program where its user owns it; PREFIX=/opt/Mexolar (as root) for everybody,
+# with the book for the users of GROUP.
+PREFIX ?= $(HOME)/.local/opt/Mexolar
+GROUP ?= users
 
-.PHONY: run test build deps bench fuzz clean
+.PHONY: run test build deps bench fuzz clean install
 
 deps:
 	@bash scripts/install-deps
@@ -16,6 +20,11 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Root installing from a build made by its owner installs that build without touching it.
+install:
+	@if [ "$$(id -u)" -ne 0 ] || [ ! -x $(BUILD)/Bin/Mexolar ]; then $(MAKE) --no-print-directory build; fi
+	@MEXOLAR_GROUP=$(GROUP) cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 bench: build
 	@bash scripts/run-bench $(BUILD)

@@ -1,6 +1,6 @@
-// Loading the whole book beside the bare fetch of the same query through the Firebird layer, the
-// floor the engine sets. Both run in every iteration, one after the other, so that a noisy machine
-// weighs on both alike.
+// Loading the whole book beside the bare fetch of the joined query it equals (every row fetched,
+// nothing decoded), the floor the engine sets for reading the book in one query. Both run in every
+// iteration, one after the other, so that a noisy machine weighs on both alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,12 +16,6 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-double Median(std::vector<double> aValues) {
-  std::sort(aValues.begin(), aValues.end());
-  const size_t n = aValues.size();
-  return n % 2 ? aValues[n / 2] : (aValues[n / 2 - 1] + aValues[n / 2]) / 2;
-}
-
 // The median load time of each book size, for the growth from a tenth of the lines.
 std::map<int, double> gCarregaMedian;
 
@@ -35,14 +29,16 @@ void BM_CarregaReceitas(benchmark::State& aState) {
     aState.SkipWithError("the book did not load whole");
     return;
   }
-  const QString lQuery = lDb->DataSet()->CommandText();
+  const QString lQuery = TDBConfig::CarregaReceitasSQL();
 
   std::vector<double> lFetch, lCarrega;
   for (auto _ : aState) {
     auto t0 = TClock::now();
     {
-      TQueryResult lResult = lBook.Connection().Query(lQuery);
-      benchmark::DoNotOptimize(lResult.Rows.size());
+      // The engine's fetch of every row of the joined query, nothing decoded.
+      int lRows = 0;
+      lBook.Connection().Stream(lQuery, [&](const TCursorRow&) { ++lRows; });
+      benchmark::DoNotOptimize(lRows);
     }
     auto t1 = TClock::now();
     lDb->CarregaReceitas(&lMain);

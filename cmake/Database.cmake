@@ -22,6 +22,6 @@ add_custom_target(template_database ALL DEPENDS ${MEXOLAR_TEMPLATE_DB})
 install(CODE "
   set(ISQL \"${ISQL_FB}\")
   set(SCHEMA \"${MEXOLAR_SCHEMA}\")
-  set(TARGET \"\${CMAKE_INSTALL_PREFIX}/Data/RECEITA.gdb\")
-  include(\"${CMAKE_SOURCE_DIR}/cmake/MakeDatabase.cmake\")
+  set(MEXOLAR_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDatabase.cmake\")
 ")

@@ -41,4 +41,11 @@ CREATE TABLE ReceitaFinal (
   CONSTRAINT FK_RECEITAFINAL_INGREDIENTE FOREIGN KEY (INGREDIENTES_ID) REFERENCES Ingrediente (ID)
 );
 
+-- Everyone who may log in to a server that serves the book reads and writes the recipes; dropping
+-- the book, changing its tables and managing logins stay with its owner and the administrator.
+GRANT SELECT, INSERT, UPDATE, DELETE ON Responsavel TO PUBLIC;
+GRANT SELECT, INSERT, UPDATE, DELETE ON Ingrediente TO PUBLIC;
+GRANT SELECT, INSERT, UPDATE, DELETE ON Receita TO PUBLIC;
+GRANT SELECT, INSERT, UPDATE, DELETE ON ReceitaFinal TO PUBLIC;
+
 COMMIT;

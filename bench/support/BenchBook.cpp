@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <stdexcept>
 
@@ -27,6 +30,38 @@ TBenchBook::TBenchBook(int aLines) : oLines(aLines) {
   Generate();
 }
 
+QString TBenchBook::ProgramFile() const { return oRoot.path() + QStringLiteral("/Bin/Mexolar"); }
+
+namespace {
+
+double StatusMiB(const char* aKey) {
+  QFile lStatus(QStringLiteral("/proc/self/status"));
+  if (!lStatus.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& lLine : lStatus.readAll().split('\n'))
+    if (lLine.startsWith(aKey)) return lLine.mid(static_cast<qsizetype>(qstrlen(aKey))).trimmed().split(' ').value(0).toDouble() / 1024;
+  return 0;
+}
+
+}  // namespace
+
+double ResidentMiB() { return StatusMiB("VmRSS:"); }
+double PeakResidentMiB() { return StatusMiB("VmHWM:"); }
+
+void ResetPeakMemory() {
+  // Writing 5 to clear_refs sets the peak back to the resident size of now.
+  const int lFile = ::open("/proc/self/clear_refs", O_WRONLY);
+  if (lFile < 0) return;
+  [[maybe_unused]] const ssize_t lWritten = ::write(lFile, "5", 1);
+  ::close(lFile);
+}
+
+double Median(std::vector<double> aValues) {
+  if (aValues.empty()) return 0;
+  std::sort(aValues.begin(), aValues.end());
+  const size_t n = aValues.size();
+  return n % 2 ? aValues[n / 2] : (aValues[n / 2 - 1] + aValues[n / 2]) / 2;
+}
+
 TBenchBook::~TBenchBook() {
   if (TDBConfig::GetInstance()->SQLConnection() == &oConnection) TDBConfig::GetInstance()->SetSQLConn(nullptr);
 }
@@ -39,7 +74,10 @@ TBenchBook& TBenchBook::Get(int aLines) {
   return *lBook;
 }
 
-void TBenchBook::Bind() { TDBConfig::GetInstance()->SetSQLConn(&oConnection); }
+void TBenchBook::Bind() {
+  TDBConfig::SetProgramFileName(ProgramFile());
+  TDBConfig::GetInstance()->SetSQLConn(&oConnection);
+}
 
 // Generated inside the engine: one statement a table instead of a hundred thousand round trips.
 void TBenchBook::Generate() {

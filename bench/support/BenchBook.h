@@ -2,12 +2,20 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "SqlConnection.h"
 
 // A generated recipe book in a fresh copy of the template database, in a temporary Bin/Data tree,
 // with TDBConfig bound to its connection. Recipes carry ten lines each and fall into fifty
 // categories; every line of a recipe names a different ingredient.
+// Resident memory of this process in MiB: now, and the peak since the last ResetPeakMemory.
+double ResidentMiB();
+double PeakResidentMiB();
+void ResetPeakMemory();
+// The median of a run's samples.
+double Median(std::vector<double> aValues);
+
 class TBenchBook {
 public:
   static constexpr int kLinesPerRecipe = 10;
@@ -22,6 +30,9 @@ public:
   // TDBConfig to its connection.
   static TBenchBook& Get(int aLines);
   void Bind();
+
+  // The program file beside the book's Bin folder, as the program finds its book from it.
+  QString ProgramFile() const;
 
   int Lines() const { return oLines; }
   int Recipes() const { return oLines / kLinesPerRecipe; }

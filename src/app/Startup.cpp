@@ -7,6 +7,10 @@
 #include "UDM.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -24,7 +28,24 @@ struct TOwnedObjects {
 
 }  // namespace
 
+QIcon ProgramIcon() {
+  QSvgRenderer lRenderer(QStringLiteral(":/Mexolar/mexolar.svg"));
+  QIcon lIcon;
+  for (const int lSize : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    QPixmap lPixmap(lSize, lSize);
+    lPixmap.fill(Qt::transparent);
+    QPainter lPainter(&lPixmap);
+    lRenderer.render(&lPainter);
+    lPainter.end();
+    lIcon.addPixmap(lPixmap);
+  }
+  return lIcon;
+}
+
 int RunMexolar(TApplication& aApplication) {
+  // Every window shows the program's icon; the desktop finds the menu entry by this name.
+  aApplication.setWindowIcon(ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.mexolar.Mexolar"));
   // SIGTERM or Ctrl-C ends the program as "Sair" does.
   SetTerminationSignalHandler([] { QCoreApplication::quit(); });
   TOwnedObjects lOwned;

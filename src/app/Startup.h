@@ -2,7 +2,11 @@
 
 #include <functional>
 
+class QIcon;
 class TApplication;
+
+// The program's icon, drawn from its SVG in the sizes window decorations and task bars ask for.
+QIcon ProgramIcon();
 
 // The program's life on its application object: the main window, then the data module, then the
 // event loop; when the loop ends, the data module and then the main window go. Gives the exit

@@ -6,7 +6,7 @@ EListError::EListError(int aIndex)
     : std::out_of_range("List index out of bounds (" + std::to_string(aIndex) + ")"), oIndex(aIndex) {}
 
 // Renaming a line that is already in a list invalidates the list's index; it is rebuilt on the next
-// lookup. Loading sets every value before appending, so the index stays valid there.
+// lookup.
 void TIngrediente::SetDescricao(const QString& aValue) {
   oDescricao = aValue;
   if (oOwner) oOwner->Invalidate();
@@ -22,7 +22,7 @@ TIngrediente* TIngredienteList::Add(std::unique_ptr<TIngrediente> aItem) {
 void TIngredienteList::Clear() {
   TObjectList::Clear();
   oByName.clear();
-  oIndexValid = true;
+  oIndexValid = false;
 }
 
 int TIngredienteList::IndexOf(const QString& aNome) const {

@@ -84,8 +84,9 @@ public:
   void Invalidate() { oIndexValid = false; }
 
 private:
+  // Built at the first lookup: most lists are never searched by name.
   mutable QHash<QString, int> oByName;
-  mutable bool oIndexValid = true;
+  mutable bool oIndexValid = false;
 };
 
 // One recipe with its ingredient lines.

@@ -1,6 +1,7 @@
 #include "uDBConfiguration.h"
 
 #include "Dialogs.h"
+#include "uCargaReceitas.h"
 #include "uReceita.h"
 #include "uSenha.h"
 
@@ -134,9 +135,9 @@ namespace {
 const QString kMsgGravacaoReceita = QStringLiteral("Não foi possível realizar a gravação da Receita.");
 const QString kMsgExclusaoReceita = QStringLiteral("Não foi possível realizar a exclusão da Receita.");
 
-// The whole book in one pass: one row per stored ingredient line, the recipes in ascending ID and
-// each recipe's lines in the order they were stored. A recipe saved without lines gives one row
-// whose line columns are null.
+// The whole book in one joined query: one row per stored ingredient line, the recipes in ascending
+// ID and each recipe's lines in the order they were stored. A recipe saved without lines gives one
+// row whose line columns are null. The load reads the same book in narrower scans.
 QString ReceitasQuery() {
   return QStringList{
       QStringLiteral("Select R.ID, R.Descricao, R.DtCadastro, R.Quantidade, R.Categoria, R.Preparo, "),
@@ -191,65 +192,17 @@ bool InsertReceitaLinhas(TDBConfig& aDb, const QVector<TReceitaLinha>& aLinhas, 
 
 }  // namespace
 
+QString TDBConfig::CarregaReceitasSQL() { return ReceitasQuery(); }
+
 bool TDBConfig::CarregaReceitas(TReceitaMain* aReceitaMain) {
   aReceitaMain->Clear();
-  OpenOn(oDataSet.get(), &Connection(), ReceitasQuery());
-
-  // Columns are found once by name; every row then reads them by position.
-  auto lColumn = [this](const QString& aName) {
-    const int lIndex = oDataSet->FindField(aName);
-    if (lIndex < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(aName));
-    return lIndex;
-  };
-  const int cID = lColumn(QStringLiteral("ID")), cDescricao = lColumn(QStringLiteral("Descricao")),
-            cDtCadastro = lColumn(QStringLiteral("DtCadastro")), cResp = lColumn(QStringLiteral("Resp")),
-            cQuantidade = lColumn(QStringLiteral("Quantidade")), cCategoria = lColumn(QStringLiteral("Categoria")),
-            cPreparo = lColumn(QStringLiteral("Preparo")), cObs = lColumn(QStringLiteral("Obs")),
-            cNome = lColumn(QStringLiteral("Nome")), cUnidade = lColumn(QStringLiteral("Unidade")),
-            cQtde = lColumn(QStringLiteral("Qtde")), cIngID = lColumn(QStringLiteral("IngID"));
-  auto lField = [this](int aColumn) {
-    return TField(oDataSet->FieldDef(aColumn), oDataSet->Value(oDataSet->RecNo(), aColumn));
-  };
-
-  TReceitaList& lReceitas = aReceitaMain->ListReceitas();
-  while (!oDataSet->Eof()) {
-    // Both lookups go through the catalogue's indexes, so each row costs the same however big the
-    // book is; they give the first match, as a scan would.
-    const int lID = lField(cID).AsInteger();
-    int lPos = aReceitaMain->IndexOfReceita(lID);
-    if (lPos < 0) {
-      auto lNova = std::make_unique<TReceita>();
-      lNova->SetID(lID);
-      lNova->SetTitulo(lField(cDescricao).AsString());
-      lNova->SetDtCadastro(lField(cDtCadastro).AsDateTime());
-      lNova->SetResponsavel(lField(cResp).AsString());
-      lNova->SetRendimeneto(lField(cQuantidade).AsInteger());
-      lNova->SetCategoria(lField(cCategoria).AsString());
-      lNova->SetPreparo(lField(cPreparo).AsString());
-      lNova->SetObs(lField(cObs).AsString());
-      lReceitas.Add(std::move(lNova));
-      lPos = lReceitas.Count() - 1;
-    }
-    TReceita* lReceita = lReceitas.Items(lPos);
-    if (oDataSet->Value(oDataSet->RecNo(), cIngID).isNull()) {  // a recipe without lines
-      oDataSet->Next();
-      continue;
-    }
-
-    const QString lNome = lField(cNome).AsString();
-    const int lLinha = lReceita->IndexOfIngrediente(lNome);
-    if (lLinha < 0) {
-      auto lNovo = std::make_unique<TIngrediente>();
-      lNovo->SetDescricao(lNome);
-      lNovo->SetUnidade(lField(cUnidade).AsString());
-      lNovo->SetQuantidade(lField(cQtde).AsFloat());
-      lNovo->SetID(lField(cIngID).AsInteger());
-      lReceita->LstIngrediente().Add(std::move(lNovo));
-    } else {
-      TIngrediente* lIngrediente = lReceita->LstIngrediente().Items(lLinha);
-      lIngrediente->SetQuantidade(lIngrediente->Quantidade() + lField(cQtde).AsFloat());
-    }
-    oDataSet->Next();
+  // Nothing reads the work data set after a load: it gives back the rows of the last operation.
+  oDataSet->Close();
+  try {
+    TCargaReceitas(Connection()).CarregaTudo(*aReceitaMain);
+  } catch (...) {
+    aReceitaMain->Clear();
+    throw;
   }
   return true;
 }

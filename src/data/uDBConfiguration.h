@@ -65,6 +65,8 @@ public:
                      const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
                      const QString& aObs, int aID);
   bool CarregaReceitas(TReceitaMain* aReceitaMain);
+  // The joined query of the whole book: what the catalogue holds after a load, row by row.
+  static QString CarregaReceitasSQL();
 
   // The rule of every statement that changes data: true when exactly one row was affected;
   // otherwise the error box with aMessage, and false. Database errors go on to the caller.

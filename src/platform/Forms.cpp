@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 
 namespace {
@@ -57,6 +60,12 @@ TApplication::TApplication(int& aArgc, char** aArgv) : QApplication(aArgc, aArgv
   setApplicationName(ApplicationTitle());
   SetMessageHandler(ShowRealBox);
   setFont(FormFont());
+  // Qt's own texts (the text boxes' context menus, the standard buttons) in the program's language,
+  // from Debian's qt6-translations-l10n; without them they stay in English.
+  auto* lQtTexts = new QTranslator(this);
+  if (lQtTexts->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(lQtTexts);
 }
 
 TApplication::~TApplication() = default;
@@ -102,7 +111,10 @@ void CenterOnScreen(QWidget* aForm) {
   const QRect lArea = lScreen->availableGeometry();
   const QSize lSize = aForm->frameGeometry().size();
   // QRect::center() rounds down, which would leave the window a pixel above or left of the centre.
-  aForm->move(lArea.x() + (lArea.width() - lSize.width()) / 2, lArea.y() + (lArea.height() - lSize.height()) / 2);
+  // A window larger than the area starts at its top left corner, so that its title bar and menu
+  // stay within reach (a big scale on a small screen).
+  aForm->move(lArea.x() + qMax(0, (lArea.width() - lSize.width()) / 2),
+              lArea.y() + qMax(0, (lArea.height() - lSize.height()) / 2));
 }
 
 void ApplyDialogStyle(QDialog* aForm) {

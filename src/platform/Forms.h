@@ -51,6 +51,7 @@ void Guarded(TFunc aHandler) {
 QFont FormFont(int aPixelHeight = 11);
 // Font, button-face background and fixed client size of a form as its description gives them.
 void ApplyFormStyle(QWidget* aForm);
+// Centres the form on its screen's available area, never above or left of it.
 void CenterOnScreen(QWidget* aForm);
 
 // A modal dialog as every dialog of the program is: the form style, a fixed client size, a dialog

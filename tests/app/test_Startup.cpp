@@ -11,7 +11,10 @@
 #include "UDM.h"
 #include "uDBConfiguration.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QProcess>
+#include <QScreen>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -141,6 +144,52 @@ TEST_F(TStartupTest, AnUnreachableDatabaseIsReportedAndTheWindowStillComesUp) {
   EXPECT_FALSE(oBoxesWhenShown[1].Text.contains(QStringLiteral("RECEITA.gdb")))
       << oBoxesWhenShown[1].Text.toStdString();
   EXPECT_EQ(oDestroyed, QStringList({QStringLiteral("DM"), QStringLiteral("frmMain")}));
+}
+
+// The desktop's view of the program: its icon on the main window and on every dialog, and the name
+// of its menu entry.
+TEST_F(TStartupTest, TheWindowsCarryTheProgramsIcon) {
+  QList<QSize> lIconSizes;
+  QList<QSize> lDialogIconSizes;
+  const int lStatus = Run([&] {
+    lIconSizes = frmMain->windowIcon().availableSizes();
+    lDialogIconSizes = QDialog().windowIcon().availableSizes();
+    frmMain->close();
+  });
+  EXPECT_EQ(lStatus, 0);
+  for (const QSize lSize : {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)}) {
+    EXPECT_TRUE(lIconSizes.contains(lSize)) << lSize.width();
+    EXPECT_TRUE(lDialogIconSizes.contains(lSize)) << lSize.width();
+  }
+  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.mexolar.Mexolar"));
+}
+
+// With a scale of 1.5 the test screen is smaller than the main window, as a small laptop's is: the
+// window still starts on the screen's available area. The scale is read when the application
+// starts, so the check runs in a child of this test.
+TEST_F(TStartupTest, TheMainWindowStaysOnASmallScreen) {
+  if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    QProcess lChild;
+    QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+    lEnv.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+    lChild.setProcessEnvironment(lEnv);
+    lChild.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=TStartupTest.TheMainWindowStaysOnASmallScreen")});
+    ASSERT_TRUE(lChild.waitForFinished(60000));
+    EXPECT_EQ(lChild.exitCode(), 0) << lChild.readAllStandardOutput().toStdString();
+    return;
+  }
+  QRect lWindow;
+  QRect lArea;
+  const int lStatus = Run([&] {
+    lWindow = frmMain->frameGeometry();
+    lArea = frmMain->screen()->availableGeometry();
+    frmMain->close();
+  });
+  EXPECT_EQ(lStatus, 0);
+  ASSERT_GT(lWindow.height(), lArea.height()) << "the scaled screen is no smaller than the window";
+  EXPECT_GE(lWindow.top(), lArea.top());
+  EXPECT_GE(lWindow.left(), lArea.left());
 }
 
 TEST(ApplicationError, AnErrorThatEscapesTheStartupEndsTheProgramWithStatusOne) {

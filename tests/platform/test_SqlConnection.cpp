@@ -151,6 +151,76 @@ TEST_F(TSqlConnectionTest, ReadCommittedSeesAnotherTransactionsCommittedRow) {
   Connection.Commit();
 }
 
+// A streamed row reads every kind as the fetched result holds it, NULLs included, and its typed
+// reads agree with the data set's fields.
+TEST_F(TSqlConnectionTest, StreamedRowsReadEveryKindAsTheFetchedResult) {
+  Exec(QStringLiteral("insert into KINDS values (-7, 1, 9000000000, 2.5, 0.25, '2011-03-07',"
+                      " '2011-03-07 10:20:30', 'Açúcar', 'ab', 'linha 1' || ascii_char(13) || ascii_char(10) || 'linha 2', true)"));
+  Exec(QStringLiteral("insert into KINDS values (12, -3, 4, -0.07, 1e300, '1858-11-17', '1900-01-01 00:00:00', '',"
+                      " 'çãõ', '', false)"));
+  Exec(QStringLiteral("insert into KINDS (I) values (null)"));
+  const QString lQuery = QStringLiteral("select * from KINDS order by I nulls last");
+  const TQueryResult lFetched = Connection.Query(lQuery);
+  int lRow = 0;
+  Connection.Stream(lQuery, [&](const TCursorRow& aRow) {
+    ASSERT_LT(lRow, lFetched.Rows.size());
+    for (int c = 0; c < lFetched.Fields.size(); ++c) {
+      SCOPED_TRACE(lFetched.Fields[c].Name.toStdString() + " of row " + std::to_string(lRow));
+      const TField f(lFetched.Fields[c], lFetched.Rows[lRow][c]);
+      EXPECT_EQ(aRow.Value(c), f.Value());
+      EXPECT_EQ(aRow.IsNull(c), f.IsNull());
+      if (f.Value().typeId() == QMetaType::QString || f.IsNull()) {
+        EXPECT_EQ(aRow.AsString(c), f.AsString());
+      } else {
+        EXPECT_EQ(aRow.AsInteger(c), f.AsInteger());
+        EXPECT_EQ(aRow.AsFloat(c), f.AsFloat());
+      }
+      EXPECT_EQ(aRow.AsDate(c), f.AsDateTime().date());
+    }
+    ++lRow;
+  });
+  EXPECT_EQ(lRow, 3);
+}
+
+// A read snapshot sees the book as it was when it began, whatever another connection commits
+// meanwhile; the connection's own transactions see the commit.
+TEST_F(TSqlConnectionTest, AReadSnapshotSeesOneStateOfTheBook) {
+  TSQLConnection lOther;
+  lOther.Params() = Connection.Params();
+  lOther.Open();
+  auto lCount = [&] {
+    int lRows = 0;
+    Connection.Stream(QStringLiteral("select I from KINDS"), [&](const TCursorRow&) { ++lRows; });
+    return lRows;
+  };
+  {
+    TTransactionScope lSnapshot(Connection, TIsolation::ReadSnapshot);
+    EXPECT_EQ(lCount(), 0);
+    lOther.ExecuteDirect(QStringLiteral("insert into KINDS (I) values (1)"));
+    EXPECT_EQ(lCount(), 0);
+    EXPECT_THROW(Connection.ExecuteDirect(QStringLiteral("insert into KINDS (I) values (2)")), EDatabaseError)
+        << "a read snapshot writes nothing";
+    lSnapshot.Commit();
+  }
+  EXPECT_EQ(lCount(), 1);
+}
+
+// A row handler that raises ends the statement and reaches the caller; the connection goes on.
+TEST_F(TSqlConnectionTest, AnErrorInARowHandlerEndsTheStreamAndLeavesTheConnectionUsable) {
+  Exec(QStringLiteral("insert into KINDS (I) values (1)"));
+  Exec(QStringLiteral("insert into KINDS (I) values (2)"));
+  int lRows = 0;
+  EXPECT_THROW(Connection.Stream(QStringLiteral("select I from KINDS"),
+                                 [&](const TCursorRow&) {
+                                   ++lRows;
+                                   throw EDatabaseError(QStringLiteral("parou"));
+                                 }),
+               EDatabaseError);
+  EXPECT_EQ(lRows, 1);
+  EXPECT_FALSE(Connection.InTransaction());
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from KINDS")).toInt(), 2);
+}
+
 TEST_F(TSqlConnectionTest, NoWaitParameterFailsAtOnceOnALock) {
   Exec(QStringLiteral("insert into KINDS (I) values (1)"));
   TSQLConnection lOther;

@@ -22,8 +22,15 @@ QString StateDirFromEnvironment() {
 
 // The client library reads FIREBIRD once, at its first use: point it at the server's client folder
 // before anything runs, so that every database path of these tests goes to the server.
+// The server opens books only below its books folder (MEXOLAR_BOOKS_DIR at its start, which CTest
+// makes STATE/books): every temporary folder of these tests goes there, and so does every server a
+// test starts for itself.
 const bool gClientFolder = [] {
   setenv("FIREBIRD", QFile::encodeName(StateDirFromEnvironment() + QStringLiteral("/client")).constData(), 1);
+  const QString lBooks = StateDirFromEnvironment() + QStringLiteral("/books");
+  QDir().mkpath(lBooks);
+  setenv("MEXOLAR_BOOKS_DIR", QFile::encodeName(lBooks).constData(), 1);
+  setenv("TMPDIR", QFile::encodeName(lBooks).constData(), 1);
   return true;
 }();
 
@@ -50,14 +57,18 @@ QString ServerPassword(const QString& aStateDir) {
   return QString::fromUtf8(lFile.readAll()).trimmed();
 }
 
-int RunServerScript(const QStringList& aArgs, QString* aOutput) {
+int RunServerScript(const QStringList& aArgs, QString* aOutput, const QMap<QString, QString>& aEnvironment,
+                    const QByteArray& aInput) {
   QProcess lProcess;
   // A server the tests start gets a password of its own, generated into its folder.
   QProcessEnvironment lEnvironment = QProcessEnvironment::systemEnvironment();
   lEnvironment.remove(QStringLiteral("ISC_PASSWORD"));
+  for (auto i = aEnvironment.begin(); i != aEnvironment.end(); ++i) lEnvironment.insert(i.key(), i.value());
   lProcess.setProcessEnvironment(lEnvironment);
   lProcess.setProcessChannelMode(QProcess::MergedChannels);
   lProcess.start(QStringLiteral("bash"), QStringList{QStringLiteral(MEXOLAR_SERVER_SCRIPT)} + aArgs);
+  lProcess.write(aInput);
+  lProcess.closeWriteChannel();
   const bool lDone = lProcess.waitForFinished(60000);
   if (aOutput) *aOutput = QString::fromUtf8(lProcess.readAll());
   if (!lDone) {

@@ -12,8 +12,10 @@
 // tree) and the SYSDBA password it generated there at start.
 QString ServerStateDir();
 QString ServerPassword(const QString& aStateDir);
-// Runs scripts/fb-server with aArgs, without ISC_PASSWORD; its exit code, and what it printed in aOutput.
-int RunServerScript(const QStringList& aArgs, QString* aOutput = nullptr);
+// Runs scripts/fb-server with aArgs, without ISC_PASSWORD unless aEnvironment gives it, with aInput
+// on its standard input; its exit code, and what it printed in aOutput.
+int RunServerScript(const QStringList& aArgs, QString* aOutput = nullptr,
+                    const QMap<QString, QString>& aEnvironment = {}, const QByteArray& aInput = {});
 // Lets the server's user reach a file or folder made by the tests (when they run as root the
 // server runs as `firebird`; otherwise as the tests' own user, and nothing needs doing).
 void ShareWithServer(const QString& aPath);

@@ -150,6 +150,7 @@ struct TSQLConnection::TImpl {
   TFbRef<IAttachment> Attachment;
   TFbRef<ITransaction> Transaction;  // the explicit one, when started; given back before the attachment
   std::vector<unsigned char> Tpb;
+  std::vector<unsigned char> SnapshotTpb;
   unsigned Dialect = 3;
   bool CommitRetain = false;
   bool TrimChar = false;
@@ -159,11 +160,12 @@ struct TSQLConnection::TImpl {
     if (!Attachment) throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
   }
 
-  TFbRef<ITransaction> Begin() {
+  TFbRef<ITransaction> Begin(TIsolation aIsolation = TIsolation::Configured) {
+    const std::vector<unsigned char>& lTpb = aIsolation == TIsolation::ReadSnapshot ? SnapshotTpb : Tpb;
     TStatus lStatus;
     try {
       return TFbRef<ITransaction>(
-          Attachment->startTransaction(&lStatus, static_cast<unsigned>(Tpb.size()), Tpb.data()));
+          Attachment->startTransaction(&lStatus, static_cast<unsigned>(lTpb.size()), lTpb.data()));
     } catch (const FbException& e) {
       RaiseStatus(e.getStatus());
     }
@@ -323,6 +325,65 @@ struct TSQLConnection::TImpl {
     return lColumns;
   }
 
+  // A row read in place from the fetch buffer. Blobs are read each time they are asked for: a
+  // streamed query reads each of its rows once.
+  struct TBufferRow final : TCursorRow {
+    TBufferRow(TImpl& aImpl, ITransaction* aTransaction, const std::vector<TColumn>& aColumns,
+               const unsigned char* aBuffer)
+        : Impl(aImpl), Transaction(aTransaction), Columns(aColumns), Buffer(aBuffer) {}
+
+    const TColumn& Column(int aColumn) const { return Columns.at(static_cast<size_t>(aColumn)); }
+    const unsigned char* At(int aColumn) const { return Buffer + Column(aColumn).Offset; }
+    template <typename T>
+    T Read(int aColumn) const {
+      T lValue;
+      std::memcpy(&lValue, At(aColumn), sizeof lValue);
+      return lValue;
+    }
+
+    bool IsNull(int aColumn) const override { return NullAt(aColumn); }
+    int AsInteger(int aColumn) const override {
+      if (NullAt(aColumn)) return 0;
+      const TColumn& c = Column(aColumn);
+      if (c.Def.Scale == 0 && c.Def.SqlType == SQL_LONG) return Read<ISC_LONG>(aColumn);
+      if (c.Def.Scale == 0 && c.Def.SqlType == SQL_SHORT) return Read<ISC_SHORT>(aColumn);
+      return Value(aColumn).toInt();
+    }
+    double AsFloat(int aColumn) const override {
+      if (NullAt(aColumn)) return 0.0;
+      const TColumn& c = Column(aColumn);
+      if (c.Def.SqlType == SQL_INT64 && c.Def.Scale < 0)
+        return static_cast<double>(Read<ISC_INT64>(aColumn)) / std::pow(10.0, -c.Def.Scale);
+      return Value(aColumn).toDouble();
+    }
+    QString AsString(int aColumn) const override {
+      if (NullAt(aColumn)) return QString();
+      return Value(aColumn).toString();
+    }
+    QDate AsDate(int aColumn) const override {
+      if (NullAt(aColumn)) return QDate();
+      // A DATE counts days from 17 November 1858, Julian day 2400001.
+      if (Column(aColumn).Def.SqlType == SQL_TYPE_DATE) return QDate::fromJulianDay(Read<ISC_DATE>(aColumn) + 2400001);
+      return Value(aColumn).toDate();
+    }
+    QVariant Value(int aColumn) const override {
+      const TColumn& c = Column(aColumn);
+      if (c.Def.SqlType == SQL_BLOB && !NullAt(aColumn))
+        return Impl.FetchBlob(Transaction, Read<ISC_QUAD>(aColumn), c.SubType == 1);
+      return Impl.Decode(Transaction, c, Buffer);
+    }
+    bool NullAt(int aColumn) const {
+      short lNull;
+      std::memcpy(&lNull, Buffer + Column(aColumn).NullOffset, sizeof lNull);
+      return lNull != 0;
+    }
+
+    TImpl& Impl;
+    ITransaction* Transaction;
+    const std::vector<TColumn>& Columns;
+    const unsigned char* Buffer;
+  };
+
   // Prepares and runs one statement, its text handed over with its explicit length; keeps its rows
   // in aResult when one is given, and gives the number of rows it affected.
   int Run(ITransaction* aTransaction, const QString& aSQL, TQueryResult* aResult) {
@@ -330,6 +391,25 @@ struct TSQLConnection::TImpl {
       std::unordered_map<quint64, QVariant>& Cache;
       ~TClearCache() { Cache.clear(); }
     } lClearCache{BlobCache};
+    auto lKeepFields = [&](const std::vector<TColumn>& aColumns) {
+      if (aResult)
+        for (const TColumn& c : aColumns) aResult->Fields.push_back(c.Def);
+    };
+    auto lKeepRow = [&](const std::vector<TColumn>& aColumns, const unsigned char* aBuffer) {
+      if (!aResult) return;
+      QVector<QVariant> lValues;
+      lValues.reserve(static_cast<qsizetype>(aColumns.size()));
+      for (const TColumn& c : aColumns) lValues.push_back(Decode(aTransaction, c, aBuffer));
+      aResult->Rows.push_back(std::move(lValues));
+    };
+    return Execute(aTransaction, aSQL, lKeepFields, lKeepRow);
+  }
+
+  // Prepares and runs one statement: its columns go to aOnColumns once, then every row's fetch
+  // buffer to aOnRow. Gives the number of rows the statement affected.
+  int Execute(ITransaction* aTransaction, const QString& aSQL,
+              const std::function<void(const std::vector<TColumn>&)>& aOnColumns,
+              const std::function<void(const std::vector<TColumn>&, const unsigned char*)>& aOnRow) {
     TStatus lStatus;
     try {
       const QByteArray lText = aSQL.toUtf8();
@@ -338,16 +418,9 @@ struct TSQLConnection::TImpl {
                                                         Dialect, IStatement::PREPARE_PREFETCH_METADATA));
       TFbRef<IMessageMetadata> lOut(lStatement->getOutputMetadata(&lStatus));
       const std::vector<TColumn> lColumns = Describe(lOut.Get());
-      if (aResult)
-        for (const TColumn& c : lColumns) aResult->Fields.push_back(c.Def);
+      aOnColumns(lColumns);
       std::vector<unsigned char> lBuffer(lOut->getMessageLength(&lStatus));
-      auto lKeepRow = [&] {
-        if (!aResult) return;
-        QVector<QVariant> lValues;
-        lValues.reserve(static_cast<qsizetype>(lColumns.size()));
-        for (const TColumn& c : lColumns) lValues.push_back(Decode(aTransaction, c, lBuffer.data()));
-        aResult->Rows.push_back(std::move(lValues));
-      };
+      auto lKeepRow = [&] { aOnRow(lColumns, lBuffer.data()); };
       const unsigned lType = lStatement->getType(&lStatus);
       if (lType == isc_info_sql_stmt_select || lType == isc_info_sql_stmt_select_for_upd) {
         TFbRef<IResultSet> lCursor(lStatement->openCursor(&lStatus, aTransaction, nullptr, nullptr, lOut.Get(), 0));
@@ -455,6 +528,12 @@ void TSQLConnection::Open() {
     lTpb->insertTag(&lStatus, lIs("waitonlocks", "true") ? isc_tpb_wait : isc_tpb_nowait);
     const unsigned char* lTpbBuffer = lTpb->getBuffer(&lStatus);
     oImpl->Tpb.assign(lTpbBuffer, lTpbBuffer + lTpb->getBufferLength(&lStatus));
+    TFbRef<IXpbBuilder> lSnapshot(lUtil->getXpbBuilder(&lStatus, IXpbBuilder::TPB, nullptr, 0));
+    lSnapshot->insertTag(&lStatus, isc_tpb_read);
+    lSnapshot->insertTag(&lStatus, isc_tpb_concurrency);
+    lSnapshot->insertTag(&lStatus, isc_tpb_wait);
+    const unsigned char* lSnapshotBuffer = lSnapshot->getBuffer(&lStatus);
+    oImpl->SnapshotTpb.assign(lSnapshotBuffer, lSnapshotBuffer + lSnapshot->getBufferLength(&lStatus));
 
     TFbRef<IProvider> lProvider(Master()->getDispatcher());
     const QByteArray lPath = lValue("database").toUtf8();
@@ -483,10 +562,20 @@ TQueryResult TSQLConnection::Query(const QString& aSQL) {
   });
 }
 
-void TSQLConnection::StartTransaction() {
+void TSQLConnection::Stream(const QString& aSQL, const std::function<void(const TCursorRow&)>& aOnRow) {
+  oImpl->InTransaction([&](ITransaction* aTransaction) {
+    return oImpl->Execute(
+        aTransaction, aSQL, [](const std::vector<TColumn>&) {},
+        [&](const std::vector<TColumn>& aColumns, const unsigned char* aBuffer) {
+          aOnRow(TImpl::TBufferRow(*oImpl, aTransaction, aColumns, aBuffer));
+        });
+  });
+}
+
+void TSQLConnection::StartTransaction(TIsolation aIsolation) {
   oImpl->RequireOpen();
   if (oImpl->Transaction) throw EDatabaseError(QStringLiteral("Uma transação já está ativa."));
-  oImpl->Transaction = oImpl->Begin();
+  oImpl->Transaction = oImpl->Begin(aIsolation);
 }
 
 void TSQLConnection::Commit() {
@@ -512,9 +601,9 @@ void TSQLConnection::Rollback() {
 
 bool TSQLConnection::InTransaction() const { return bool(oImpl->Transaction); }
 
-TTransactionScope::TTransactionScope(TSQLConnection& aConnection)
+TTransactionScope::TTransactionScope(TSQLConnection& aConnection, TIsolation aIsolation)
     : oConnection(aConnection), oOwned(!aConnection.InTransaction()) {
-  if (oOwned) oConnection.StartTransaction();
+  if (oOwned) oConnection.StartTransaction(aIsolation);
 }
 
 TTransactionScope::~TTransactionScope() {

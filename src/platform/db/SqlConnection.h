@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -37,6 +38,23 @@ struct TQueryResult {
   QVector<QVector<QVariant>> Rows;  // a null value is a null QVariant
 };
 
+// One row of a forward cursor, valid only during the call that hands it over. Values are decoded
+// only when read, straight from the fetch buffer; a NULL reads as 0, the empty text or the null date.
+class TCursorRow {
+public:
+  virtual ~TCursorRow() = default;
+  virtual bool IsNull(int aColumn) const = 0;
+  virtual int AsInteger(int aColumn) const = 0;
+  virtual double AsFloat(int aColumn) const = 0;
+  virtual QString AsString(int aColumn) const = 0;  // text columns and text blobs
+  virtual QDate AsDate(int aColumn) const = 0;
+  virtual QVariant Value(int aColumn) const = 0;    // what a fetched result holds
+};
+
+// How a transaction sees the others: as the connection's parameters say, or one unchanging
+// read-only view of the whole book, so that several queries read one state of it.
+enum class TIsolation { Configured, ReadSnapshot };
+
 // Our stand-in for the connection component: a parameter list of "Name=Value" entries mapped onto
 // the Firebird client's attach and transaction parameters. A statement run outside an explicit
 // transaction runs in one of its own, committed at once.
@@ -65,8 +83,10 @@ public:
   int ExecuteDirect(const QString& aSQL);
   // Runs a query (or a statement with RETURNING) and fetches every row.
   TQueryResult Query(const QString& aSQL);
+  // Runs a query and hands each row to aOnRow as it is fetched; nothing is kept.
+  void Stream(const QString& aSQL, const std::function<void(const TCursorRow&)>& aOnRow);
 
-  void StartTransaction();
+  void StartTransaction(TIsolation aIsolation = TIsolation::Configured);
   void Commit();
   void Rollback();
   bool InTransaction() const;
@@ -89,7 +109,7 @@ void SetTerminationSignalHandler(std::function<void()> aHandler);
 // the scope is left without it (a failed check or an error on the way).
 class TTransactionScope {
 public:
-  explicit TTransactionScope(TSQLConnection& aConnection);
+  explicit TTransactionScope(TSQLConnection& aConnection, TIsolation aIsolation = TIsolation::Configured);
   ~TTransactionScope();
   TTransactionScope(const TTransactionScope&) = delete;
   TTransactionScope& operator=(const TTransactionScope&) = delete;
