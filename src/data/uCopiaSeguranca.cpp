@@ -1,6 +1,7 @@
 #include "uCopiaSeguranca.h"
 
 #include "Dialogs.h"
+#include "Notation.h"
 #include "uDBConfiguration.h"
 
 #include <QFile>
@@ -49,7 +50,7 @@ void RemoveIfThere(const QString& aFile) {
 TCopiaSeguranca::TCopiaSeguranca(TDBConfig& aDBConfig) : oDBConfig(aDBConfig) {}
 
 QString TCopiaSeguranca::DefaultFileName(const QDate& aDate) {
-  return QStringLiteral("RECEITA-%1.fbk").arg(TDBConfig::DateText(aDate));
+  return QStringLiteral("RECEITA-%1.fbk").arg(Notation::DateText(aDate));
 }
 
 QString TCopiaSeguranca::PreviousFileName(const QString& aBook) { return aBook + QStringLiteral(".anterior"); }
@@ -62,6 +63,14 @@ bool TCopiaSeguranca::IsServerMode() const {
   const TQueryResult lResult = OpenConnection(oDBConfig).Query(
       QStringLiteral("select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO from rdb$database"));
   return !lResult.Rows.isEmpty() && !lResult.Rows.first().first().isNull();
+}
+
+bool TCopiaSeguranca::RefuseOnServer() const {
+  if (!IsServerMode()) return false;
+  // The server's files are its owner's: a copy of the program neither reaches them nor may swap them.
+  ShowInformation(QStringLiteral("O livro de receitas está num servidor: quem restaura uma cópia de segurança dele "
+                                 "é o dono do servidor."));
+  return true;
 }
 
 int TCopiaSeguranca::StepCount() const {
@@ -93,9 +102,7 @@ bool TCopiaSeguranca::BackupReceitas(const QString& aFile, const TServiceManager
 
 bool TCopiaSeguranca::RestoreReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine) {
   TSQLConnection& lConnection = OpenConnection(oDBConfig);
-  if (IsServerMode())
-    throw EDatabaseError(QStringLiteral("O livro de receitas está num servidor: quem restaura uma cópia é o dono "
-                                        "do servidor."));
+  if (RefuseOnServer()) return false;
   const QString lBook = Book();
   const QString lRestored = lBook + QStringLiteral(".restaurado");
   const QString lPrevious = PreviousFileName(lBook);

@@ -46,6 +46,8 @@ private:
   void actCadastrarResponsavelClick();
   void actAlterIngredienteClick();
   void actAltResponsavelClick();
+  void actCopiaSegurancaClick();
+  void actRestaurarCopiaClick();
   void actSairClick();
   void actBuscarReceitasClick();
   void actImprimirReceitaClick();

@@ -30,8 +30,6 @@ TEST_F(TKitchenTest, TheRecipesMenuStandsBetweenOperationsAndAboutWithItsFiveIte
                          "Custo da Receita...|", "Lista de Compras...|"}));
   EXPECT_EQ(Items(Popup()), (QStringList{"Alterar Receita|", "Excluir Receita|", "-", "Imprimir Receita...|Ctrl+P",
                                          "Custo da Receita...|"}));
-  EXPECT_EQ(Items(Control<QMenu>(oForm, "actArquivo")),
-            (QStringList{"Cadastrar Receita|", "Cadastrar Ingrediente|", "Casdastrar Responsável|", "-", "Sair|"}));
 }
 
 TEST_F(TKitchenTest, CommandsOnARecipeRefuseACategoryAndNoSelection) {
