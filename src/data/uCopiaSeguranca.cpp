@@ -64,6 +64,14 @@ bool TCopiaSeguranca::IsServerMode() const {
   return !lResult.Rows.isEmpty() && !lResult.Rows.first().first().isNull();
 }
 
+bool TCopiaSeguranca::RefuseOnServer() const {
+  if (!IsServerMode()) return false;
+  // The server's files are its owner's: a copy of the program neither reaches them nor may swap them.
+  ShowInformation(QStringLiteral("O livro de receitas está num servidor: quem restaura uma cópia de segurança dele "
+                                 "é o dono do servidor."));
+  return true;
+}
+
 int TCopiaSeguranca::StepCount() const {
   const TQueryResult lResult = OpenConnection(oDBConfig).Query(
       QStringLiteral("select count(*) as TABELAS from rdb$relations "
@@ -93,9 +101,7 @@ bool TCopiaSeguranca::BackupReceitas(const QString& aFile, const TServiceManager
 
 bool TCopiaSeguranca::RestoreReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine) {
   TSQLConnection& lConnection = OpenConnection(oDBConfig);
-  if (IsServerMode())
-    throw EDatabaseError(QStringLiteral("O livro de receitas está num servidor: quem restaura uma cópia é o dono "
-                                        "do servidor."));
+  if (RefuseOnServer()) return false;
   const QString lBook = Book();
   const QString lRestored = lBook + QStringLiteral(".restaurado");
   const QString lPrevious = PreviousFileName(lBook);

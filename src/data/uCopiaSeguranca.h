@@ -19,8 +19,13 @@ public:
   // The name the replaced book keeps beside the restored one.
   static QString PreviousFileName(const QString& aBook);
 
+  // The book's file.
+  QString Book() const;
+
   // The connection goes to a server, not to the file itself.
   bool IsServerMode() const;
+  // In server mode: shows that the server's owner restores the book, and gives true.
+  bool RefuseOnServer() const;
   // How many tables the book has: the steps a backup or restore reports in its output.
   int StepCount() const;
   // A line of output that starts the next step.
@@ -31,11 +36,10 @@ public:
   bool BackupReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine = {});
   // Restores aFile into a new file beside the book, opens it, and swaps it in for the book. A
   // backup that cannot be restored shows its error box and gives false with the book unchanged.
-  // Refused with an error in server mode: there the server's owner restores the book.
+  // Refused in server mode (RefuseOnServer): there the server's owner restores the book.
   bool RestoreReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine = {});
 
 private:
-  QString Book() const;
   TServiceManager Services() const;
 
   TDBConfig& oDBConfig;

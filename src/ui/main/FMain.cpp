@@ -2,7 +2,10 @@
 
 #include "ui_FMain.h"
 
+#include "Ask.h"
+#include "Clock.h"
 #include "Dialogs.h"
+#include "FProgresso.h"
 #include "FIngrediente.h"
 #include "FReceita.h"
 #include "FResponsavel.h"
@@ -10,12 +13,15 @@
 #include "FShowResponsaveis.h"
 #include "Forms.h"
 #include "Handlers.h"
+#include "uCopiaSeguranca.h"
 #include "uDBConfiguration.h"
 #include "uReceita.h"
 
-#include <vector>
-
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
+
+#include <vector>
 
 TfrmMain* frmMain = nullptr;
 
@@ -50,6 +56,8 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   OnTriggered(oUi->actCadastroReceita, this, &TfrmMain::actCadastroReceitaClick);
   OnTriggered(oUi->actCadastrarIngrediente, this, &TfrmMain::actCadastrarIngredienteClick);
   OnTriggered(oUi->actCadastrarResponsavel, this, &TfrmMain::actCadastrarResponsavelClick);
+  OnTriggered(oUi->actCopiaSeguranca, this, &TfrmMain::actCopiaSegurancaClick);
+  OnTriggered(oUi->actRestaurarCopia, this, &TfrmMain::actRestaurarCopiaClick);
   OnTriggered(oUi->actSair, this, &TfrmMain::actSairClick);
   OnTriggered(oUi->actAlterIngrediente, this, &TfrmMain::actAlterIngredienteClick);
   OnTriggered(oUi->actAltResponsavel, this, &TfrmMain::actAltResponsavelClick);
@@ -205,4 +213,51 @@ void TfrmMain::actAlterIngredienteClick() {
 void TfrmMain::actAltResponsavelClick() {
   TFormScope<TfrmShowResponsaveis> lForm(frmShowResponsaveis);
   lForm->Execute();
+}
+
+// The backup of the book and its restore.
+
+namespace {
+
+const QString kFiltroCopia = QStringLiteral("Cópias de segurança (*.fbk)");
+
+// Runs a backup or restore under the progress dialog, which is released on every path.
+bool WithProgress(const QString& aCaption, int aSteps,
+                  const std::function<bool(const TServiceManager::TLineHandler&)>& aWork) {
+  TFormScope<TfrmProgresso> lProgresso(frmProgresso);
+  return lProgresso->Run(aCaption, aSteps, [&](const TfrmProgresso::TReport& aReport) {
+    return aWork([&](const QString& aLine) { aReport(aLine, TCopiaSeguranca::IsStepLine(aLine)); });
+  });
+}
+
+}  // namespace
+
+void TfrmMain::actCopiaSegurancaClick() {
+  TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
+  const QString lArquivo =
+      AskFileName(this, {QStringLiteral("dlgCopiaSeguranca"), QStringLiteral("Cópia de Segurança"), kFiltroCopia,
+                         QDir::home().filePath(TCopiaSeguranca::DefaultFileName(Today())), true});
+  if (lArquivo.isEmpty()) return;
+  if (WithProgress(QStringLiteral("Cópia de Segurança"), lCopia.StepCount(),
+                   [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.BackupReceitas(lArquivo, aOnLine); }))
+    ShowInformation(QStringLiteral("Cópia de segurança gravada em \"%1\".").arg(lArquivo));
+}
+
+void TfrmMain::actRestaurarCopiaClick() {
+  TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
+  if (lCopia.RefuseOnServer()) return;
+  const QString lArquivo = AskFileName(
+      this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"), kFiltroCopia, QDir::homePath(), false});
+  if (lArquivo.isEmpty()) return;
+  if (!AskConfirmation(this, QStringLiteral("Restaurar a cópia \"%1\"? O livro de receitas aberto será substituído "
+                                            "por ela; o atual fica guardado como %2.")
+                                 .arg(lArquivo, QFileInfo(TCopiaSeguranca::PreviousFileName(lCopia.Book())).fileName())))
+    return;
+  const bool lRestaurada =
+      WithProgress(QStringLiteral("Restaurar Cópia"), lCopia.StepCount(),
+                   [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.RestoreReceitas(lArquivo, aOnLine); });
+  if (!lRestaurada) return;
+  Reload();
+  ShowInformation(QStringLiteral("Cópia restaurada. O livro anterior foi guardado em \"%1\".")
+                      .arg(TCopiaSeguranca::PreviousFileName(lCopia.Book())));
 }

@@ -494,7 +494,9 @@ TEST_F(TMainWindowTest, TheMenusHoldEveryItemInOrder) {
   EXPECT_EQ(lTop, QStringList({"actArquivo=Arquivo", "actOperacoes=Operações", "actSobre=Sobre..."}));
   EXPECT_EQ(lItems(lMenu("actArquivo")->actions()),
             QStringList({"actCadastroReceita=Cadastrar Receita", "actCadastrarIngrediente=Cadastrar Ingrediente",
-                         "actCadastrarResponsavel=Casdastrar Responsável", "N1=-", "actSair=Sair"}));
+                         "actCadastrarResponsavel=Casdastrar Responsável", "N2=-",
+                         "actCopiaSeguranca=Cópia de Segurança...", "actRestaurarCopia=Restaurar Cópia...", "N1=-",
+                         "actSair=Sair"}));
   QStringList lOperacoes;
   for (QAction* a : lMenu("actOperacoes")->actions()) lOperacoes << a->menu()->objectName() + "=" + a->text();
   EXPECT_EQ(lOperacoes, QStringList({"actIngrediente=Ingredientes", "Responsveis1=Responsáveis"}));

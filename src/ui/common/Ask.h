@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The questions a command asks before it acts, as modal dialogs of the program with Portuguese
+// buttons. Tests answer them through their object names.
+
+// "Sim" or "Não" to aText (dialog dlgConfirmacao, buttons btnSim and btnNao); true for "Sim". "Não"
+// is the default, so a hurried Enter changes nothing.
+bool AskConfirmation(QWidget* aOwner, const QString& aText);
+
+struct TFileQuestion {
+  QString ObjectName;  // the dialog's, for the tests
+  QString Caption;
+  QString Filter;      // as QFileDialog takes it: "Cópias de segurança (*.fbk)"
+  QString Suggested;   // the file proposed, with its folder
+  bool Save = false;   // a file to write (asks before replacing one) or one to read (must exist)
+};
+
+// The file the user names; empty when the question is cancelled.
+QString AskFileName(QWidget* aOwner, const TFileQuestion& aQuestion);
