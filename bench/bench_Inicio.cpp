@@ -1,7 +1,8 @@
 // The program's own start path on a generated book: the main window, the data module and its
 // connection, the first load and the tree, until the event loop runs; beside it, in the same run,
 // the bare fetch of the joined query of the same book. Also the time from a click on a recipe to
-// its sheet, and the peak resident memory of the start.
+// its sheet, and the peak resident memory of the process during the start (the benchmark's own
+// book connection included).
 #include <benchmark/benchmark.h>
 
 #include <QPlainTextEdit>
@@ -41,13 +42,12 @@ void BM_Inicio(benchmark::State& aState) {
     lFetch.push_back(Seconds(t0, TClock::now()));
 
     ResetPeakMemory();
-    const double lBefore = ResidentMiB();
     TClock::time_point lStarted, lShown;
     // The first turn of the event loop: the window is up with the whole book in its tree. Then a
     // click on the last recipe, and the end of the program.
     QTimer::singleShot(0, [&] {
       lShown = TClock::now();
-      lPeak.push_back(PeakResidentMiB() - lBefore);
+      lPeak.push_back(PeakResidentMiB());
       auto* lTree = frmMain->findChild<QTreeWidget*>(QStringLiteral("trvReceita"));
       QTreeWidgetItem* lCategory = lTree->topLevelItem(lTree->topLevelItemCount() - 1);
       lNodes = lTree->topLevelItemCount();

@@ -44,7 +44,6 @@ double StatusMiB(const char* aKey) {
 
 }  // namespace
 
-double ResidentMiB() { return StatusMiB("VmRSS:"); }
 double PeakResidentMiB() { return StatusMiB("VmHWM:"); }
 
 void ResetPeakMemory() {

@@ -9,8 +9,7 @@
 // A generated recipe book in a fresh copy of the template database, in a temporary Bin/Data tree,
 // with TDBConfig bound to its connection. Recipes carry ten lines each and fall into fifty
 // categories; every line of a recipe names a different ingredient.
-// Resident memory of this process in MiB: now, and the peak since the last ResetPeakMemory.
-double ResidentMiB();
+// The peak resident memory of this process in MiB since the last ResetPeakMemory.
 double PeakResidentMiB();
 void ResetPeakMemory();
 // The median of a run's samples.

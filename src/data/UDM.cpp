@@ -29,7 +29,9 @@ TDM::~TDM() {
 void TDM::DataModuleCreate() {
   TDBConfig::GetInstance()->ConfigureSQLConn(&SQLConnection);
   TDBConfig::GetInstance()->SetSQLConn(&SQLConnection);
-  SDSResponsavel.Open();
-  SDSReceita.Open();
-  SDSIngrediente.Open();
+  // Nothing reads the browse sets at start, and the recipes' set reads every text blob again:
+  // each fetches its rows when something first reads it.
+  SDSResponsavel.OpenOnDemand();
+  SDSReceita.OpenOnDemand();
+  SDSIngrediente.OpenOnDemand();
 }

@@ -159,6 +159,19 @@ TEST_F(TDBConfigTest, DataModuleOpensTheConnectionAndItsBrowseSets) {
             QVariant(QStringLiteral("Diz")));
 }
 
+// The browse sets fetch when something first reads them, not at start: a row stored after the
+// module's creation is in them.
+TEST_F(TDBConfigTest, DataModuleBrowseSetsFetchAtTheirFirstRead) {
+  Connect();
+  TDM lModule;
+  lModule.DataModuleCreate();
+  AddResponsavel(QStringLiteral("Depois"));
+  AddIngrediente(QStringLiteral("Sal"), QStringLiteral("g"));
+  EXPECT_EQ(lModule.DSResponsavel.rowCount(), 1);
+  EXPECT_EQ(lModule.SDSIngrediente.RecordCount(), 1);
+  EXPECT_EQ(lModule.SDSReceita.RecordCount(), 0);
+}
+
 TEST_F(TDBConfigTest, DataModuleWithoutADatabaseStopsBeforeBindingTheObject) {
   QFile::remove(DatabaseFile());
   TDM lModule;

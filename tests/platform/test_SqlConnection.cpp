@@ -221,6 +221,36 @@ TEST_F(TSqlConnectionTest, AnErrorInARowHandlerEndsTheStreamAndLeavesTheConnecti
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from KINDS")).toInt(), 2);
 }
 
+// Opened on demand, a data set is active at once and fetches its rows at the first read, so it
+// shows what was committed up to then; a close before any read fetches nothing.
+TEST_F(TSqlConnectionTest, ADataSetOpenedOnDemandFetchesAtTheFirstRead) {
+  TSimpleDataSet lSet;
+  lSet.SetConnection(&Connection);
+  lSet.SetCommandText(QStringLiteral("select I from KINDS order by I"));
+  int lChanges = 0;
+  QObject::connect(&lSet, &TSimpleDataSet::DataChanged, [&] { ++lChanges; });
+  lSet.OpenOnDemand();
+  EXPECT_TRUE(lSet.Active());
+  EXPECT_EQ(lChanges, 1);
+  Exec(QStringLiteral("insert into KINDS (I) values (4)"));
+  EXPECT_EQ(lSet.FieldByName(QStringLiteral("i")).AsInteger(), 4);
+  EXPECT_EQ(lSet.RecordCount(), 1);
+  Exec(QStringLiteral("insert into KINDS (I) values (5)"));
+  EXPECT_EQ(lSet.RecordCount(), 1) << "fetched once, like any open";
+  lSet.Refresh();
+  EXPECT_EQ(lSet.RecordCount(), 2);
+  lSet.Close();
+
+  lSet.SetCommandText(QStringLiteral("select * from NADA"));
+  lSet.OpenOnDemand();
+  EXPECT_THROW(lSet.RecordCount(), EDatabaseError) << "the put-off fetch reports its error to the reader";
+  lSet.Close();
+  EXPECT_EQ(lSet.RecordCount(), 0);
+  TSimpleDataSet lSemConexao;
+  EXPECT_THROW(lSemConexao.OpenOnDemand(), EDatabaseError);
+  EXPECT_FALSE(lSemConexao.Active());
+}
+
 TEST_F(TSqlConnectionTest, NoWaitParameterFailsAtOnceOnALock) {
   Exec(QStringLiteral("insert into KINDS (I) values (1)"));
   TSQLConnection lOther;

@@ -68,9 +68,25 @@ void TSimpleDataSet::Open() {
   emit DataChanged();
 }
 
+void TSimpleDataSet::OpenOnDemand() {
+  if (oActive) return;
+  if (!oConnection) throw EDatabaseError(QStringLiteral("O conjunto de dados não tem conexão."));
+  oPending = true;
+  oRecNo = 0;
+  oActive = true;
+  emit DataChanged();
+}
+
+const TQueryResult& TSimpleDataSet::Result() const {
+  // The fetch an open on demand put off; it changes no state a reader sees but the rows.
+  if (oPending) const_cast<TSimpleDataSet*>(this)->Load();
+  return oResult;
+}
+
 void TSimpleDataSet::Close() {
   const bool lWasActive = oActive;
   oActive = false;
+  oPending = false;
   oResult = TQueryResult();
   oFieldIndex.clear();
   oRecNo = 0;
@@ -95,16 +111,20 @@ void TSimpleDataSet::Load() {
   }
   oResult = std::move(lResult);
   oFieldIndex = std::move(lIndex);
+  oPending = false;
 }
 
 void TSimpleDataSet::SetRecNo(int aRecNo) { oRecNo = qBound(0, aRecNo, qMax(0, RecordCount())); }
 
-int TSimpleDataSet::FindField(const QString& aName) const { return oFieldIndex.value(aName.toCaseFolded(), -1); }
+int TSimpleDataSet::FindField(const QString& aName) const {
+  Result();
+  return oFieldIndex.value(aName.toCaseFolded(), -1);
+}
 
 TField TSimpleDataSet::FieldByName(const QString& aName) const {
   const int lColumn = FindField(aName);
   if (lColumn < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(aName));
-  const TFieldDef& lDef = oResult.Fields.at(lColumn);
+  const TFieldDef& lDef = Result().Fields.at(lColumn);
   if (Eof()) return TField(lDef, QVariant());
-  return TField(lDef, oResult.Rows.at(oRecNo).at(lColumn));
+  return TField(lDef, Result().Rows.at(oRecNo).at(lColumn));
 }

@@ -40,6 +40,9 @@ public:
   void SetCommandText(const QString& aText) { oCommandText = aText; }
 
   void Open();
+  // Opens the data set now and fetches its rows when something first reads them: a browse set
+  // that no grid shows costs nothing.
+  void OpenOnDemand();
   void Close();
   bool Active() const { return oActive; }
   // Runs the same command text again; the current row stays where it was when it still exists.
@@ -51,16 +54,16 @@ public:
   }
   bool Eof() const { return oRecNo >= RecordCount(); }
   bool IsEmpty() const { return RecordCount() == 0; }
-  int RecordCount() const { return static_cast<int>(oResult.Rows.size()); }
+  int RecordCount() const { return static_cast<int>(Result().Rows.size()); }
   int RecNo() const { return oRecNo; }  // counted from 0
   void SetRecNo(int aRecNo);
 
-  int FieldCount() const { return static_cast<int>(oResult.Fields.size()); }
-  const TFieldDef& FieldDef(int aIndex) const { return oResult.Fields.at(aIndex); }
+  int FieldCount() const { return static_cast<int>(Result().Fields.size()); }
+  const TFieldDef& FieldDef(int aIndex) const { return Result().Fields.at(aIndex); }
   int FindField(const QString& aName) const;  // -1 when absent; letter case ignored
   // A field of the current row; with no current row its value is NULL.
   TField FieldByName(const QString& aName) const;
-  QVariant Value(int aRow, int aColumn) const { return oResult.Rows.at(aRow).at(aColumn); }
+  QVariant Value(int aRow, int aColumn) const { return Result().Rows.at(aRow).at(aColumn); }
 
 signals:
   // After every open, close and refresh.
@@ -68,11 +71,13 @@ signals:
 
 private:
   void Load();
+  const TQueryResult& Result() const;
 
   TSQLConnection* oConnection = nullptr;
   QString oCommandText;
   bool oActive = false;
-  TQueryResult oResult;
-  QHash<QString, int> oFieldIndex;  // case-folded name -> column
+  mutable bool oPending = false;  // opened on demand, rows not fetched yet
+  mutable TQueryResult oResult;
+  mutable QHash<QString, int> oFieldIndex;  // case-folded name -> column
   int oRecNo = 0;
 };
