@@ -1,6 +1,7 @@
 #include "uDBConfiguration.h"
 
 #include "Dialogs.h"
+#include "Notation.h"
 #include "uCargaReceitas.h"
 #include "uReceita.h"
 #include "uSenha.h"
@@ -93,27 +94,6 @@ QString TDBConfig::QuotedStr(const QString& aText) {
   return QLatin1Char('\'') + lText + QLatin1Char('\'');
 }
 
-QString TDBConfig::DecimalText(double aValue) {
-  // Formatting in the C locale gives what "0.00" in the local notation with its comma turned into
-  // a point gives, without depending on the user's digits or separators.
-  return QString::number(aValue, 'f', 2);
-}
-
-QString TDBConfig::DateText(const QDate& aDate) { return aDate.toString(QStringLiteral("yyyy-MM-dd")); }
-
-QLocale TDBConfig::QuantityLocale() {
-  QLocale lLocale(QLocale::Portuguese, QLocale::Brazil);
-  lLocale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-  return lLocale;
-}
-
-double TDBConfig::QuantityFromText(const QString& aText) {
-  bool lOk = false;
-  const double lValue = QuantityLocale().toDouble(aText, &lOk);
-  // "inf" and "nan" read as numbers, but no line could store them.
-  return (lOk && qIsFinite(lValue)) ? lValue : 0.0;
-}
-
 namespace {
 
 // Closes a result set, binds it to aConnection and opens it on aSQL.
@@ -154,13 +134,9 @@ QString ReceitasQuery() {
 // A whole number in decimal digits, or the conversion error that stops the operation before it
 // writes anything.
 int ReceitaInteger(const QString& aText) {
-  const qsizetype lStart = (aText.startsWith(QLatin1Char('-')) || aText.startsWith(QLatin1Char('+'))) ? 1 : 0;
-  bool lOk = aText.size() > lStart;
-  for (qsizetype i = lStart; lOk && i < aText.size(); ++i)
-    lOk = aText.at(i) >= QLatin1Char('0') && aText.at(i) <= QLatin1Char('9');
-  const int lValue = lOk ? aText.toInt(&lOk, 10) : 0;
-  if (!lOk) throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(aText));
-  return lValue;
+  const std::optional<int> lValue = Notation::IntegerFromText(aText);
+  if (!lValue) throw EDatabaseError(Notation::InvalidIntegerText(aText));
+  return *lValue;
 }
 
 // A recipe's lines as they will be written, converted before anything is written so that an
@@ -174,7 +150,7 @@ QVector<TReceitaLinha> ReceitaLinhas(const IIngredienteRows& aListIng) {
   QVector<TReceitaLinha> lLinhas;
   for (int lRow = 0; lRow < aListIng.RowCount(); ++lRow)
     lLinhas.append({ReceitaInteger(aListIng.SubItem(lRow, 2)),
-                    TDBConfig::DecimalText(TDBConfig::QuantityFromText(aListIng.Caption(lRow)))});
+                    Notation::DecimalText(Notation::QuantityFromText(aListIng.Caption(lRow)))});
   return lLinhas;
 }
 
@@ -210,7 +186,7 @@ bool TDBConfig::CarregaReceitas(TReceitaMain* aReceitaMain) {
 bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
                             const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
                             const QString& aObs) {
-  const QString lData = DateText(QDate::currentDate());
+  const QString lData = Notation::DateText(QDate::currentDate());
   const int lRendimento = ReceitaInteger(aRendimento);
   const int lResponsavel = ReceitaInteger(aResponsavel);
   const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
@@ -288,7 +264,7 @@ QString NameSearchSQL(const QString& aTabela, const QString& aBusca) {
 
 QString TDBConfig::SaveIngredienteSQL(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
   return QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (") + QuotedStr(aIngrediente) +
-         QStringLiteral(", ") + QuotedStr(aUnidade) + QStringLiteral(", ") + DecimalText(aPreco) +
+         QStringLiteral(", ") + QuotedStr(aUnidade) + QStringLiteral(", ") + Notation::DecimalText(aPreco) +
          QStringLiteral(")");
 }
 
@@ -296,7 +272,7 @@ QString TDBConfig::AlterIngredienteSQL(int aId, const QString& aIngrediente, con
                                        double aPreco) {
   return QStringLiteral("Update Ingrediente set Nome = ") + QuotedStr(aIngrediente) + QStringLiteral(", ") +
          QStringLiteral("Unidade = ") + QuotedStr(aUnidade) + QStringLiteral(", ") + QStringLiteral("Preco = ") +
-         DecimalText(aPreco) + QStringLiteral(" where ID = ") + QString::number(aId);
+         Notation::DecimalText(aPreco) + QStringLiteral(" where ID = ") + QString::number(aId);
 }
 
 QString TDBConfig::SearchIngredientesSQL(const QString& aBusca) {
@@ -343,7 +319,7 @@ QString TDBConfig::SaveResponsavelSQL(const QString& aNome, const QString& aSenh
   const QString lSep = QStringLiteral(", ");
   return QStringLiteral("Insert into Responsavel (Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser) values (") +
          QuotedStr(aNome) + lSep + QuotedStr(aTel) + lSep + QuotedStr(aEmail) + lSep + QuotedStr(aLogin) + lSep +
-         QuotedStr(aSenhaHash) + lSep + QuotedStr(DateText(aDtCadastro)) + lSep + QuotedStr(FlagText(aIsUser)) +
+         QuotedStr(aSenhaHash) + lSep + QuotedStr(Notation::DateText(aDtCadastro)) + lSep + QuotedStr(FlagText(aIsUser)) +
          QStringLiteral(")");
 }
 

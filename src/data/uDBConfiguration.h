@@ -80,12 +80,6 @@ public:
 
   // The statement texts' building blocks, one of each for the whole program.
   static QString QuotedStr(const QString& aText);     // 'text' with every quote doubled
-  static QString DecimalText(double aValue);          // "0.00" with a point: 2.5 -> 2.50
-  static QString DateText(const QDate& aDate);        // 'yyyy-mm-dd' content, unquoted
-  // The notation of the editor's quantity texts, written and read alike: pt_BR's decimal comma.
-  static QLocale QuantityLocale();
-  // A quantity text read in that notation; a text that is no finite number reads as 0.
-  static double QuantityFromText(const QString& aText);
 
 private:
   TDBConfig();
