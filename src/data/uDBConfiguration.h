@@ -52,6 +52,8 @@ public:
   static QString AlterReponsavelSQL(int aId, const QString& aNome, const QString& aSenhaHash, const QString& aTel,
                                     const QString& aEmail, const QString& aLogin, bool aIsUser);
   static QString SearchRespSQL(const QString& aBusca);
+  static QString SearchIngForComboSQL();
+  static QString SearchRespForComboSQL();
 
   bool SaveReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
                    const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
@@ -63,6 +65,18 @@ public:
   bool CarregaReceitas(TReceitaMain* aReceitaMain);
   // The joined query of the whole book: what the catalogue holds after a load, row by row.
   static QString CarregaReceitasSQL();
+  // The recipe statements, exactly as the operations above run them. The update takes the typed
+  // yield and person identifier as texts, as the database converts them; its lines are cleared
+  // first and written again one by one.
+  static QString SaveReceitaSQL(const QString& aTitulo, const QDate& aData, int aRendimento, const QString& aCategoria,
+                                const QString& aPreparo, const QString& aObs, int aResponsavel);
+  static QString SaveReceitaLinhaSQL(int aIngrediente, int aReceita, const QString& aQuantidade);
+  static QString UpdateReceitaSQL(int aID, const QString& aTitulo, const QString& aRendimento,
+                                  const QString& aCategoria, const QString& aPreparo, const QString& aObs,
+                                  const QString& aResponsavel);
+  static QString ClearReceitaLinhasSQL(int aID);
+  static QString DeleteReceitaLinhasSQL(int aID);
+  static QString DeleteReceitaSQL(int aID);
 
   // The rule of every statement that changes data: true when exactly one row was affected;
   // otherwise the error box with aMessage, and false. Database errors go on to the caller.
