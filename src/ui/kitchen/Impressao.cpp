@@ -101,6 +101,7 @@ bool ExportaPDF(const QString& aTitulo, const QString& aTexto) {
   // A title may hold a slash, which no file name can.
   QString lNome = aTitulo;
   lNome.replace(QLatin1Char('/'), QLatin1Char('-'));
+  lDialogo.setDirectory(QDir::home());
   lDialogo.selectFile(lNome + QStringLiteral(".pdf"));
   if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return false;
   const QString lArquivo = lDialogo.selectedFiles().constFirst();

@@ -21,6 +21,7 @@ void MostraLinhasCusto(QTableWidget* aGrade, const std::vector<TLinhaCusto>& aLi
     Celula(i, c++, l.SemPreco() ? TextoPreco(0) : TextoDinheiro(l.Custo), true);
   }
   aGrade->resizeColumnsToContents();
+  aGrade->resizeRowsToContents();
   aGrade->horizontalHeader()->setStretchLastSection(true);
 }
 
