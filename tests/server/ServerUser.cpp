@@ -9,11 +9,14 @@
 //     load                                            TDBConfig::CarregaReceitas
 //     pause                                           waits for a line on the input
 //
+// SIGTERM and SIGINT end it as they end the program.
+//
 // What happens is told one line at a time on the output: CONNECTED, STEP name, RESULT name
 // true|false, LOADED count, PAUSED, BOX text (every message box, the error report's among them), END.
 #include "Dialogs.h"
 #include "Forms.h"
 #include "PlainRows.h"
+#include "Signals.h"
 #include "UDM.h"
 #include "uDBConfiguration.h"
 #include "uReceita.h"
@@ -77,6 +80,8 @@ void RunStep(const QStringList& aStep) {
 
 int main(int argc, char** argv) {
   TApplication lApplication(argc, argv);
+  // SIGTERM and Ctrl-C as the program takes them.
+  SetTerminationSignalHandler([] { QCoreApplication::quit(); });
   SetMessageHandler([](const TMessageBoxRequest& aRequest) { Say(QStringLiteral("BOX ") + aRequest.Text); });
 
   QStringList lArgs = lApplication.arguments().mid(1);
