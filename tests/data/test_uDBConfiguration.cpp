@@ -1,8 +1,8 @@
 // The data-access object's set-up: database path, parameter list, instance, the one-row rule and
 // the data module.
 #include "DatabaseFixture.h"
-#include "UDM.h"
-#include "uDBConfiguration.h"
+#include "data/UDM.h"
+#include "data/uDBConfiguration.h"
 
 #include <QDir>
 #include <QFile>

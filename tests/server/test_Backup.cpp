@@ -1,12 +1,12 @@
 // The backup and restore of a book that a server holds: the server writes the backup, and a copy
 // of the program refuses to restore, since the server's files are its owner's.
 #include "ServerFixture.h"
-#include "FMain.h"
+#include "ui/main/FMain.h"
 #include "MenuDriver.h"
 #include "ModalDriver.h"
-#include "ServiceManager.h"
-#include "uCopiaSeguranca.h"
-#include "uDBConfiguration.h"
+#include "platform/db/ServiceManager.h"
+#include "data/uCopiaSeguranca.h"
+#include "data/uDBConfiguration.h"
 
 #include <QFileInfo>
 #include <QMenuBar>

@@ -1,9 +1,9 @@
-#include "FResponsavel.h"
+#include "ui/registers/FResponsavel.h"
 
-#include "Dialogs.h"
-#include "Forms.h"
-#include "Handlers.h"
-#include "uDBConfiguration.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
+#include "data/uDBConfiguration.h"
 
 #include "ui_FResponsavel.h"
 
