@@ -242,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   const QList<TToken> lOne = Tokens(lLiteral);
   Check(lOne.size() == 1 && lOne.first().Kind == TToken::Literal && lOne.first().Text == a, "QuotedStr", lLiteral);
 
-  // The builders keep their shape.
+  // The builders that take texts keep their shape; those without texts are pinned in the data tests.
   const QString pa = Placeholder(0, a), pb = Placeholder(1, b), pc = Placeholder(2, c);
   const QList<QPair<QString, QString>> lMap = {{QStringLiteral("PLACEHOLDER0X"), a},
                                                 {QStringLiteral("PLACEHOLDER1X"), b},
@@ -256,6 +256,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   CheckShape("AlterReponsavelSQL", TDBConfig::AlterReponsavelSQL(3, a, b, c, a, b, false),
              TDBConfig::AlterReponsavelSQL(3, pa, pb, pc, pa, pb, false), lMap);
   CheckShape("SearchRespSQL", TDBConfig::SearchRespSQL(a), TDBConfig::SearchRespSQL(pa), lMap);
+  CheckShape("SaveReceitaSQL", TDBConfig::SaveReceitaSQL(a, lDate, 12, b, c, a, 4),
+             TDBConfig::SaveReceitaSQL(pa, lDate, 12, pb, pc, pa, 4), lMap);
+  CheckShape("UpdateReceitaSQL", TDBConfig::UpdateReceitaSQL(9, a, b, c, a, b, c),
+             TDBConfig::UpdateReceitaSQL(9, pa, pb, pc, pa, pb, pc), lMap);
 
   // Through real statements: the literal as a value.
   const TQueryResult lSelect =

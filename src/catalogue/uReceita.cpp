@@ -1,6 +1,6 @@
 #include "uReceita.h"
 
-#include <QLocale>
+#include "Notation.h"
 
 #include <atomic>
 
@@ -118,42 +118,21 @@ int TReceitaMain::GetIDReceita(const QString& aTitulo) const {
   return oListReceitas.Items(IndexOfReceitaByTit(aTitulo))->ID();
 }
 
-namespace {
-
-// The date separator of the regional settings, taken from their short date format.
-QChar DateSeparator(const QLocale& aLocale) {
-  for (const QChar c : aLocale.dateFormat(QLocale::ShortFormat))
-    if (!c.isLetter()) return c;
-  return QLatin1Char('/');
-}
-
-}  // namespace
-
 QString TReceitaMain::ShowReceita(const QString& aTitulo) const {
   const int lPos = IndexOfReceitaByTit(aTitulo);
   if (lPos < 0) return QString();
   const TReceita* r = oListReceitas.Items(lPos);
 
-  QLocale lLocale;
-  lLocale.setNumberOptions(QLocale::OmitGroupSeparator);
-  const QString lSep(DateSeparator(lLocale));
-  const QDate lDate = r->DtCadastro().date();
   const QString lCrLf = QStringLiteral("\r\n");
 
   QString s;
   s += r->Titulo() + lCrLf;
-  s += QStringLiteral("%1%2%3%4%5")
-           .arg(lDate.day(), 2, 10, QLatin1Char('0'))
-           .arg(lSep)
-           .arg(lDate.month(), 2, 10, QLatin1Char('0'))
-           .arg(lSep)
-           .arg(lDate.year(), 4, 10, QLatin1Char('0')) +
-       lCrLf;
+  s += Notation::SheetDateText(r->DtCadastro().date()) + lCrLf;
   s += r->Responsavel() + lCrLf;
   s += QString::number(r->Rendimeneto()) + lCrLf;
   s += r->Categoria() + lCrLf + lCrLf;
   for (const auto& i : r->LstIngrediente())
-    s += lLocale.toString(i->Quantidade(), 'f', 2) + QLatin1Char(' ') + i->Unidade() + QStringLiteral(" - ") +
+    s += Notation::RegionalText(i->Quantidade(), 2) + QLatin1Char(' ') + i->Unidade() + QStringLiteral(" - ") +
          i->Descricao() + lCrLf;
   s += r->Preparo() + lCrLf;
   s += r->Obs() + lCrLf;

@@ -1,6 +1,7 @@
 #include "uCopiaSeguranca.h"
 
 #include "Dialogs.h"
+#include "Notation.h"
 #include "uDBConfiguration.h"
 
 #include <QFile>
@@ -49,7 +50,7 @@ void RemoveIfThere(const QString& aFile) {
 TCopiaSeguranca::TCopiaSeguranca(TDBConfig& aDBConfig) : oDBConfig(aDBConfig) {}
 
 QString TCopiaSeguranca::DefaultFileName(const QDate& aDate) {
-  return QStringLiteral("RECEITA-%1.fbk").arg(TDBConfig::DateText(aDate));
+  return QStringLiteral("RECEITA-%1.fbk").arg(Notation::DateText(aDate));
 }
 
 QString TCopiaSeguranca::PreviousFileName(const QString& aBook) { return aBook + QStringLiteral(".anterior"); }

@@ -1,6 +1,7 @@
 #include "uDBConfiguration.h"
 
 #include "Dialogs.h"
+#include "Notation.h"
 #include "uCargaReceitas.h"
 #include "uReceita.h"
 #include "uSenha.h"
@@ -96,27 +97,6 @@ QString TDBConfig::QuotedStr(const QString& aText) {
   return QLatin1Char('\'') + lText + QLatin1Char('\'');
 }
 
-QString TDBConfig::DecimalText(double aValue) {
-  // Formatting in the C locale gives what "0.00" in the local notation with its comma turned into
-  // a point gives, without depending on the user's digits or separators.
-  return QString::number(aValue, 'f', 2);
-}
-
-QString TDBConfig::DateText(const QDate& aDate) { return aDate.toString(QStringLiteral("yyyy-MM-dd")); }
-
-QLocale TDBConfig::QuantityLocale() {
-  QLocale lLocale(QLocale::Portuguese, QLocale::Brazil);
-  lLocale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-  return lLocale;
-}
-
-double TDBConfig::QuantityFromText(const QString& aText) {
-  bool lOk = false;
-  const double lValue = QuantityLocale().toDouble(aText, &lOk);
-  // "inf" and "nan" read as numbers, but no line could store them.
-  return (lOk && qIsFinite(lValue)) ? lValue : 0.0;
-}
-
 namespace {
 
 // Closes a result set, binds it to aConnection and opens it on aSQL.
@@ -157,13 +137,9 @@ QString ReceitasQuery() {
 // A whole number in decimal digits, or the conversion error that stops the operation before it
 // writes anything.
 int ReceitaInteger(const QString& aText) {
-  const qsizetype lStart = (aText.startsWith(QLatin1Char('-')) || aText.startsWith(QLatin1Char('+'))) ? 1 : 0;
-  bool lOk = aText.size() > lStart;
-  for (qsizetype i = lStart; lOk && i < aText.size(); ++i)
-    lOk = aText.at(i) >= QLatin1Char('0') && aText.at(i) <= QLatin1Char('9');
-  const int lValue = lOk ? aText.toInt(&lOk, 10) : 0;
-  if (!lOk) throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(aText));
-  return lValue;
+  const std::optional<int> lValue = Notation::IntegerFromText(aText);
+  if (!lValue) throw EDatabaseError(Notation::InvalidIntegerText(aText));
+  return *lValue;
 }
 
 // A recipe's lines as they will be written, converted before anything is written so that an
@@ -177,7 +153,7 @@ QVector<TReceitaLinha> ReceitaLinhas(const IIngredienteRows& aListIng) {
   QVector<TReceitaLinha> lLinhas;
   for (int lRow = 0; lRow < aListIng.RowCount(); ++lRow)
     lLinhas.append({ReceitaInteger(aListIng.SubItem(lRow, 2)),
-                    TDBConfig::DecimalText(TDBConfig::QuantityFromText(aListIng.Caption(lRow)))});
+                    Notation::DecimalText(Notation::QuantityFromText(aListIng.Caption(lRow)))});
   return lLinhas;
 }
 
@@ -185,11 +161,7 @@ QVector<TReceitaLinha> ReceitaLinhas(const IIngredienteRows& aListIng) {
 bool InsertReceitaLinhas(TDBConfig& aDb, const QVector<TReceitaLinha>& aLinhas, int aReceita,
                          const QString& aMessage) {
   for (const TReceitaLinha& l : aLinhas)
-    if (!aDb.ExecuteOne(
-            QStringLiteral("Insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
-                .arg(QString::number(l.Ingrediente), QString::number(aReceita), l.Quantidade),
-            aMessage))
-      return false;
+    if (!aDb.ExecuteOne(TDBConfig::SaveReceitaLinhaSQL(l.Ingrediente, aReceita, l.Quantidade), aMessage)) return false;
   return true;
 }
 
@@ -201,6 +173,39 @@ TCargaReceitas& TDBConfig::Carga() {
   if (!oCarga || &oCarga->Connection() != &Connection()) oCarga = std::make_unique<TCargaReceitas>(Connection());
   return *oCarga;
 }
+
+QString TDBConfig::SaveReceitaSQL(const QString& aTitulo, const QDate& aData, int aRendimento,
+                                  const QString& aCategoria, const QString& aPreparo, const QString& aObs,
+                                  int aResponsavel) {
+  return QStringLiteral("Insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) "
+                        "values (%1, %2, %3, %4, %5, %6, %7) returning ID")
+      .arg(QuotedStr(aTitulo), QuotedStr(Notation::DateText(aData)), QString::number(aRendimento),
+           QuotedStr(aCategoria), QuotedStr(aPreparo), QuotedStr(aObs), QString::number(aResponsavel));
+}
+
+QString TDBConfig::SaveReceitaLinhaSQL(int aIngrediente, int aReceita, const QString& aQuantidade) {
+  return QStringLiteral("Insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
+      .arg(QString::number(aIngrediente), QString::number(aReceita), aQuantidade);
+}
+
+QString TDBConfig::UpdateReceitaSQL(int aID, const QString& aTitulo, const QString& aRendimento,
+                                    const QString& aCategoria, const QString& aPreparo, const QString& aObs,
+                                    const QString& aResponsavel) {
+  return QStringLiteral("Update Receita Set Descricao = %1, Quantidade = %2, Categoria = %3, Preparo = %4, Obs = %5, "
+                        "Responsavel = %6 where ID = %7")
+      .arg(QuotedStr(aTitulo), QuotedStr(aRendimento), QuotedStr(aCategoria), QuotedStr(aPreparo), QuotedStr(aObs),
+           QuotedStr(aResponsavel), QString::number(aID));
+}
+
+QString TDBConfig::ClearReceitaLinhasSQL(int aID) {
+  return QStringLiteral("Delete from ReceitaFinal where Receita_ID = %1").arg(aID);
+}
+
+QString TDBConfig::DeleteReceitaLinhasSQL(int aID) {
+  return QStringLiteral("Delete from RECEITAFINAL where RECEITA_ID = %1").arg(aID);
+}
+
+QString TDBConfig::DeleteReceitaSQL(int aID) { return QStringLiteral("Delete from Receita where ID = %1").arg(aID); }
 
 bool TDBConfig::CarregaReceitas(TReceitaMain* aReceitaMain) {
   aReceitaMain->Clear();
@@ -229,7 +234,6 @@ bool TDBConfig::AtualizaReceitas(TReceitaMain* aReceitaMain) {
 bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
                             const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
                             const QString& aObs) {
-  const QString lData = DateText(QDate::currentDate());
   const int lRendimento = ReceitaInteger(aRendimento);
   const int lResponsavel = ReceitaInteger(aResponsavel);
   const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
@@ -237,12 +241,8 @@ bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTi
   TTransactionScope lTransaction(Connection());
   // The identifier comes back from the insert itself: another client saving at the same moment
   // cannot hand us its recipe.
-  OpenOn(
-      oDataSet.get(), &Connection(),
-      QStringLiteral("Insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) "
-                     "values (%1, %2, %3, %4, %5, %6, %7) returning ID")
-          .arg(QuotedStr(aTitulo), QuotedStr(lData), QString::number(lRendimento), QuotedStr(aCategoria),
-               QuotedStr(aPreparo), QuotedStr(aObs), QString::number(lResponsavel)));
+  OpenOn(oDataSet.get(), &Connection(),
+         SaveReceitaSQL(aTitulo, QDate::currentDate(), lRendimento, aCategoria, aPreparo, aObs, lResponsavel));
   if (oDataSet->RecordCount() != 1 || oDataSet->FieldByName(QStringLiteral("ID")).IsNull()) {
     ShowErrorBox(kMsgGravacaoReceita);
     return false;
@@ -257,29 +257,24 @@ bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTi
 bool TDBConfig::UpdateReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
                               const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
                               const QString& aObs, int aID) {
-  const QString lID = QString::number(aID);
   const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
 
   // One transaction: a rewrite that stops (say on a yield the database cannot convert) leaves the
   // recipe with the lines it had.
   TTransactionScope lTransaction(Connection());
-  Connection().ExecuteDirect(QStringLiteral("Delete from ReceitaFinal where Receita_ID = ") + lID);
-  const QString lUpdate =
-      QStringLiteral("Update Receita Set Descricao = ") + QuotedStr(aTitulo) + QStringLiteral(", Quantidade = ") +
-      QuotedStr(aRendimento) + QStringLiteral(", Categoria = ") + QuotedStr(aCategoria) +
-      QStringLiteral(", Preparo = ") + QuotedStr(aPreparo) + QStringLiteral(", Obs = ") + QuotedStr(aObs) +
-      QStringLiteral(", Responsavel = ") + QuotedStr(aResponsavel) + QStringLiteral(" where ID = ") + lID;
-  if (!ExecuteOne(lUpdate, kMsgGravacaoReceita)) return false;
+  Connection().ExecuteDirect(ClearReceitaLinhasSQL(aID));
+  if (!ExecuteOne(UpdateReceitaSQL(aID, aTitulo, aRendimento, aCategoria, aPreparo, aObs, aResponsavel),
+                  kMsgGravacaoReceita))
+    return false;
   if (!InsertReceitaLinhas(*this, lLinhas, aID, kMsgGravacaoReceita)) return false;
   lTransaction.Commit();
   return true;
 }
 
 bool TDBConfig::DeleteReceita(int aID) {
-  const QString lID = QString::number(aID);
   TTransactionScope lTransaction(Connection());
-  Connection().ExecuteDirect(QStringLiteral("Delete from RECEITAFINAL where RECEITA_ID = ") + lID);
-  if (!ExecuteOne(QStringLiteral("Delete from Receita where ID = ") + lID, kMsgExclusaoReceita)) return false;
+  Connection().ExecuteDirect(DeleteReceitaLinhasSQL(aID));
+  if (!ExecuteOne(DeleteReceitaSQL(aID), kMsgExclusaoReceita)) return false;
   lTransaction.Commit();
   return true;
 }
@@ -297,25 +292,22 @@ namespace {
 // Both registers search by any part of the name; the pattern goes inside the quotes, so a typed
 // % or _ keeps its meaning and a typed quote cannot end the literal.
 QString NameSearchSQL(const QString& aTabela, const QString& aBusca) {
-  const QString lAll = QStringLiteral("Select * from ") + aTabela;
-  if (aBusca.isEmpty()) return lAll;
-  return lAll + QStringLiteral(" where Nome like ") +
-         TDBConfig::QuotedStr(QLatin1Char('%') + aBusca + QLatin1Char('%'));
+  if (aBusca.isEmpty()) return QStringLiteral("Select * from %1").arg(aTabela);
+  return QStringLiteral("Select * from %1 where Nome like %2")
+      .arg(aTabela, TDBConfig::QuotedStr(QLatin1Char('%') + aBusca + QLatin1Char('%')));
 }
 
 }  // namespace
 
 QString TDBConfig::SaveIngredienteSQL(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
-  return QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (") + QuotedStr(aIngrediente) +
-         QStringLiteral(", ") + QuotedStr(aUnidade) + QStringLiteral(", ") + DecimalText(aPreco) +
-         QStringLiteral(")");
+  return QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (%1, %2, %3)")
+      .arg(QuotedStr(aIngrediente), QuotedStr(aUnidade), Notation::DecimalText(aPreco));
 }
 
 QString TDBConfig::AlterIngredienteSQL(int aId, const QString& aIngrediente, const QString& aUnidade,
                                        double aPreco) {
-  return QStringLiteral("Update Ingrediente set Nome = ") + QuotedStr(aIngrediente) + QStringLiteral(", ") +
-         QStringLiteral("Unidade = ") + QuotedStr(aUnidade) + QStringLiteral(", ") + QStringLiteral("Preco = ") +
-         DecimalText(aPreco) + QStringLiteral(" where ID = ") + QString::number(aId);
+  return QStringLiteral("Update Ingrediente set Nome = %1, Unidade = %2, Preco = %3 where ID = %4")
+      .arg(QuotedStr(aIngrediente), QuotedStr(aUnidade), Notation::DecimalText(aPreco), QString::number(aId));
 }
 
 QString TDBConfig::SearchIngredientesSQL(const QString& aBusca) {
@@ -337,8 +329,12 @@ bool TDBConfig::SearchIngredientes(TSimpleDataSet* aDataSet, const QString& aBus
   return true;
 }
 
+QString TDBConfig::SearchIngForComboSQL() {
+  return QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by Nome");
+}
+
 void TDBConfig::SearchIngForCombo(QStringList& aLstIngredientes, QStringList& aLstUnidades, QStringList& aLstID) {
-  OpenOn(oDataSet.get(), &Connection(), QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by Nome"));
+  OpenOn(oDataSet.get(), &Connection(), SearchIngForComboSQL());
   for (oDataSet->First(); !oDataSet->Eof(); oDataSet->Next()) {
     aLstIngredientes.append(oDataSet->FieldByName(QStringLiteral("Nome")).AsString());
     aLstUnidades.append(oDataSet->FieldByName(QStringLiteral("Unidade")).AsString());
@@ -359,22 +355,20 @@ QString FlagText(bool aValue) { return aValue ? QStringLiteral("1") : QStringLit
 QString TDBConfig::SaveResponsavelSQL(const QString& aNome, const QString& aSenhaHash, const QString& aTel,
                                       const QString& aEmail, const QString& aLogin, bool aIsUser,
                                       const QDate& aDtCadastro) {
-  const QString lSep = QStringLiteral(", ");
-  return QStringLiteral("Insert into Responsavel (Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser) values (") +
-         QuotedStr(aNome) + lSep + QuotedStr(aTel) + lSep + QuotedStr(aEmail) + lSep + QuotedStr(aLogin) + lSep +
-         QuotedStr(aSenhaHash) + lSep + QuotedStr(DateText(aDtCadastro)) + lSep + QuotedStr(FlagText(aIsUser)) +
-         QStringLiteral(")");
+  return QStringLiteral("Insert into Responsavel (Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser) values "
+                        "(%1, %2, %3, %4, %5, %6, %7)")
+      .arg(QuotedStr(aNome), QuotedStr(aTel), QuotedStr(aEmail), QuotedStr(aLogin), QuotedStr(aSenhaHash),
+           QuotedStr(Notation::DateText(aDtCadastro)), QuotedStr(FlagText(aIsUser)));
 }
 
 QString TDBConfig::AlterReponsavelSQL(int aId, const QString& aNome, const QString& aSenhaHash, const QString& aTel,
                                       const QString& aEmail, const QString& aLogin, bool aIsUser) {
-  QStringList lSet = {QStringLiteral("Nome = ") + QuotedStr(aNome), QStringLiteral("Telefone = ") + QuotedStr(aTel),
-                      QStringLiteral("Email = ") + QuotedStr(aEmail), QStringLiteral("Login = ") + QuotedStr(aLogin)};
   // No typed password keeps the stored one.
-  if (!aSenhaHash.isEmpty()) lSet << QStringLiteral("Senha = ") + QuotedStr(aSenhaHash);
-  lSet << QStringLiteral("IsUser = ") + QuotedStr(FlagText(aIsUser));
-  return QStringLiteral("Update Responsavel set ") + lSet.join(QStringLiteral(", ")) +
-         QStringLiteral(" where ID = ") + QString::number(aId);
+  const QString lSenha = aSenhaHash.isEmpty() ? QString() : QStringLiteral(", Senha = %1").arg(QuotedStr(aSenhaHash));
+  return QStringLiteral("Update Responsavel set Nome = %1, Telefone = %2, Email = %3, Login = %4%5, IsUser = %6 "
+                        "where ID = %7")
+      .arg(QuotedStr(aNome), QuotedStr(aTel), QuotedStr(aEmail), QuotedStr(aLogin), lSenha,
+           QuotedStr(FlagText(aIsUser)), QString::number(aId));
 }
 
 QString TDBConfig::SearchRespSQL(const QString& aBusca) { return NameSearchSQL(QStringLiteral("Responsavel"), aBusca); }
@@ -397,8 +391,10 @@ bool TDBConfig::SearchResp(TSimpleDataSet* aDataSet, const QString& aBusca) {
   return true;
 }
 
+QString TDBConfig::SearchRespForComboSQL() { return QStringLiteral("Select ID, Nome from Responsavel order by Nome"); }
+
 void TDBConfig::SearchRespForCombo(QStringList& aLstResponsaveis, QStringList& oLstId) {
-  OpenOn(oDataSet.get(), &Connection(), QStringLiteral("Select ID, Nome from Responsavel order by Nome"));
+  OpenOn(oDataSet.get(), &Connection(), SearchRespForComboSQL());
   for (oDataSet->First(); !oDataSet->Eof(); oDataSet->Next()) {
     aLstResponsaveis.append(oDataSet->FieldByName(QStringLiteral("Nome")).AsString());
     oLstId.append(QString::number(oDataSet->FieldByName(QStringLiteral("ID")).AsInteger()));

@@ -53,6 +53,8 @@ public:
   static QString AlterReponsavelSQL(int aId, const QString& aNome, const QString& aSenhaHash, const QString& aTel,
                                     const QString& aEmail, const QString& aLogin, bool aIsUser);
   static QString SearchRespSQL(const QString& aBusca);
+  static QString SearchIngForComboSQL();
+  static QString SearchRespForComboSQL();
 
   bool SaveReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
                    const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
@@ -68,6 +70,18 @@ public:
   bool AtualizaReceitas(TReceitaMain* aReceitaMain);
   // The joined query of the whole book: what the catalogue holds after a load, row by row.
   static QString CarregaReceitasSQL();
+  // The recipe statements, exactly as the operations above run them. The update takes the typed
+  // yield and person identifier as texts, as the database converts them; its lines are cleared
+  // first and written again one by one.
+  static QString SaveReceitaSQL(const QString& aTitulo, const QDate& aData, int aRendimento, const QString& aCategoria,
+                                const QString& aPreparo, const QString& aObs, int aResponsavel);
+  static QString SaveReceitaLinhaSQL(int aIngrediente, int aReceita, const QString& aQuantidade);
+  static QString UpdateReceitaSQL(int aID, const QString& aTitulo, const QString& aRendimento,
+                                  const QString& aCategoria, const QString& aPreparo, const QString& aObs,
+                                  const QString& aResponsavel);
+  static QString ClearReceitaLinhasSQL(int aID);
+  static QString DeleteReceitaLinhasSQL(int aID);
+  static QString DeleteReceitaSQL(int aID);
 
   // The rule of every statement that changes data: true when exactly one row was affected;
   // otherwise the error box with aMessage, and false. Database errors go on to the caller.
@@ -85,12 +99,6 @@ public:
 
   // The statement texts' building blocks, one of each for the whole program.
   static QString QuotedStr(const QString& aText);     // 'text' with every quote doubled
-  static QString DecimalText(double aValue);          // "0.00" with a point: 2.5 -> 2.50
-  static QString DateText(const QDate& aDate);        // 'yyyy-mm-dd' content, unquoted
-  // The notation of the editor's quantity texts, written and read alike: pt_BR's decimal comma.
-  static QLocale QuantityLocale();
-  // A quantity text read in that notation; a text that is no finite number reads as 0.
-  static double QuantityFromText(const QString& aText);
 
 private:
   TDBConfig();

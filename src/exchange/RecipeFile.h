@@ -4,6 +4,7 @@
 #include "exchange/Units.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -48,3 +49,7 @@ int YieldServings(const QString& aYield);
 // Reads a MealMaster or JSON-LD file, told apart by content (JSON starts with "{" or "[").
 // Raises EFormatError naming aFile and the line.
 TRecipeFile ReadRecipeFile(const QByteArray& aBytes, const QString& aFile);
+
+// Writes the recipes to aPath in UTF-8: JSON-LD when the name ends in ".json", else MealMaster.
+// The file is replaced only once it is written whole; a failure raises EFormatError.
+void WriteRecipeFile(const QList<const TReceita*>& aRecipes, const QString& aPath);

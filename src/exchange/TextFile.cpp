@@ -3,7 +3,9 @@
 #include <QStringDecoder>
 
 EFormatError::EFormatError(const QString& aFile, int aLine, const QString& aWhy)
-    : std::runtime_error(QStringLiteral("%1, linha %2: %3").arg(aFile).arg(aLine).arg(aWhy).toStdString()),
+    : std::runtime_error((aLine > 0 ? QStringLiteral("%1, linha %2: %3").arg(aFile).arg(aLine).arg(aWhy)
+                                    : QStringLiteral("%1: %2").arg(aFile, aWhy))
+                             .toStdString()),
       oFile(aFile),
       oLine(aLine),
       oWhy(aWhy) {}

@@ -6,7 +6,8 @@
 
 #include <stdexcept>
 
-// A recipe file that cannot be read: the message names the file and the line.
+// A recipe file that cannot be read or written: the message names the file and the line (none
+// when the line is 0: the file as a whole).
 class EFormatError : public std::runtime_error {
 public:
   EFormatError(const QString& aFile, int aLine, const QString& aWhy);

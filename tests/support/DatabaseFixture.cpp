@@ -1,4 +1,5 @@
 #include "DatabaseFixture.h"
+#include "Notation.h"
 
 #include "uDBConfiguration.h"
 
@@ -51,7 +52,7 @@ int TDatabaseFixture::AddResponsavel(const QString& aNome) {
 int TDatabaseFixture::AddIngrediente(const QString& aNome, const QString& aUnidade, double aPreco) {
   return Scalar(QStringLiteral("insert into Ingrediente (Nome, Unidade, Preco) values (%1, %2, %3) returning ID")
                     .arg(TDBConfig::QuotedStr(aNome), TDBConfig::QuotedStr(aUnidade),
-                         TDBConfig::DecimalText(aPreco)))
+                         Notation::DecimalText(aPreco)))
       .toInt();
 }
 

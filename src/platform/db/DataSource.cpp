@@ -1,6 +1,6 @@
 #include "DataSource.h"
 
-#include <QLocale>
+#include "Notation.h"
 
 TDataSource::TDataSource(QObject* aParent) : QAbstractTableModel(aParent) {}
 
@@ -41,13 +41,9 @@ QVariant TDataSource::data(const QModelIndex& aIndex, int aRole) const {
   const QVariant lValue = oDataSet->Value(aIndex.row(), aIndex.column());
   if (aRole == Qt::EditRole || lValue.isNull()) return lValue;
   const TFieldDef& lDef = oDataSet->FieldDef(aIndex.column());
-  if (lValue.typeId() == QMetaType::Double && lDef.Scale < 0) {
-    QLocale lLocale;
-    lLocale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return lLocale.toString(lValue.toDouble(), 'f', -lDef.Scale);
-  }
+  if (lValue.typeId() == QMetaType::Double && lDef.Scale < 0) return Notation::RegionalText(lValue.toDouble(), -lDef.Scale);
   if (lValue.typeId() == QMetaType::QDateTime && lValue.toDateTime().time() == QTime(0, 0))
-    return QLocale().toString(lValue.toDateTime().date(), QLocale::ShortFormat);
+    return Notation::RegionalDateText(lValue.toDateTime().date());
   return lValue;
 }
 

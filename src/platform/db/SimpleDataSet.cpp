@@ -1,14 +1,13 @@
 #include "SimpleDataSet.h"
 
-#include <QLocale>
+#include "Notation.h"
 
 int TField::AsInteger() const {
   if (oValue.isNull()) return 0;
   if (oValue.typeId() == QMetaType::QString) {
-    bool lOk = false;
-    const int v = oValue.toString().trimmed().toInt(&lOk);
-    if (!lOk) throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(oValue.toString()));
-    return v;
+    const std::optional<int> v = Notation::IntegerFromText(oValue.toString().trimmed());
+    if (!v) throw EDatabaseError(Notation::InvalidIntegerText(oValue.toString()));
+    return *v;
   }
   if (oValue.typeId() == QMetaType::Double) return static_cast<int>(qRound64(oValue.toDouble()));
   return oValue.toInt();

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "Handlers.h"
 #include "Lists.h"
+#include "Notation.h"
 #include "uDBConfiguration.h"
 
 #include "ui_FAddIngrediente.h"
@@ -63,14 +64,12 @@ void TfrmAddIngrediente::btnNovoClick() {
   FillCombo();
 }
 
-double TfrmAddIngrediente::QuantidadeOf(const QString& aText) { return TDBConfig::QuantityFromText(aText); }
-
 void TfrmAddIngrediente::Execute(QString& aIngrediente, QString& aUnidade, double& aQtde, QString& aID) {
   aIngrediente.clear();
   aUnidade.clear();
   aID.clear();
   exec();
-  aQtde = QuantidadeOf(oUi->edtQtde->text());
+  aQtde = Notation::QuantityFromText(oUi->edtQtde->text());
   const int lIndex = oUi->cmbIngrediente->currentIndex();
   aIngrediente = oUi->cmbIngrediente->currentText();
   aUnidade = ListItem(*oLstUnidades, lIndex);

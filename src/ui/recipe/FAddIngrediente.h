@@ -22,9 +22,6 @@ public:
   // unit and identifier and the typed quantity. No ingredient chosen raises EListError(-1).
   void Execute(QString& aIngrediente, QString& aUnidade, double& aQtde, QString& aID);
 
-  // A quantity text read with the decimal comma; 0 when it is no number.
-  static double QuantidadeOf(const QString& aText);
-
 private:
   void FormCreate();
   void FormDestroy();

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "Handlers.h"
 #include "Lists.h"
+#include "Notation.h"
 #include "uReceita.h"
 
 #include "ui_FReceita.h"
@@ -94,10 +95,6 @@ TfrmReceita::TfrmReceita(QWidget* aOwner) : QDialog(aOwner), oUi(std::make_uniqu
 
 TfrmReceita::~TfrmReceita() { FormDestroy(); }
 
-QString TfrmReceita::QuantidadeText(double aQuantidade) {
-  return TDBConfig::QuantityLocale().toString(aQuantidade, 'f', 2);
-}
-
 void TfrmReceita::FormCreate() {
   oLstResponsavel = std::make_unique<QStringList>();
   oLstIDResp = std::make_unique<QStringList>();
@@ -124,7 +121,7 @@ void TfrmReceita::Alterar(const TReceita* aReceita) {
   oUi->mmoPreparo->setPlainText(BoxText(aReceita->Preparo()));
   oUi->mmoOBS->setPlainText(BoxText(aReceita->Obs()));
   for (const auto& lLinha : aReceita->LstIngrediente())
-    AddRow(QuantidadeText(lLinha->Quantidade()), lLinha->Unidade(), lLinha->Descricao(), QString::number(lLinha->ID()));
+    AddRow(Notation::QuantityText(lLinha->Quantidade()), lLinha->Unidade(), lLinha->Descricao(), QString::number(lLinha->ID()));
   exec();
 }
 
@@ -142,7 +139,7 @@ void TfrmReceita::btnAddClick() {
   QString lIngrediente, lUnidade, lID;
   double lQtde = 0;
   lPicker->Execute(lIngrediente, lUnidade, lQtde, lID);
-  AddRow(QuantidadeText(lQtde), lUnidade, lIngrediente, lID);
+  AddRow(Notation::QuantityText(lQtde), lUnidade, lIngrediente, lID);
 }
 
 void TfrmReceita::btnRmvClick() {

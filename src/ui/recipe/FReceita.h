@@ -39,9 +39,6 @@ public:
   // modally; returns when it closes.
   void Alterar(const TReceita* aReceita);
 
-  // A quantity as the list shows it: "0.00" with the decimal comma.
-  static QString QuantidadeText(double aQuantidade);
-
 private:
   void FormCreate();
   void FormDestroy();

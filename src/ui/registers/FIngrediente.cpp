@@ -2,13 +2,10 @@
 
 #include "Forms.h"
 #include "Handlers.h"
+#include "Notation.h"
 #include "uDBConfiguration.h"
 
 #include "ui_FIngrediente.h"
-
-#include <QLocale>
-
-#include <cmath>
 
 TfrmIngrediente* frmIngrediente = nullptr;
 
@@ -23,25 +20,9 @@ TfrmIngrediente::TfrmIngrediente(QWidget* aParent) : QDialog(aParent), oUi(std::
 
 TfrmIngrediente::~TfrmIngrediente() = default;
 
-double TfrmIngrediente::PrecoFromText(const QString& aText) {
-  QLocale lLocale;
-  // Without this, "1.234" would read as a thousand two hundred and thirty-four under pt_BR.
-  lLocale.setNumberOptions(QLocale::RejectGroupSeparator);
-  bool lOk = false;
-  const double lPreco = lLocale.toDouble(aText, &lOk);
-  // "inf" and "nan" parse, but no statement could hold them.
-  return lOk && std::isfinite(lPreco) ? lPreco : 0.0;
-}
-
-QString TfrmIngrediente::PrecoToText(double aPreco) {
-  QLocale lLocale;
-  lLocale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return lLocale.toString(aPreco, 'f', 2);
-}
-
 void TfrmIngrediente::Salvar(bool aNovo) {
   const QString lUnidade = oUi->edtUnidadeMedida->text();
-  const double lPreco = PrecoFromText(oUi->edtPreco->text());
+  const double lPreco = Notation::RegionalFromText(oUi->edtPreco->text());
   const QString lIngrediente = oUi->edtIngrediente->text();
   if (oIsAlter) {
     if (!TDBConfig::GetInstance()->AlterIngrediente(oID, lIngrediente, lUnidade, lPreco)) return;
@@ -65,7 +46,7 @@ void TfrmIngrediente::btnCancelarClick() { close(); }
 void TfrmIngrediente::ExecuteToAlter(int aID, const QString& aIngrediente, const QString& aUnidade, double aPreco) {
   oIsAlter = true;
   oID = aID;
-  oUi->edtPreco->setText(PrecoToText(aPreco));
+  oUi->edtPreco->setText(Notation::RegionalText(aPreco, 2));
   oUi->edtUnidadeMedida->setText(aUnidade);
   oUi->edtIngrediente->setText(aIngrediente);
   exec();

@@ -20,10 +20,6 @@ public:
   // modally; returns when it closes.
   void ExecuteToAlter(int aID, const QString& aIngrediente, const QString& aUnidade, double aPreco);
 
-  // The price box's notation: the regional settings' decimal separator, no thousands separator.
-  static double PrecoFromText(const QString& aText);  // 0 for anything that is not such a number
-  static QString PrecoToText(double aPreco);          // "0.00"
-
 private:
   void btnSalvarFecharClick();
   void btnSalvarNovoClick();

@@ -1,4 +1,5 @@
 #include "RecipeSteps.h"
+#include "Notation.h"
 
 #include "uDBConfiguration.h"
 
@@ -121,6 +122,6 @@ int TRecipeDialogTest::StoreReceita(const QString& aTitulo, const QString& aCate
     Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
              .arg(lLine.first)
              .arg(lID)
-             .arg(TDBConfig::DecimalText(lLine.second)));
+             .arg(Notation::DecimalText(lLine.second)));
   return lID;
 }

@@ -149,16 +149,6 @@ TEST_F(TAddIngredienteTest, ReadsTheTypedQuantityWithTheDecimalComma) {
   }
 }
 
-// Text that reaches the box other than by typing (pasted) is read the same way.
-TEST(AddIngredienteQuantidade, ReadsTheDecimalCommaAndNothingElse) {
-  const struct {
-    const char* Text;
-    double Qtde;
-  } lCases[] = {{"", 0},       {"1,5", 1.5},  {"0,005", 0.005}, {"1.234", 0}, {"1.234,5", 0}, {"2.5", 0},
-                {"-3,5", -3.5}, {" 4", 4},    {"inf", 0},       {"nan", 0},   {"1e3", 1000},  {"abc", 0}};
-  for (const auto& c : lCases) EXPECT_DOUBLE_EQ(TfrmAddIngrediente::QuantidadeOf(QString::fromLatin1(c.Text)), c.Qtde) << c.Text;
-}
-
 TEST_F(TAddIngredienteTest, QuantityFilterKeepsBackspaceEditingKeysAndTab) {
   AddIngrediente(QStringLiteral("Sal"), QStringLiteral("g"));
   TModalDriver lDriver;

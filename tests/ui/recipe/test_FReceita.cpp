@@ -1,5 +1,6 @@
 // The recipe editor: its window, filling it for an alteration, and what it hands to the data layer.
 #include "FAddIngrediente.h"
+#include "Notation.h"
 #include "Controls.h"
 #include "FReceita.h"
 #include "ModalDriver.h"
@@ -317,7 +318,7 @@ TEST_F(TReceitaTest, AlterationEditsAQuantityInPlaceAndRemovesALine) {
   // The rows stand in the catalogue's order of lines.
   QList<QStringList> lExpected;
   for (const auto& lLinha : lReceita->LstIngrediente())
-    lExpected << QStringList{TfrmReceita::QuantidadeText(lLinha->Quantidade()), lLinha->Unidade(),
+    lExpected << QStringList{Notation::QuantityText(lLinha->Quantidade()), lLinha->Unidade(),
                              lLinha->Descricao(), QString::number(lLinha->ID())};
   EXPECT_EQ(lFilled, lExpected);
   EXPECT_EQ(lFilled.size(), 3);

@@ -60,23 +60,6 @@ TEST_F(TfrmIngredienteTest, EnterAndEscPressNoButton) {
   EXPECT_TRUE(Messages.isEmpty());
 }
 
-TEST(PrecoText, WrittenWithTwoDecimalsAndTheLocalesSeparatorNoGrouping) {
-  const struct {
-    double Preco;
-    const char* Text;
-  } lCases[] = {{3.5, "3,50"}, {0, "0,00"}, {-0.75, "-0,75"}, {1234.5, "1234,50"}, {2.005, "2,00"}, {12.499, "12,50"}};
-  for (const auto& c : lCases) EXPECT_EQ(TfrmIngrediente::PrecoToText(c.Preco), QString::fromLatin1(c.Text)) << c.Preco;
-}
-
-TEST(PrecoText, ReadInTheLocalesNotationAnythingElseIsZero) {
-  const struct {
-    const char* Text;
-    double Preco;
-  } lCases[] = {{"12,5", 12.5}, {"12.5", 0},  {"1.234", 0},  {"1.234,50", 0}, {"", 0},    {"abc", 0},
-                {"-0,75", -0.75}, {"1234,5", 1234.5}, {"1,2,3", 0}, {"inf", 0},    {"nan", 0}, {" 7,25 ", 7.25}};
-  for (const auto& c : lCases) EXPECT_DOUBLE_EQ(TfrmIngrediente::PrecoFromText(QString::fromLatin1(c.Text)), c.Preco) << c.Text;
-}
-
 TEST_F(TfrmIngredienteTest, TypedPricesAreStoredAsTheLocaleReadsThem) {
   // One "Salvar e Novo" a case: the name carries the text typed into the price box.
   const struct {

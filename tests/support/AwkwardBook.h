@@ -46,7 +46,7 @@ inline void FillAwkwardBook(TReceitaMain& aBook) {
   for (const auto& lLine : lQuoteLines) AddAwkwardLine(*lQuotes, lLine.Quantidade, U(lLine.Unidade), U(lLine.Nome));
 
   QString lLongPreparo;
-  for (int i = 1; i <= 300; ++i) {
+  for (int i = 1; i <= 600; ++i) {  // more than one statement holds
     lLongPreparo += QStringLiteral("Passo %1: mexa a açúcar-cândi com colher de pau até dourar.").arg(i);
     lLongPreparo += i % 50 == 0 ? QStringLiteral("\r\n\r\n") : i % 10 == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
   }

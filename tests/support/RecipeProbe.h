@@ -38,6 +38,7 @@ void ExpectFormatError(TRead aRead, const QString& aFile, int aLine, const QStri
     EXPECT_EQ(lError.File(), aFile);
     EXPECT_EQ(lError.Line(), aLine) << lError.what();
     EXPECT_TRUE(lError.Why().contains(aWhy)) << lError.what();
-    EXPECT_TRUE(lError.Message().startsWith(QStringLiteral("%1, linha %2: ").arg(aFile).arg(aLine))) << lError.what();
+    const QString lStart = aLine > 0 ? QStringLiteral("%1, linha %2: ").arg(aFile).arg(aLine) : aFile + QStringLiteral(": ");
+    EXPECT_TRUE(lError.Message().startsWith(lStart)) << lError.what();
   }
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "exchange/RecipeFile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TDBConfig;
+
+// What an import did, for the summary the cook reads at the end.
+struct TResumoImportacao {
+  int Receitas = 0;                 // recipes written
+  int IngredientesCadastrados = 0;  // new rows of the ingredient register
+  int LinhasMovidas = 0;            // lines of ingredient lists that went to the preparation
+  QString Codificacao;              // how the file's text was found
+  QStringList Deixadas;             // recipes left out, each with its title, line and reason
+  bool Cancelada = false;           // the cook cancelled: nothing was written
+};
+
+// Brings the recipes of a MealMaster or JSON-LD file into the book, all in one transaction. Each
+// ingredient line finds its ingredient in the register by name, letter case and accents ignored,
+// with the same unit (compared alike), or registers it with price 0. A recipe with a text longer
+// than its column is left out and listed, never cut.
+class TImportacao {
+public:
+  // Called after each batch of recipes with how many of the total are done; false cancels.
+  using TProgresso = std::function<bool(int aFeitas, int aTotal)>;
+
+  explicit TImportacao(TDBConfig& aDBConfig);
+
+  // Reads the file first: one that cannot be read raises EFormatError and nothing is written.
+  TResumoImportacao ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso = {});
+  TResumoImportacao ImportaReceitas(const TRecipeFile& aReceitas, int aResponsavel,
+                                    const TProgresso& aProgresso = {});
+
+  // Why the book cannot keep the recipe whole (its title, category, or a line's name or unit is
+  // longer than its column); empty when it can.
+  static QString TextoLongo(const TReceita& aReceita);
+
+private:
+  TDBConfig& oDBConfig;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// Every number and date text of the program, written and read in one place: what the user types
+// and sees, and what a statement carries.
+namespace Notation {
+
+// The regional settings' notation, without thousands separator: prices in the register, the
+// quantities of the recipe sheet and the scaled numbers of the browsers' grids.
+QString RegionalText(double aValue, int aDecimals);
+// A number in the regional notation, thousands separators refused; 0 for anything that is not a
+// finite number.
+double RegionalFromText(const QString& aText);
+// A date as the regional settings write it short: the browsers' grids.
+QString RegionalDateText(const QDate& aDate);
+
+// The recipe editor's quantities, always with the decimal comma: "2,50".
+QString QuantityText(double aQuantidade);
+// A quantity with the decimal comma; 0 for anything that is not a finite number.
+double QuantityFromText(const QString& aText);
+
+// The recipe sheet's date: day, month and year in two, two and four digits, joined by the regional
+// settings' date separator.
+QString SheetDateText(const QDate& aDate);
+
+// What statements carry: "0.00" with a point, and the 'yyyy-mm-dd' content of a date literal.
+QString DecimalText(double aValue);
+QString DateText(const QDate& aDate);
+
+// A whole number in decimal digits with an optional sign and nothing else; none when the text is
+// no such number or does not fit an int.
+std::optional<int> IntegerFromText(const QString& aText);
+// The error that refuses a text as an integer.
+QString InvalidIntegerText(const QString& aText);
+
+}  // namespace Notation

@@ -1,0 +1,82 @@
+// Number and date texts: what the user types and sees, and what statements carry. The test main
+// sets pt_BR as the regional settings.
+#include "Notation.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RegionalText, WrittenWithTwoDecimalsAndTheLocalesSeparatorNoGrouping) {
+  const struct {
+    double Preco;
+    const char* Text;
+  } lCases[] = {{3.5, "3,50"}, {0, "0,00"}, {-0.75, "-0,75"}, {1234.5, "1234,50"}, {2.005, "2,00"}, {12.499, "12,50"}};
+  for (const auto& c : lCases) EXPECT_EQ(Notation::RegionalText(c.Preco, 2), QString::fromLatin1(c.Text)) << c.Preco;
+}
+
+TEST(RegionalText, ReadInTheLocalesNotationAnythingElseIsZero) {
+  const struct {
+    const char* Text;
+    double Preco;
+  } lCases[] = {{"12,5", 12.5}, {"12.5", 0},  {"1.234", 0},  {"1.234,50", 0}, {"", 0},    {"abc", 0},
+                {"-0,75", -0.75}, {"1234,5", 1234.5}, {"1,2,3", 0}, {"inf", 0},    {"nan", 0}, {" 7,25 ", 7.25}};
+  for (const auto& c : lCases) EXPECT_DOUBLE_EQ(Notation::RegionalFromText(QString::fromLatin1(c.Text)), c.Preco) << c.Text;
+}
+
+// Text that reaches the box other than by typing (pasted) is read the same way.
+TEST(QuantityText, ReadsTheDecimalCommaAndNothingElse) {
+  const struct {
+    const char* Text;
+    double Qtde;
+  } lCases[] = {{"", 0},       {"1,5", 1.5},  {"0,005", 0.005}, {"1.234", 0}, {"1.234,5", 0}, {"2.5", 0},
+                {"-3,5", -3.5}, {" 4", 4},    {"inf", 0},       {"nan", 0},   {"1e3", 1000},  {"abc", 0}};
+  for (const auto& c : lCases) EXPECT_DOUBLE_EQ(Notation::QuantityFromText(QString::fromLatin1(c.Text)), c.Qtde) << c.Text;
+}
+
+TEST(QuantityText, WrittenWithTheDecimalCommaWhateverTheRegionalSettings) {
+  const struct {
+    double Qtde;
+    const char* Text;
+  } lCases[] = {{2.5, "2,50"}, {0, "0,00"}, {1234.5, "1234,50"}, {-0.125, "-0,13"}};
+  const QLocale lRegional;
+  QLocale::setDefault(QLocale::c());
+  for (const auto& c : lCases) EXPECT_EQ(Notation::QuantityText(c.Qtde), QString::fromLatin1(c.Text)) << c.Qtde;
+  EXPECT_DOUBLE_EQ(Notation::QuantityFromText(QStringLiteral("2,5")), 2.5);
+  QLocale::setDefault(lRegional);
+}
+
+TEST(StatementText, DecimalsWithAPointAndDatesAsYearMonthDay) {
+  const struct {
+    double Value;
+    const char* Text;
+  } lDecimals[] = {{2.5, "2.50"}, {0, "0.00"}, {1234.5, "1234.50"}, {-0.75, "-0.75"}, {2.005, "2.00"}};
+  for (const auto& c : lDecimals) EXPECT_EQ(Notation::DecimalText(c.Value), QString::fromLatin1(c.Text)) << c.Value;
+  EXPECT_EQ(Notation::DateText(QDate(2011, 3, 7)), QStringLiteral("2011-03-07"));
+  EXPECT_EQ(Notation::DateText(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
+}
+
+TEST(DateText, TheSheetAndTheGridWriteTheRegionalSettingsDate) {
+  EXPECT_EQ(Notation::SheetDateText(QDate(2011, 3, 7)), QStringLiteral("07/03/2011"));
+  EXPECT_EQ(Notation::SheetDateText(QDate(987, 12, 31)), QStringLiteral("31/12/0987"));
+  EXPECT_EQ(Notation::RegionalDateText(QDate(2011, 3, 7)), QStringLiteral("07/03/2011"));
+  const QLocale lRegional;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(Notation::SheetDateText(QDate(2011, 3, 7)), QStringLiteral("07.03.2011"));
+  QLocale::setDefault(lRegional);
+}
+
+TEST(IntegerText, DigitsWithAnOptionalSignAndNothingElse) {
+  const struct {
+    const char* Text;
+    std::optional<int> Value;
+  } lCases[] = {{"12", 12},           {"-3", -3},          {"+7", 7},         {"0", 0},
+                {"", std::nullopt},   {"-", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt},
+                {"1,5", std::nullopt}, {"1e3", std::nullopt}, {"0x1A", std::nullopt},
+                {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"abc", std::nullopt}};
+  for (const auto& c : lCases) EXPECT_EQ(Notation::IntegerFromText(QString::fromLatin1(c.Text)), c.Value) << c.Text;
+  EXPECT_EQ(Notation::InvalidIntegerText(QStringLiteral("x")), QStringLiteral("'x' is not a valid integer value"));
+}
+
+}  // namespace
