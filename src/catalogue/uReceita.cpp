@@ -121,7 +121,11 @@ int TReceitaMain::GetIDReceita(const QString& aTitulo) const {
 QString TReceitaMain::ShowReceita(const QString& aTitulo) const {
   const int lPos = IndexOfReceitaByTit(aTitulo);
   if (lPos < 0) return QString();
-  const TReceita* r = oListReceitas.Items(lPos);
+  return FichaReceita(*oListReceitas.Items(lPos));
+}
+
+QString FichaReceita(const TReceita& aReceita) {
+  const TReceita* r = &aReceita;
 
   const QString lCrLf = QStringLiteral("\r\n");
 

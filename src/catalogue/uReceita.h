@@ -177,3 +177,7 @@ public:
 private:
   TReceitaList oListReceitas;
 };
+
+// The plain-text sheet of one recipe, as ShowReceita gives it for its title; with two recipes of
+// one title, this is how the second one's sheet is had.
+QString FichaReceita(const TReceita& aReceita);

@@ -343,4 +343,15 @@ TEST(RecipeSheet, SeparatorsComeFromTheRegionalSettings) {
   QLocale::setDefault(lBefore);
 }
 
+TEST(RecipeSheet, OneRecipesOwnSheetIsTheSheetOfItsTitleWhenItIsTheFirst) {
+  TReceitaMain lMain;
+  TReceita* lPrimeiro = AddReceita(lMain, 1, QStringLiteral("Bolo"));
+  lPrimeiro->SetObs(QStringLiteral("primeiro"));
+  TReceita* lSegundo = AddReceita(lMain, 2, QStringLiteral("Bolo"));
+  lSegundo->SetObs(QStringLiteral("segundo"));
+  EXPECT_EQ(FichaReceita(*lPrimeiro), lMain.ShowReceita(QStringLiteral("Bolo")));
+  EXPECT_TRUE(FichaReceita(*lSegundo).endsWith(QStringLiteral("\r\nsegundo\r\n")));
+  EXPECT_NE(FichaReceita(*lSegundo), FichaReceita(*lPrimeiro));
+}
+
 }  // namespace
