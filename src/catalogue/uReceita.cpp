@@ -4,9 +4,6 @@
 
 #include <atomic>
 
-EListError::EListError(int aIndex)
-    : std::out_of_range("List index out of bounds (" + std::to_string(aIndex) + ")"), oIndex(aIndex) {}
-
 // Renaming a line that is already in a list invalidates the list's index; it is rebuilt on the next
 // lookup.
 void TIngrediente::SetDescricao(const QString& aValue) {

@@ -5,50 +5,9 @@
 #include <QSet>
 #include <QString>
 
+#include "ObjectList.h"
+
 #include <memory>
-#include <stdexcept>
-#include <vector>
-
-// The error of every list position outside 0 to count - 1.
-class EListError : public std::out_of_range {
-public:
-  explicit EListError(int aIndex);
-  int Index() const { return oIndex; }
-
-private:
-  int oIndex;
-};
-
-// An ordered list that owns its elements: appending hands the element over, and clearing or
-// destroying the list destroys the elements first to last.
-template <typename T>
-class TObjectList {
-public:
-  TObjectList() = default;
-  TObjectList(const TObjectList&) = delete;
-  TObjectList& operator=(const TObjectList&) = delete;
-  ~TObjectList() { Clear(); }
-
-  int Count() const { return static_cast<int>(oItems.size()); }
-  T* Items(int aIndex) const {
-    if (aIndex < 0 || aIndex >= Count()) throw EListError(aIndex);
-    return oItems[static_cast<size_t>(aIndex)].get();
-  }
-  T* operator[](int aIndex) const { return Items(aIndex); }
-  T* Add(std::unique_ptr<T> aItem) {
-    oItems.push_back(std::move(aItem));
-    return oItems.back().get();
-  }
-  void Clear() {
-    for (auto& lItem : oItems) lItem.reset();
-    oItems.clear();
-  }
-  auto begin() const { return oItems.begin(); }
-  auto end() const { return oItems.end(); }
-
-protected:
-  std::vector<std::unique_ptr<T>> oItems;
-};
 
 class TReceita;
 class TIngredienteList;
@@ -79,8 +38,8 @@ private:
 // A recipe's lines, with an index beside the list that gives the same first position as a scan.
 class TIngredienteList : public TObjectList<TIngrediente> {
 public:
-  TIngrediente* Add(std::unique_ptr<TIngrediente> aItem);
-  void Clear();
+  TIngrediente* Add(std::unique_ptr<TIngrediente> aItem) override;
+  void Clear() override;
   int IndexOf(const QString& aNome) const;
   void Invalidate() { oIndexValid = false; }
 
@@ -136,8 +95,8 @@ private:
 // give the same first position as a scan.
 class TReceitaList : public TObjectList<TReceita> {
 public:
-  TReceita* Add(std::unique_ptr<TReceita> aItem);
-  void Clear();
+  TReceita* Add(std::unique_ptr<TReceita> aItem) override;
+  void Clear() override;
   // For a list in ascending identifier: drops every recipe whose identifier is in aIDs and puts
   // each of aNovas (ascending too) before the first recipe with a greater identifier.
   void Substitui(const QSet<int>& aIDs, std::vector<std::unique_ptr<TReceita>> aNovas);
