@@ -1,6 +1,6 @@
-#include "uReceita.h"
+#include "catalogue/uReceita.h"
 
-#include "Notation.h"
+#include "platform/Notation.h"
 
 #include <atomic>
 

@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QString>
 
-#include "ObjectList.h"
+#include "platform/ObjectList.h"
 
 #include <memory>
 

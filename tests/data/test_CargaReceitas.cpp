@@ -3,9 +3,9 @@
 // book's change log; and a book made before the log gains it.
 #include "CatalogueText.h"
 #include "DatabaseFixture.h"
-#include "uCargaReceitas.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "data/uCargaReceitas.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 #include <QRandomGenerator>
 
