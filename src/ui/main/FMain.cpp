@@ -6,6 +6,8 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "FProgresso.h"
+#include "FExportar.h"
+#include "FImportar.h"
 #include "FIngrediente.h"
 #include "FReceita.h"
 #include "FResponsavel.h"
@@ -56,6 +58,8 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   OnTriggered(oUi->actCadastroReceita, this, &TfrmMain::actCadastroReceitaClick);
   OnTriggered(oUi->actCadastrarIngrediente, this, &TfrmMain::actCadastrarIngredienteClick);
   OnTriggered(oUi->actCadastrarResponsavel, this, &TfrmMain::actCadastrarResponsavelClick);
+  OnTriggered(oUi->actImportarReceitas, this, &TfrmMain::actImportarReceitasClick);
+  OnTriggered(oUi->actExportarReceitas, this, &TfrmMain::actExportarReceitasClick);
   OnTriggered(oUi->actCopiaSeguranca, this, &TfrmMain::actCopiaSegurancaClick);
   OnTriggered(oUi->actRestaurarCopia, this, &TfrmMain::actRestaurarCopiaClick);
   OnTriggered(oUi->actSair, this, &TfrmMain::actSairClick);
@@ -213,6 +217,28 @@ void TfrmMain::actAlterIngredienteClick() {
 void TfrmMain::actAltResponsavelClick() {
   TFormScope<TfrmShowResponsaveis> lForm(frmShowResponsaveis);
   lForm->Execute();
+}
+
+// Recipes in and out of files.
+
+void TfrmMain::actImportarReceitasClick() {
+  ThenReload([] {
+    TFormScope<TfrmImportar> lForm(frmImportar);
+    lForm->exec();
+  });
+}
+
+// From the book as the window shows it; the selected node's recipe when it is one.
+void TfrmMain::actExportarReceitasClick() {
+  QList<const TReceita*> lLivro;
+  for (const auto& lReceita : oReceita->ListReceitas()) lLivro << lReceita.get();
+  const TReceita* lSelecionada = nullptr;
+  if (QTreeWidgetItem* lNode = SelectedNode(); lNode && lNode->parent()) {
+    const int lPos = oReceita->IndexOfReceitaByTit(lNode->text(0));
+    if (lPos >= 0) lSelecionada = oReceita->ListReceitas().Items(lPos);
+  }
+  TFormScope<TfrmExportar> lForm(frmExportar);
+  lForm->Execute(lLivro, lSelecionada);
 }
 
 // The backup of the book and its restore.
