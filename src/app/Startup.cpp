@@ -3,7 +3,7 @@
 #include "Dialogs.h"
 #include "FMain.h"
 #include "Forms.h"
-#include "SqlConnection.h"
+#include "Signals.h"
 #include "UDM.h"
 
 #include <QCoreApplication>

@@ -9,10 +9,11 @@ void TRecipeTree::Build(const TReceitaMain& aBook) {
   oFirstNodeByText.clear();
   // Only the texts that some recipe names as its category are ever looked up.
   for (const auto& lReceita : aBook.ListReceitas()) oFirstNodeByText.insert(lReceita->Categoria(), -1);
+  int lPos = 0;
   for (const auto& lReceita : aBook.ListReceitas()) {
     int lCategoria = IndexOfCategoria(lReceita->Categoria());
     if (lCategoria < 0) lCategoria = AddNode(-1, lReceita->Categoria());
-    AddNode(lCategoria, lReceita->Titulo());
+    oNodes[static_cast<size_t>(AddNode(lCategoria, lReceita->Titulo()))].Receita = lPos++;
   }
 }
 

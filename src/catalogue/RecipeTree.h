@@ -14,6 +14,7 @@ struct TTreeNode {
   int Parent = -1;
   int Row = 0;
   int Depth = 0;
+  int Receita = -1;  // the position in the book of the recipe the node stands for; -1 for a category
 };
 
 // The tree the main window shows, without a widget: every recipe, in the book's order, under the

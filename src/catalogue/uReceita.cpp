@@ -2,9 +2,6 @@
 
 #include "Notation.h"
 
-EListError::EListError(int aIndex)
-    : std::out_of_range("List index out of bounds (" + std::to_string(aIndex) + ")"), oIndex(aIndex) {}
-
 // Renaming a line that is already in a list invalidates the list's index; it is rebuilt on the next
 // lookup.
 void TIngrediente::SetDescricao(const QString& aValue) {
@@ -91,7 +88,11 @@ int TReceitaMain::GetIDReceita(const QString& aTitulo) const {
 QString TReceitaMain::ShowReceita(const QString& aTitulo) const {
   const int lPos = IndexOfReceitaByTit(aTitulo);
   if (lPos < 0) return QString();
-  const TReceita* r = oListReceitas.Items(lPos);
+  return FichaReceita(*oListReceitas.Items(lPos));
+}
+
+QString FichaReceita(const TReceita& aReceita) {
+  const TReceita* r = &aReceita;
 
   const QString lCrLf = QStringLiteral("\r\n");
 

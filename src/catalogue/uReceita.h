@@ -4,50 +4,9 @@
 #include <QHash>
 #include <QString>
 
+#include "ObjectList.h"
+
 #include <memory>
-#include <stdexcept>
-#include <vector>
-
-// The error of every list position outside 0 to count - 1.
-class EListError : public std::out_of_range {
-public:
-  explicit EListError(int aIndex);
-  int Index() const { return oIndex; }
-
-private:
-  int oIndex;
-};
-
-// An ordered list that owns its elements: appending hands the element over, and clearing or
-// destroying the list destroys the elements first to last.
-template <typename T>
-class TObjectList {
-public:
-  TObjectList() = default;
-  TObjectList(const TObjectList&) = delete;
-  TObjectList& operator=(const TObjectList&) = delete;
-  ~TObjectList() { Clear(); }
-
-  int Count() const { return static_cast<int>(oItems.size()); }
-  T* Items(int aIndex) const {
-    if (aIndex < 0 || aIndex >= Count()) throw EListError(aIndex);
-    return oItems[static_cast<size_t>(aIndex)].get();
-  }
-  T* operator[](int aIndex) const { return Items(aIndex); }
-  T* Add(std::unique_ptr<T> aItem) {
-    oItems.push_back(std::move(aItem));
-    return oItems.back().get();
-  }
-  void Clear() {
-    for (auto& lItem : oItems) lItem.reset();
-    oItems.clear();
-  }
-  auto begin() const { return oItems.begin(); }
-  auto end() const { return oItems.end(); }
-
-private:
-  std::vector<std::unique_ptr<T>> oItems;
-};
 
 class TReceita;
 class TIngredienteList;
@@ -78,8 +37,8 @@ private:
 // A recipe's lines, with an index beside the list that gives the same first position as a scan.
 class TIngredienteList : public TObjectList<TIngrediente> {
 public:
-  TIngrediente* Add(std::unique_ptr<TIngrediente> aItem);
-  void Clear();
+  TIngrediente* Add(std::unique_ptr<TIngrediente> aItem) override;
+  void Clear() override;
   int IndexOf(const QString& aNome) const;
   void Invalidate() { oIndexValid = false; }
 
@@ -135,8 +94,8 @@ private:
 // give the same first position as a scan.
 class TReceitaList : public TObjectList<TReceita> {
 public:
-  TReceita* Add(std::unique_ptr<TReceita> aItem);
-  void Clear();
+  TReceita* Add(std::unique_ptr<TReceita> aItem) override;
+  void Clear() override;
   int IndexOfID(int aID) const;
   int IndexOfTitulo(const QString& aTitulo) const;
   void Invalidate() { oIndexValid = false; }
@@ -169,3 +128,7 @@ public:
 private:
   TReceitaList oListReceitas;
 };
+
+// The plain-text sheet of one recipe, as ShowReceita gives it for its title; with two recipes of
+// one title, this is how the second one's sheet is had.
+QString FichaReceita(const TReceita& aReceita);

@@ -381,3 +381,13 @@ void TDBConfig::SearchRespForCombo(QStringList& aLstResponsaveis, QStringList& o
     oLstId.append(QString::number(oDataSet->FieldByName(QStringLiteral("ID")).AsInteger()));
   }
 }
+
+TPrecos TDBConfig::GetPrecosIngredientes() {
+  OpenOn(oDataSet.get(), &Connection(), QStringLiteral("Select ID, Preco from Ingrediente"));
+  TPrecos lPrecos;
+  lPrecos.reserve(oDataSet->RecordCount());
+  for (oDataSet->First(); !oDataSet->Eof(); oDataSet->Next())
+    lPrecos.insert(oDataSet->FieldByName(QStringLiteral("ID")).AsInteger(),
+                   EmCentesimos(oDataSet->FieldByName(QStringLiteral("Preco")).AsFloat()));
+  return lPrecos;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimpleDataSet.h"
+#include "catalogue/uCusto.h"
 #include "SqlConnection.h"
 
 #include <QLocale>
@@ -39,6 +40,9 @@ public:
                        const QString& aEmail, const QString& aLogin, bool aIsUser);
   void SearchIngForCombo(QStringList& aLstIngredientes, QStringList& aLstUnidades, QStringList& aLstID);
   void SearchRespForCombo(QStringList& aLstResponsaveis, QStringList& oLstId);
+  // Every ingredient's identifier and current price, in one query: the cost windows read them when
+  // they open. A price the register leaves empty reads as 0.
+  TPrecos GetPrecosIngredientes();
 
   // The statement texts of the two registers, exactly as the operations above run them. The
   // person's statements take the stored password form (never the typed password); the update

@@ -95,4 +95,14 @@ TEST(RecipeTree, NodesKnowTheirLevelAndPlaceAndParentsComeFirst) {
   EXPECT_EQ(lTree.IndexOfCategoria(QStringLiteral("Doces")), -1);
 }
 
+TEST(RecipeTree, EachRecipeNodeKnowsItsOwnRecipeAlsoWhenTitlesRepeat) {
+  TReceitaMain lBook;
+  Fill(lBook, {"A/Bolos", "B/Doces", "A/Bolos", "Doces/Bolos"});
+  TRecipeTree lTree;
+  lTree.Build(lBook);
+  QStringList lNodes;
+  for (const TTreeNode& lNode : lTree.Nodes()) lNodes << lNode.Text + QLatin1Char('=') + QString::number(lNode.Receita);
+  EXPECT_EQ(lNodes.join(QLatin1Char(' ')), QStringLiteral("Bolos=-1 A=0 Doces=-1 B=1 A=2 Doces=3"));
+}
+
 }  // namespace

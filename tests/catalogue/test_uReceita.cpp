@@ -119,6 +119,34 @@ TEST(CatalogueIngredientLookup, NamesCompareExactlyAndTheFirstMatchWins) {
   EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Ovo")), 3);
 }
 
+// Code that knows only the generic list (a loader, a helper) fills and empties the catalogue's lists
+// through it: the lookups must see every change all the same.
+TEST(CatalogueLookupsThroughTheGenericList, AppendingAndClearingKeepTheIndexes) {
+  TReceitaMain lMain;
+  AddReceita(lMain, 10, QStringLiteral("Bolo"));
+  EXPECT_EQ(lMain.IndexOfReceitaByTit(QStringLiteral("Bolo")), 0);
+  TObjectList<TReceita>& lRecipes = lMain.ListReceitas();
+  auto lReceita = std::make_unique<TReceita>();
+  lReceita->SetID(20);
+  lReceita->SetTitulo(QStringLiteral("Pudim"));
+  TReceita* lPudim = lRecipes.Add(std::move(lReceita));
+  EXPECT_EQ(lMain.IndexOfReceitaByTit(QStringLiteral("Pudim")), 1);
+  EXPECT_EQ(lMain.IndexOfReceita(20), 1);
+
+  TObjectList<TIngrediente>& lLines = lPudim->LstIngrediente();
+  EXPECT_EQ(lPudim->IndexOfIngrediente(QStringLiteral("Leite")), -1);
+  auto lLinha = std::make_unique<TIngrediente>();
+  lLinha->SetDescricao(QStringLiteral("Leite"));
+  lLines.Add(std::move(lLinha));
+  EXPECT_EQ(lPudim->IndexOfIngrediente(QStringLiteral("Leite")), 0);
+  lLines.Clear();
+  EXPECT_EQ(lPudim->IndexOfIngrediente(QStringLiteral("Leite")), -1);
+
+  lRecipes.Clear();
+  EXPECT_EQ(lMain.IndexOfReceitaByTit(QStringLiteral("Bolo")), -1);
+  EXPECT_EQ(lMain.IndexOfReceita(10), -1);
+}
+
 TEST(CatalogueEmpty, EveryLookupGivesMinusOneAndTheSheetIsEmpty) {
   TReceitaMain lMain;
   EXPECT_EQ(lMain.ListReceitas().Count(), 0);
@@ -341,6 +369,17 @@ TEST(RecipeSheet, SeparatorsComeFromTheRegionalSettings) {
     EXPECT_EQ(lLines.value(8), c.Line) << qPrintable(c.Locale.name());
   }
   QLocale::setDefault(lBefore);
+}
+
+TEST(RecipeSheet, OneRecipesOwnSheetIsTheSheetOfItsTitleWhenItIsTheFirst) {
+  TReceitaMain lMain;
+  TReceita* lPrimeiro = AddReceita(lMain, 1, QStringLiteral("Bolo"));
+  lPrimeiro->SetObs(QStringLiteral("primeiro"));
+  TReceita* lSegundo = AddReceita(lMain, 2, QStringLiteral("Bolo"));
+  lSegundo->SetObs(QStringLiteral("segundo"));
+  EXPECT_EQ(FichaReceita(*lPrimeiro), lMain.ShowReceita(QStringLiteral("Bolo")));
+  EXPECT_TRUE(FichaReceita(*lSegundo).endsWith(QStringLiteral("\r\nsegundo\r\n")));
+  EXPECT_NE(FichaReceita(*lSegundo), FichaReceita(*lPrimeiro));
 }
 
 }  // namespace

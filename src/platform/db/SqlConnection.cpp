@@ -3,13 +3,13 @@
 #include "FbClient.h"
 #include "FbRef.h"
 #include "LockFolder.h"
+#include "Signals.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QHash>
-#include <QSocketNotifier>
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -92,36 +92,6 @@ void EnsureLockFolder() {
     if (!lFolder.isEmpty()) setenv("FIREBIRD_LOCK", QFile::encodeName(lFolder).constData(), 1);
   });
 }
-
-// SIGTERM and SIGINT reach the program through a pipe, so that the handler runs on the main thread
-// in the event loop instead of inside the signal.
-struct TTerminationSignal {
-  std::function<void()> Handler;
-  int Pipe[2] = {-1, -1};
-  QSocketNotifier* Notifier = nullptr;
-
-  static TTerminationSignal& Get() {
-    static TTerminationSignal lSignal;
-    return lSignal;
-  }
-
-  static void OnSignal(int) {
-    const char lByte = 1;
-    [[maybe_unused]] const ssize_t lWritten = write(Get().Pipe[1], &lByte, 1);
-  }
-
-  // The client library puts in handlers of its own at its first attach; ours go in again after every
-  // attach, so that they hold whichever came first.
-  void Install() {
-    if (!Handler) return;
-    struct sigaction lAction = {};
-    lAction.sa_handler = &TTerminationSignal::OnSignal;
-    sigemptyset(&lAction.sa_mask);
-    lAction.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &lAction, nullptr);
-    sigaction(SIGINT, &lAction, nullptr);
-  }
-};
 
 struct TColumn {
   TFieldDef Def;
@@ -443,21 +413,6 @@ struct TSQLConnection::TImpl {
   }
 };
 
-void SetTerminationSignalHandler(std::function<void()> aHandler) {
-  TTerminationSignal& lSignal = TTerminationSignal::Get();
-  lSignal.Handler = std::move(aHandler);
-  if (lSignal.Pipe[0] < 0 && pipe2(lSignal.Pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-    lSignal.Notifier = new QSocketNotifier(lSignal.Pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(lSignal.Notifier, &QSocketNotifier::activated, [] {
-      char lBytes[16];
-      while (read(TTerminationSignal::Get().Pipe[0], lBytes, sizeof lBytes) > 0) {
-      }
-      if (TTerminationSignal::Get().Handler) TTerminationSignal::Get().Handler();
-    });
-  }
-  lSignal.Install();
-}
-
 TSQLConnection::TSQLConnection() : oImpl(std::make_unique<TImpl>()) {}
 
 TSQLConnection::~TSQLConnection() {
@@ -542,7 +497,8 @@ void TSQLConnection::Open() {
   } catch (const FbException& e) {
     RaiseStatus(e.getStatus());
   }
-  TTerminationSignal::Get().Install();
+  // The client library puts in handlers of its own at its first attach.
+  ReinstallTerminationSignalHandler();
 }
 
 void TSQLConnection::Close() {

@@ -100,11 +100,6 @@ private:
   QString oDriverName;
 };
 
-// What SIGTERM and SIGINT do: aHandler runs on the main thread, from the event loop. The Firebird
-// client puts in handlers of its own at its first attach that only shut its connections down and
-// leave the program running; ours replace them.
-void SetTerminationSignalHandler(std::function<void()> aHandler);
-
 // Runs the statements of one operation in one transaction: committed by Commit(), rolled back when
 // the scope is left without it (a failed check or an error on the way).
 class TTransactionScope {

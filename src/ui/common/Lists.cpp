@@ -1,6 +1,6 @@
 #include "Lists.h"
 
-#include "uReceita.h"
+#include "ObjectList.h"
 
 #include <QComboBox>
 

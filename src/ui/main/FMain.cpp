@@ -5,16 +5,20 @@
 #include "Ask.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "FBuscaReceitas.h"
+#include "FCustoReceita.h"
 #include "FProgresso.h"
 #include "FExportar.h"
 #include "FImportar.h"
 #include "FIngrediente.h"
+#include "FListaCompras.h"
 #include "FReceita.h"
 #include "FResponsavel.h"
 #include "FShowIngredientes.h"
 #include "FShowResponsaveis.h"
 #include "Forms.h"
 #include "Handlers.h"
+#include "Impressao.h"
 #include "uCopiaSeguranca.h"
 #include "uDBConfiguration.h"
 #include "uReceita.h"
@@ -22,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QTreeWidgetItemIterator>
 
 #include <vector>
 
@@ -35,6 +40,8 @@ void SetBlackFont(QWidget* aWidget, int aPixelHeight) {
   lPalette.setColor(QPalette::WindowText, Qt::black);
   aWidget->setPalette(lPalette);
 }
+
+constexpr int kReceitaRole = Qt::UserRole;  // a node's recipe position in the book; -1 for a category
 
 }  // namespace
 
@@ -67,6 +74,11 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   OnTriggered(oUi->actAltResponsavel, this, &TfrmMain::actAltResponsavelClick);
   OnTriggered(oUi->actAlterarReceita, this, &TfrmMain::actAlterarReceitaClick);
   OnTriggered(oUi->actExcluirReceita, this, &TfrmMain::actExcluirReceitaClick);
+  OnTriggered(oUi->actBuscarReceitas, this, &TfrmMain::actBuscarReceitasClick);
+  OnTriggered(oUi->actImprimirReceita, this, &TfrmMain::actImprimirReceitaClick);
+  OnTriggered(oUi->actExportarPDF, this, &TfrmMain::actExportarPDFClick);
+  OnTriggered(oUi->actCustoReceita, this, &TfrmMain::actCustoReceitaClick);
+  OnTriggered(oUi->actListaCompras, this, &TfrmMain::actListaComprasClick);
   SetOnShow(this, [this] { FormShow(); });
 
   Guarded([this] { FormCreate(); });
@@ -128,6 +140,9 @@ void TfrmMain::CarregaArvore() {
   QList<QTreeWidgetItem*> lTopLevel;
   for (const TTreeNode& lNode : oArvore.Nodes()) {
     auto* lItem = new QTreeWidgetItem(QStringList{lNode.Text});
+    // The recipe a node stands for, so that a command reaches that very recipe, not the first of
+    // its title.
+    lItem->setData(0, kReceitaRole, lNode.Receita);
     if (lNode.Parent < 0)
       lTopLevel.append(lItem);
     else
@@ -239,6 +254,64 @@ void TfrmMain::actExportarReceitasClick() {
   }
   TFormScope<TfrmExportar> lForm(frmExportar);
   lForm->Execute(lLivro, lSelecionada);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The commands of the "Receitas" menu; they read the book and change nothing, so no Reload.
+// ---------------------------------------------------------------------------------------------
+
+const TReceita* TfrmMain::SelectedReceita(const QString& aRefusal) const {
+  if (!SelectedNode()) {
+    ShowInformation(QStringLiteral("Selecione uma receita."));
+    return nullptr;
+  }
+  QTreeWidgetItem* lNode = SelectedRecipeNode(aRefusal);
+  if (!lNode) return nullptr;
+  return oReceita->ListReceitas().Items(lNode->data(0, kReceitaRole).toInt());
+}
+
+void TfrmMain::SelectReceita(int aPosicao) {
+  for (QTreeWidgetItemIterator it(oUi->trvReceita); *it; ++it) {
+    if ((*it)->data(0, kReceitaRole).toInt() != aPosicao) continue;
+    oUi->trvReceita->setCurrentItem(*it);
+    oUi->trvReceita->scrollToItem(*it);
+    // The change handler shows the first recipe of the title; this one may be a later one.
+    oUi->edtReceita->setPlainText(FichaReceita(*oReceita->ListReceitas().Items(aPosicao)));
+    return;
+  }
+}
+
+void TfrmMain::actBuscarReceitasClick() {
+  int lPosicao;
+  {
+    TFormScope<TfrmBuscaReceitas> lForm(frmBuscaReceitas);
+    lPosicao = lForm->Execute(*oReceita);
+  }
+  if (lPosicao >= 0) SelectReceita(lPosicao);
+}
+
+void TfrmMain::actImprimirReceitaClick() {
+  const TReceita* lReceita = SelectedReceita(QStringLiteral("Não é possível imprimir categorias."));
+  if (lReceita) ImprimeTexto(lReceita->Titulo(), FichaReceita(*lReceita));
+}
+
+void TfrmMain::actExportarPDFClick() {
+  const TReceita* lReceita = SelectedReceita(QStringLiteral("Não é possível exportar categorias."));
+  if (lReceita) ExportaPDF(lReceita->Titulo(), FichaReceita(*lReceita));
+}
+
+void TfrmMain::actCustoReceitaClick() {
+  const TReceita* lReceita = SelectedReceita(QStringLiteral("Não é possível calcular o custo de categorias."));
+  if (!lReceita) return;
+  const TPrecos lPrecos = TDBConfig::GetInstance()->GetPrecosIngredientes();
+  TFormScope<TfrmCustoReceita> lForm(frmCustoReceita);
+  lForm->Execute(*lReceita, lPrecos);
+}
+
+void TfrmMain::actListaComprasClick() {
+  const TPrecos lPrecos = TDBConfig::GetInstance()->GetPrecosIngredientes();
+  TFormScope<TfrmListaCompras> lForm(frmListaCompras);
+  lForm->Execute(*oReceita, lPrecos);
 }
 
 // The backup of the book and its restore.

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QTreeWidgetItem;
+class TReceita;
 class TReceitaMain;
 
 namespace Ui {
@@ -50,6 +51,11 @@ private:
   void actCopiaSegurancaClick();
   void actRestaurarCopiaClick();
   void actSairClick();
+  void actBuscarReceitasClick();
+  void actImprimirReceitaClick();
+  void actExportarPDFClick();
+  void actCustoReceitaClick();
+  void actListaComprasClick();
 
   void Reload();
   // Runs a recipe command and then the Reload, also when an error leaves the command.
@@ -59,6 +65,11 @@ private:
   // The selected node for a command on a recipe: a category is refused with aRefusal in an
   // information box. Null when refused or when no node is selected.
   QTreeWidgetItem* SelectedRecipeNode(const QString& aRefusal) const;
+  // The recipe of the selected node, for the commands that only read it: a category is refused with
+  // aRefusal and no selection with its own box, as information. Null when refused.
+  const TReceita* SelectedReceita(const QString& aRefusal) const;
+  // Selects the node of the recipe at aPosicao in the book and shows that recipe's own sheet.
+  void SelectReceita(int aPosicao);
 
   std::unique_ptr<Ui::TfrmMain> oUi;
   std::unique_ptr<TReceitaMain> oReceita;

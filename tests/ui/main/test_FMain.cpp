@@ -491,7 +491,8 @@ TEST_F(TMainWindowTest, TheMenusHoldEveryItemInOrder) {
   EXPECT_EQ(lBar->objectName(), QStringLiteral("mnuMain"));
   QStringList lTop;
   for (QAction* a : lBar->actions()) lTop << (a->menu() ? a->menu()->objectName() : a->objectName()) + "=" + a->text();
-  EXPECT_EQ(lTop, QStringList({"actArquivo=Arquivo", "actOperacoes=Operações", "actSobre=Sobre..."}));
+  EXPECT_EQ(lTop, QStringList({"actArquivo=Arquivo", "actOperacoes=Operações", "actReceitas=Receitas",
+                               "actSobre=Sobre..."}));
   EXPECT_EQ(lItems(lMenu("actArquivo")->actions()),
             QStringList({"actCadastroReceita=Cadastrar Receita", "actCadastrarIngrediente=Cadastrar Ingrediente",
                          "actCadastrarResponsavel=Casdastrar Responsável", "N2=-",
@@ -503,10 +504,20 @@ TEST_F(TMainWindowTest, TheMenusHoldEveryItemInOrder) {
   EXPECT_EQ(lOperacoes, QStringList({"actIngrediente=Ingredientes", "Responsveis1=Responsáveis"}));
   EXPECT_EQ(lItems(lMenu("actIngrediente")->actions()), QStringList({"actAlterIngrediente=Alterar"}));
   EXPECT_EQ(lItems(lMenu("Responsveis1")->actions()), QStringList({"actAltResponsavel=Alterar"}));
-  EXPECT_EQ(lItems(Popup()->actions()),
+  EXPECT_EQ(lItems(lMenu("actReceitas")->actions()),
+            QStringList({"actBuscarReceitas=Buscar Receitas...", "actImprimirReceita=Imprimir Receita...",
+                         "actExportarPDF=Exportar Receita em PDF...", "actCustoReceita=Custo da Receita...",
+                         "actListaCompras=Lista de Compras..."}));
+  EXPECT_EQ(lItems(Popup()->actions()).mid(0, 2),
             QStringList({"actAlterarReceita=Alterar Receita", "actExcluirReceita=Excluir Receita"}));
+  EXPECT_EQ(lItems(Popup()->actions()).mid(3),
+            QStringList({"actImprimirReceita=Imprimir Receita...", "actCustoReceita=Custo da Receita..."}));
+  EXPECT_EQ(Popup()->actions().size(), 5);
+  EXPECT_TRUE(Popup()->actions().value(2)->isSeparator());
+  // Only the two new commands that have a usual key carry one.
+  const QHash<QString, QString> lShortcuts{{"actBuscarReceitas", "Ctrl+F"}, {"actImprimirReceita", "Ctrl+P"}};
   for (QAction* a : oForm->findChildren<QAction*>()) {
-    EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+    EXPECT_EQ(a->shortcut().toString(), lShortcuts.value(a->objectName())) << a->objectName().toStdString();
     EXPECT_FALSE(a->text().contains(QLatin1Char('&'))) << a->objectName().toStdString();
   }
 }

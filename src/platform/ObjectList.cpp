@@ -1,0 +1,6 @@
+#include "ObjectList.h"
+
+#include <string>
+
+EListError::EListError(int aIndex)
+    : std::out_of_range("List index out of bounds (" + std::to_string(aIndex) + ")"), oIndex(aIndex) {}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class TReceitaMain;
+class TAchadosModel;
+
+namespace Ui {
+class TfrmBuscaReceitas;
+}
+
+// Finds a recipe by the words typed: the list follows each keystroke, and Enter, a double click or
+// "Selecionar" chooses the recipe under the cursor.
+class TfrmBuscaReceitas : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit TfrmBuscaReceitas(QWidget* aParent = nullptr);
+  ~TfrmBuscaReceitas() override;
+
+  // Shows the dialog modally over aLivro; the position in the book of the recipe chosen, or -1
+  // when the dialog was closed without one.
+  int Execute(const TReceitaMain& aLivro);
+
+private:
+  void edtBuscaChange();
+  void Escolhe();
+  void btnFecharClick();
+
+  std::unique_ptr<Ui::TfrmBuscaReceitas> oUi;
+  std::unique_ptr<TAchadosModel> oAchados;
+  int oEscolhida = -1;
+};
+
+// The search while it is open.
+extern TfrmBuscaReceitas* frmBuscaReceitas;

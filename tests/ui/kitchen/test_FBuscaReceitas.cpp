@@ -1,0 +1,96 @@
+// Buscar Receitas from the main window: the list follows each keystroke, says where it matched,
+// and the recipe chosen is selected in the tree with its own sheet.
+#include "KitchenSteps.h"
+
+#include "Controls.h"
+#include "FBuscaReceitas.h"
+#include "FMain.h"
+#include "ModalDriver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace {
+
+// The rows of the result list: title, category, where.
+QList<QStringList> Found(QWidget* aForm) {
+  const QAbstractItemModel* lModel = Control<QTreeView>(aForm, "lstReceitas")->model();
+  QList<QStringList> lRows;
+  for (int r = 0; r < lModel->rowCount(); ++r) {
+    QStringList lRow;
+    for (int c = 0; c < lModel->columnCount(); ++c) lRow << lModel->index(r, c).data().toString();
+    lRows << lRow;
+  }
+  return lRows;
+}
+
+TEST_F(TKitchenTest, TheListFollowsEachKeystrokeAndSaysWhereItMatched) {
+  const struct {
+    const char* Typed;
+    QList<QStringList> Rows;
+    const char* Count;
+  } lCases[] = {
+      {"", {{"Bolo de fubá", "Dôces", ""}, {"Pão de queijo", "Salgados", ""}, {"Bolo de fubá", "Sem glúten", ""},
+            {"Água", "Sem glúten", ""}}, "4 receitas"},
+      {"FUBA", {{"Bolo de fubá", "Dôces", "título, ingrediente"}, {"Bolo de fubá", "Sem glúten", "título, ingrediente"}},
+       "2 receitas"},
+      {"leite agua", {{"Água", "Sem glúten", "título, ingrediente"}}, "1 receita"},
+      {"gluten", {{"Bolo de fubá", "Sem glúten", "categoria"}, {"Água", "Sem glúten", "categoria"}}, "2 receitas"},
+      {"preparo", {{"Bolo de fubá", "Dôces", "preparo"}, {"Pão de queijo", "Salgados", "preparo"},
+                   {"Bolo de fubá", "Sem glúten", "preparo"}, {"Água", "Sem glúten", "preparo"}}, "4 receitas"},
+      {"polvilho", {{"Pão de queijo", "Salgados", "ingrediente"}}, "1 receita"},
+      {"xyz", {}, "0 receitas"},
+  };
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmBuscaReceitas"), [&](QWidget* aForm) {
+    for (const auto& c : lCases) {
+      TypeIn(aForm, QStringLiteral("edtBusca"), QString::fromUtf8(c.Typed));
+      EXPECT_EQ(Found(aForm), c.Rows) << c.Typed;
+      EXPECT_EQ(Control<QLabel>(aForm, "lblContagem")->text(), QString::fromUtf8(c.Count)) << c.Typed;
+    }
+    ClickButton(aForm, QStringLiteral("btnFechar"));
+  });
+  Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Buscar Receitas...")); });
+  EXPECT_EQ(frmBuscaReceitas, nullptr);
+  EXPECT_TRUE(Tree()->selectedItems().isEmpty());  // closing chooses nothing
+}
+
+TEST_F(TKitchenTest, EnterOrADoubleClickSelectsTheChosenRecipesOwnNode) {
+  const struct {
+    const char* Case;
+    const char* Typed;
+    int Row;
+    bool DoubleClick;
+    const char* Categoria;
+  } lCases[] = {
+      {"Enter in the box takes the first row", "bolo", 0, false, "Dôces"},
+      {"the second recipe of one title is that one, not the first", "bolo", 1, true, "Sem glúten"},
+      {"Enter in the list takes the row under the cursor", "bolo", 1, false, "Sem glúten"},
+  };
+  for (const auto& c : lCases) {
+    TModalDriver lDriver;
+    lDriver.On(QStringLiteral("frmBuscaReceitas"), [&](QWidget* aForm) {
+      TypeIn(aForm, QStringLiteral("edtBusca"), QString::fromUtf8(c.Typed));
+      auto* lList = Control<QTreeView>(aForm, "lstReceitas");
+      if (c.DoubleClick) {
+        DoubleClick(lList->viewport(), lList->visualRect(lList->model()->index(c.Row, 0)).center());
+      } else if (c.Row == 0) {
+        QTest::keyClick(Control<QLineEdit>(aForm, "edtBusca"), Qt::Key_Return);
+      } else {
+        lList->setFocus();
+        for (int i = 0; i < c.Row; ++i) QTest::keyClick(lList, Qt::Key_Down);
+        QTest::keyClick(lList, Qt::Key_Return);
+      }
+    });
+    Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Buscar Receitas...")); });
+    const auto lSelected = Tree()->selectedItems();
+    ASSERT_EQ(lSelected.size(), 1) << c.Case;
+    EXPECT_EQ(lSelected[0], Node(QString::fromUtf8(c.Categoria), QStringLiteral("Bolo de fubá"))) << c.Case;
+    EXPECT_EQ(Sheet().split(QLatin1Char('\n')).value(4), QString::fromUtf8(c.Categoria)) << c.Case;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Lista de Compras from the main window: recipes checked and scaled, the summed rows, the filter,
+// the copy as plain text, and its print and PDF.
+#include "KitchenSteps.h"
+
+#include "Controls.h"
+#include "FListaCompras.h"
+#include "FMain.h"
+#include "ModalDriver.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QList<QStringList> Shown(QWidget* aForm) { return GridRows(aForm, "grdLista"); }
+
+QTreeWidgetItem* Recipe(QWidget* aForm, int aRow) { return Control<QTreeWidget>(aForm, "lstReceitas")->topLevelItem(aRow); }
+
+// Clicks a recipe's check box, as a user does.
+void Check(QWidget* aForm, int aRow) {
+  auto* lList = Control<QTreeWidget>(aForm, "lstReceitas");
+  const QRect lRect = lList->visualItemRect(Recipe(aForm, aRow));
+  // The check box sits at the start of the first column.
+  QTest::mouseClick(lList->viewport(), Qt::LeftButton, {}, QPoint(lRect.left() + 12, lRect.center().y()));
+}
+
+// Opens the servings box of a recipe with a double click, types aServings and confirms with Enter.
+void TypeServings(QWidget* aForm, int aRow, int aServings) {
+  auto* lList = Control<QTreeWidget>(aForm, "lstReceitas");
+  const QModelIndex lCell = lList->model()->index(aRow, 1);
+  DoubleClick(lList->viewport(), lList->visualRect(lCell).center());
+  QSpinBox* lBox = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (lBox = qobject_cast<QSpinBox*>(lList->indexWidget(lCell))) != nullptr; }));
+  lBox->selectAll();
+  QTest::keyClicks(lBox, QString::number(aServings));
+  QTest::keyClick(lBox, Qt::Key_Return);
+  // The view takes the value from its editor on its next turn of the event loop.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Recipe(aForm, aRow)->text(1) == QString::number(aServings); }));
+}
+
+TEST_F(TKitchenTest, TwoRecipesSharingIngredientsGiveOneSummedRowAndServingsScaleEachFirst) {
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmListaCompras"), [&](QWidget* aForm) {
+    EXPECT_EQ(Shown(aForm), QList<QStringList>());
+    EXPECT_EQ(Control<QLabel>(aForm, "lblTotal")->text(), Reais("0,00"));
+    EXPECT_EQ(Recipe(aForm, 0)->text(1), QStringLiteral("12"));
+    EXPECT_EQ(Recipe(aForm, 3)->text(1), QStringLiteral("—"));  // Água has no yield
+    Check(aForm, 0);
+    Check(aForm, 1);
+    // 0,75 l of milk costs 3,7425: summed first, rounded once.
+    EXPECT_EQ(Shown(aForm), (QList<QStringList>{{"2,00", "xícara", "Fubá", Reais("2,50")},
+                                               {"0,75", "l", "Leite", Reais("3,74")},
+                                               {"5,00", "un", "Ovo", Reais("3,75")},
+                                               {"500,00", "g", "Polvilho", Reais("10,00")}}));
+    EXPECT_EQ(Control<QLabel>(aForm, "lblTotal")->text(), Reais("19,99"));
+    TypeServings(aForm, 0, 24);
+    TypeServings(aForm, 1, 3);
+    EXPECT_EQ(Shown(aForm), (QList<QStringList>{{"4,00", "xícara", "Fubá", Reais("5,00")},
+                                               {"1,13", "l", "Leite", Reais("5,61")},
+                                               {"7,00", "un", "Ovo", Reais("5,25")},
+                                               {"250,00", "g", "Polvilho", Reais("5,00")}}));
+    EXPECT_EQ(Control<QLabel>(aForm, "lblTotal")->text(), Reais("20,86"));
+    ClickButton(aForm, QStringLiteral("btnCopiar"));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "4,00 xícara - Fubá - " + Reais("5,00") + "\n1,13 l - Leite - " + Reais("5,61") + "\n7,00 un - Ovo - " +
+                  Reais("5,25") + "\n250,00 g - Polvilho - " + Reais("5,00") + "\nTotal: " + Reais("20,86") + "\n");
+    Check(aForm, 0);  // unchecked again
+    EXPECT_EQ(Shown(aForm).size(), 3);
+    ClickButton(aForm, QStringLiteral("btnFechar"));
+  });
+  Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Lista de Compras...")); });
+  EXPECT_EQ(frmListaCompras, nullptr);
+}
+
+TEST_F(TKitchenTest, TheFilterHidesOtherRecipesAndKeepsTheirChecks) {
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmListaCompras"), [&](QWidget* aForm) {
+    Check(aForm, 1);
+    TypeIn(aForm, QStringLiteral("edtFiltro"), QStringLiteral("BOLO FUBA"));
+    QStringList lShown;
+    for (int i = 0; i < 4; ++i)
+      if (!Recipe(aForm, i)->isHidden()) lShown << Recipe(aForm, i)->text(0);
+    EXPECT_EQ(lShown, (QStringList{"Bolo de fubá", "Bolo de fubá"}));
+    EXPECT_EQ(Shown(aForm).size(), 3);  // Pão de queijo, hidden, is still on the list
+    CloseForm(aForm);
+  });
+  Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Lista de Compras...")); });
+}
+
+TEST_F(TKitchenTest, TheListIsPrintedAndExportedInPdf) {
+  const QTemporaryDir lDir;
+  const QString lArquivo = lDir.filePath(QStringLiteral("compras.pdf"));
+  QString lProposed;
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmListaCompras"), [&](QWidget* aForm) {
+    Check(aForm, 1);
+    ClickButton(aForm, QStringLiteral("btnImprimir"));
+    ClickButton(aForm, QStringLiteral("btnExportarPDF"));
+    CloseForm(aForm);
+  });
+  lDriver.On(QStringLiteral("dlgImprimir"), CloseForm);
+  lDriver.On(QStringLiteral("dlgExportarPDF"), SaveAs(lArquivo, lProposed));
+  Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Lista de Compras...")); });
+  EXPECT_EQ(lProposed, QStringLiteral("Lista de Compras.pdf"));
+  const QString lPdf = PdfText(lArquivo);
+  for (const QString& lLine : {QStringLiteral("Lista de Compras"), "500,00 g - Polvilho - " + Reais("10,00"),
+                               "0,25 l - Leite - " + Reais("1,25"), "Total: " + Reais("12,75")})
+    EXPECT_TRUE(lPdf.contains(lLine.simplified())) << lLine.toStdString() << " in " << lPdf.toStdString();
+}
+
+}  // namespace
