@@ -116,7 +116,14 @@ void TfrmReceita::Alterar(const TReceita* aReceita) {
   oID = aReceita->ID();
   oUi->edtTitulo->setText(aReceita->Titulo());
   oUi->edtRendimento->setText(QString::number(aReceita->Rendimeneto()));
-  oUi->cmbCategoria->setCurrentIndex(oUi->cmbCategoria->findText(aReceita->Categoria(), Qt::MatchFixedString));
+  // A category stored by another program or version stays the recipe's: it joins the seven as an
+  // eighth item, selected, instead of being cleared by a save that never touched it.
+  int lCategoria = oUi->cmbCategoria->findText(aReceita->Categoria(), Qt::MatchFixedString);
+  if (lCategoria < 0 && !aReceita->Categoria().isEmpty()) {
+    oUi->cmbCategoria->addItem(aReceita->Categoria());
+    lCategoria = oUi->cmbCategoria->count() - 1;
+  }
+  oUi->cmbCategoria->setCurrentIndex(lCategoria);
   oUi->cmbResponsavel->setCurrentIndex(oUi->cmbResponsavel->findText(aReceita->Responsavel(), Qt::MatchFixedString));
   oUi->mmoPreparo->setPlainText(BoxText(aReceita->Preparo()));
   oUi->mmoOBS->setPlainText(BoxText(aReceita->Obs()));

@@ -602,7 +602,8 @@ TEST_F(TReceitaTest, SameIngredientTwiceLoadsBackAsOneSummedLine) {
 }
 
 // On alteration the category and the responsible person are found ignoring letter case; a stored
-// category that is not one of the seven leaves none, and saving then hands on the empty text.
+// category that is not one of the seven joins them as an eighth item, selected, and saving keeps
+// it; an empty one leaves none, and saving then hands on the empty text.
 TEST_F(TReceitaTest, AlterationSelectsCategoryAndResponsibleIgnoringCase) {
   const int lOutraMaria = AddResponsavel(QStringLiteral("maria"));
   const struct {
@@ -610,14 +611,15 @@ TEST_F(TReceitaTest, AlterationSelectsCategoryAndResponsibleIgnoringCase) {
     const char* Responsavel;
     const char* ShownCategoria;  // nullptr: nothing selected
     const char* ShownResponsavel;
+    int CategoryItems;
   } lCases[] = {
-      {"Salgados", "João", "Salgados", "João"},
-      {"salgados", "JOÃO", "Salgados", "João"},
-      {"DÔCES", "joão", "Dôces", "João"},
-      {"fast FOOD", "Ana", "Fast food", nullptr},
-      {"Bolos", "Maria", nullptr, "*"},
-      {"", "", nullptr, nullptr},
-      {"Salgados ", "João ", nullptr, nullptr},
+      {"Salgados", "João", "Salgados", "João", 7},
+      {"salgados", "JOÃO", "Salgados", "João", 7},
+      {"DÔCES", "joão", "Dôces", "João", 7},
+      {"fast FOOD", "Ana", "Fast food", nullptr, 7},
+      {"Bolos", "Maria", "Bolos", "*", 8},
+      {"", "", nullptr, nullptr, 7},
+      {"Salgados ", "João ", "Salgados ", nullptr, 8},
   };
   QStringList lNames, lIDs;
   TDBConfig::GetInstance()->SearchRespForCombo(lNames, lIDs);
@@ -634,10 +636,13 @@ TEST_F(TReceitaTest, AlterationSelectsCategoryAndResponsibleIgnoringCase) {
     lReceita.SetCategoria(QString::fromUtf8(c.Categoria));
     lReceita.SetResponsavel(QString::fromUtf8(c.Responsavel));
     QString lCategoria, lResponsavel;
+    QStringList lCategoryItems;
     int lCategoriaIndex = 99, lResponsavelIndex = 99;
     TModalDriver lDriver;
     lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
       TfrmReceita* lEditor = Editor(aForm);
+      for (int i = 0; i < Control<QComboBox>(lEditor, "cmbCategoria")->count(); ++i)
+        lCategoryItems << Control<QComboBox>(lEditor, "cmbCategoria")->itemText(i);
       lCategoriaIndex = Control<QComboBox>(lEditor, "cmbCategoria")->currentIndex();
       lCategoria = Control<QComboBox>(lEditor, "cmbCategoria")->currentText();
       lResponsavelIndex = Control<QComboBox>(lEditor, "cmbResponsavel")->currentIndex();
@@ -646,6 +651,13 @@ TEST_F(TReceitaTest, AlterationSelectsCategoryAndResponsibleIgnoringCase) {
       ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
     });
     Run(lDriver, &lReceita);
+    // The seven stay first, in their order; an eighth is the stored category itself.
+    ASSERT_EQ(lCategoryItems.size(), c.CategoryItems);
+    EXPECT_EQ(lCategoryItems.mid(0, 7), (QStringList{"Dôces", "Salgados", "Bebidas", "Tira-gostos", "Quitutes",
+                                                     "Fast food", "Receitas especiais"}));
+    if (c.CategoryItems == 8) {
+      EXPECT_EQ(lCategoriaIndex, 7);
+    }
     if (c.ShownCategoria) {
       EXPECT_EQ(lCategoria, QString::fromUtf8(c.ShownCategoria));
     } else {
