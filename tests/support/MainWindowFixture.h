@@ -3,7 +3,7 @@
 
 #include "Controls.h"
 #include "DatabaseFixture.h"
-#include "FMain.h"
+#include "ui/main/FMain.h"
 
 #include <QTest>
 #include <QTreeWidget>

@@ -1,11 +1,11 @@
-#include "FExportar.h"
+#include "ui/exchange/FExportar.h"
 
 #include "ui_FExportar.h"
 
-#include "Ask.h"
-#include "Dialogs.h"
-#include "Forms.h"
-#include "Handlers.h"
+#include "ui/common/Ask.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
 
 #include "exchange/RecipeFile.h"
 #include "exchange/TextFile.h"

@@ -1,13 +1,13 @@
-#include "FImportar.h"
+#include "ui/exchange/FImportar.h"
 
 #include "ui_FImportar.h"
 
-#include "Ask.h"
-#include "Dialogs.h"
-#include "Forms.h"
-#include "Handlers.h"
-#include "uDBConfiguration.h"
-#include "uImportacao.h"
+#include "ui/common/Ask.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
+#include "data/uDBConfiguration.h"
+#include "data/uImportacao.h"
 
 #include "exchange/TextFile.h"
 

@@ -1,9 +1,9 @@
 // The main window's import and export of recipe files, driven through its menu and dialogs as a
 // user would: an import ends with the tree reloaded, a file that cannot be read changes nothing,
 // and an export writes the book or the selected recipe.
-#include "FExportar.h"
-#include "FImportar.h"
-#include "FMain.h"
+#include "ui/exchange/FExportar.h"
+#include "ui/exchange/FImportar.h"
+#include "ui/main/FMain.h"
 
 #include "Controls.h"
 #include "MainWindowFixture.h"
@@ -11,7 +11,7 @@
 #include "ModalDriver.h"
 #include "QtPrint.h"
 #include "RecipeProbe.h"
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include "exchange/RecipeFile.h"
 
