@@ -75,6 +75,15 @@ int TDatabaseFixture::AddReceita(const TReceitaRow& aReceita) {
   return lID;
 }
 
+QStringList TDatabaseFixture::StoredLines(int aReceitaID) {
+  QStringList lLines;
+  for (const auto& lRow : Rows(QStringLiteral("select INGREDIENTES_ID, QUANTIDADE from ReceitaFinal "
+                                              "where RECEITA_ID = %1 order by ID")
+                                   .arg(aReceitaID)))
+    lLines << QStringLiteral("%1:%2").arg(lRow.at(0).toInt()).arg(lRow.at(1).toDouble(), 0, 'f', 2);
+  return lLines;
+}
+
 QStringList TDatabaseFixture::SortedNames(TSimpleDataSet& aDataSet) {
   QStringList lNames;
   for (aDataSet.First(); !aDataSet.Eof(); aDataSet.Next()) lNames << aDataSet.FieldByName(QStringLiteral("NOME")).AsString();

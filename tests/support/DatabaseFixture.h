@@ -50,6 +50,8 @@ protected:
   };
   // Stores aReceita and gives its identifier.
   int AddReceita(const TReceitaRow& aReceita);
+  // The stored lines of a recipe as "ingredient:quantity", in the order they were stored.
+  QStringList StoredLines(int aReceitaID);
 
   // Every row of every table, as text, to show that an operation changed nothing it should not.
   QMap<QString, QStringList> Snapshot();
