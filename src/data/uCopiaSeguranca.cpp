@@ -93,7 +93,6 @@ bool TCopiaSeguranca::BackupReceitas(const QString& aFile, const TServiceManager
   try {
     lServices.Backup(Book(), aFile, aOnLine);
   } catch (const EDatabaseError& e) {
-    QFile::remove(aFile);
     ShowErrorBox(QStringLiteral("Não foi possível gravar a cópia de segurança \"%1\".\n\n%2").arg(aFile, e.Message()));
     return false;
   }

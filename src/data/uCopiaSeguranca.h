@@ -31,8 +31,8 @@ public:
   // A line of output that starts the next step.
   static bool IsStepLine(const QString& aLine);
 
-  // Writes a backup of the book to aFile. A failure shows its error box, removes what was written
-  // and gives false.
+  // Writes a backup of the book to aFile. A failure shows its error box, leaves aFile as it was and
+  // gives false.
   bool BackupReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine = {});
   // Restores aFile into a new file beside the book, opens it, and swaps it in for the book. A
   // backup that cannot be restored shows its error box and gives false with the book unchanged.

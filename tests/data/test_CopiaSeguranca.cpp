@@ -150,6 +150,20 @@ TEST_F(TCopiaSegurancaTest, ABackupThatCannotBeWrittenSaysWhereAndLeavesNoFile) 
   EXPECT_FALSE(QFileInfo::exists(lTarget));
 }
 
+TEST_F(TCopiaSegurancaTest, AFailedBackupLeavesAnOlderBackupOfThatNameAsItWas) {
+  QFile lOlder(File("copia.fbk"));
+  ASSERT_TRUE(lOlder.open(QIODevice::WriteOnly));
+  lOlder.write("a backup of last week");
+  lOlder.close();
+  // The engine cannot make its file where a folder stands.
+  ASSERT_TRUE(QDir(Root()).mkpath(QStringLiteral("copia.fbk.parcial/ocupado")));
+
+  EXPECT_FALSE(Copia().BackupReceitas(File("copia.fbk")));
+  ASSERT_EQ(Messages.size(), 1);
+  ASSERT_TRUE(lOlder.open(QIODevice::ReadOnly));
+  EXPECT_EQ(lOlder.readAll(), QByteArray("a backup of last week"));
+}
+
 TEST_F(TCopiaSegurancaTest, TheEmbeddedBookIsNoServerBook) { EXPECT_FALSE(Copia().IsServerMode()); }
 
 TEST(TCopiaSegurancaNames, DefaultFileNameCarriesTheDay) {

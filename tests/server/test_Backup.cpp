@@ -1,5 +1,5 @@
-// The backup and restore of a book that a server holds: the server writes the backup, and a copy
-// of the program refuses to restore, since the server's files are its owner's.
+// The backup and restore of a book that a server holds: the program writes the backup the server
+// sends, and refuses to restore, since the server's files are its owner's.
 #include "ServerFixture.h"
 #include "FMain.h"
 #include "MenuDriver.h"
@@ -8,6 +8,8 @@
 #include "uCopiaSeguranca.h"
 #include "uDBConfiguration.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTest>
@@ -60,10 +62,16 @@ TEST_F(TServerBackupTest, TheDataLayerRefusesToRestoreOnTheServerToo) {
   EXPECT_FALSE(QFileInfo::exists(TCopiaSeguranca::PreviousFileName(DatabaseFile())));
 }
 
-TEST_F(TServerBackupTest, TheServerWritesABackupThatRestores) {
-  ASSERT_TRUE(TCopiaSeguranca(*TDBConfig::GetInstance()).BackupReceitas(File("servidor.fbk")));
+TEST_F(TServerBackupTest, ABackupThroughTheServerGoesWhereOnlyTheUserMayWriteAndRestores) {
+  // A folder the server's user cannot reach when the server runs as another user.
+  ASSERT_TRUE(QDir(Root()).mkdir(QStringLiteral("privada")));
+  ASSERT_TRUE(QFile::setPermissions(File("privada"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  QStringList lProgress;
+  ASSERT_TRUE(TCopiaSeguranca(*TDBConfig::GetInstance())
+                  .BackupReceitas(File("privada/servidor.fbk"), [&](const QString& aLine) { lProgress << aLine; }));
   EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.isEmpty() ? QString() : Messages.first().Text);
-  ASSERT_TRUE(QFileInfo::exists(File("servidor.fbk")));
+  EXPECT_FALSE(lProgress.isEmpty()) << "the size written so far";
+  ASSERT_TRUE(QFile::copy(File("privada/servidor.fbk"), File("servidor.fbk")));
 
   // The server's owner restores it, through the same services.
   TServiceManager(QStringLiteral("SYSDBA"), ServerPassword(ServerStateDir()), true)

@@ -14,6 +14,10 @@
 
 // A fresh copy of the built RECEITA.gdb in a temporary Bin/Data tree, with TDBConfig pointed at it
 // and every message box captured instead of shown.
+// A temporary folder whose name does not end in "bin": every "Bin/" of the program's path, letter
+// case ignored, is replaced on the way to its book, so a random name ending so would lose the book.
+QTemporaryDir BookFolder();
+
 class TDatabaseFixture : public ::testing::Test {
 protected:
   void SetUp() override;
@@ -44,6 +48,6 @@ protected:
   QList<TMessageBoxRequest> Messages;  // every box the code under test showed
 
 private:
-  QTemporaryDir oRoot;
+  QTemporaryDir oRoot{BookFolder()};
   TMessageHandler oPreviousHandler;
 };

@@ -5,6 +5,11 @@
 #include "SqlConnection.h"
 
 #include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <vector>
 
@@ -17,11 +22,16 @@ namespace {
 // Reads the service's output a line at a time until it ends. A restore reads its backup through
 // the service's standard input, fed here from aInput as the service asks for it: the backup tool then
 // sees the true end of the data, where a file it opens itself that ends early makes it ask the console
-// of this process for the next volume.
-void Converse(IService* aService, ThrowStatusWrapper* aStatus, QIODevice* aInput,
+// of this process for the next volume. A backup to the service's standard output gives its data
+// instead of lines; they go to aOutput.
+void Converse(IService* aService, ThrowStatusWrapper* aStatus, QIODevice* aInput, QIODevice* aOutput,
               const TServiceManager::TLineHandler& aOnLine) {
-  const unsigned char lItems[] = {isc_info_svc_line, isc_info_svc_stdin};
-  unsigned char lBuffer[16384];
+  const unsigned char lLineItems[] = {isc_info_svc_line, isc_info_svc_stdin};
+  const unsigned char lDataItems[] = {isc_info_svc_to_eof};
+  const unsigned char* lItems = aOutput ? lDataItems : lLineItems;
+  const unsigned lItemCount = aOutput ? sizeof lDataItems : sizeof lLineItems;
+  unsigned char lBuffer[32768];
+  qint64 lWritten = 0;
   std::vector<unsigned char> lSend;
   unsigned lWanted = 0;
   for (;;) {
@@ -34,7 +44,7 @@ void Converse(IService* aService, ThrowStatusWrapper* aStatus, QIODevice* aInput
       lSend.push_back(static_cast<unsigned char>((lChunk.size() >> 8) & 0xFF));
       lSend.insert(lSend.end(), lChunk.begin(), lChunk.end());
     }
-    aService->query(aStatus, static_cast<unsigned>(lSend.size()), lSend.data(), sizeof lItems, lItems, sizeof lBuffer,
+    aService->query(aStatus, static_cast<unsigned>(lSend.size()), lSend.data(), lItemCount, lItems, sizeof lBuffer,
                     lBuffer);
     bool lMore = false;
     lWanted = 0;
@@ -51,6 +61,17 @@ void Converse(IService* aService, ThrowStatusWrapper* aStatus, QIODevice* aInput
           const QString lText = QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<qsizetype>(lLength));
           if (aOnLine)
             for (const QString& lLine : lText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) aOnLine(lLine.trimmed());
+        }
+        p += lLength;
+      } else if (lItem == isc_info_svc_to_eof && aOutput) {
+        const auto lLength = static_cast<unsigned>(isc_vax_integer(reinterpret_cast<const char*>(p), 2));
+        p += 2;
+        if (lLength > 0) {
+          lMore = true;
+          if (aOutput->write(reinterpret_cast<const char*>(p), lLength) != lLength)
+            throw EDatabaseError(QStringLiteral("Não foi possível gravar a cópia: %1").arg(aOutput->errorString()));
+          lWritten += lLength;
+          if (aOnLine) aOnLine(QStringLiteral("%1 kB").arg(lWritten / 1024));
         }
         p += lLength;
       } else if (lItem == isc_info_svc_stdin) {
@@ -73,18 +94,43 @@ TServiceManager::TServiceManager(const QString& aUserName, const QString& aPassw
     : oUserName(aUserName), oPassword(aPassword), oThroughServer(aThroughServer) {}
 
 void TServiceManager::Backup(const QString& aDatabase, const QString& aBackupFile, const TLineHandler& aOnLine) const {
-  Run(isc_action_svc_backup, aDatabase, aBackupFile, nullptr, aOnLine);
+  if (oThroughServer) {
+    // The server's user may not reach the folder named here: the data comes to this process, which
+    // writes the file as the user who asked for it.
+    QSaveFile lOutput(aBackupFile);
+    if (!lOutput.open(QIODevice::WriteOnly))
+      throw EDatabaseError(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
+    Run(isc_action_svc_backup, aDatabase, QStringLiteral("stdout"), nullptr, &lOutput, aOnLine);
+    if (!lOutput.commit())
+      throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
+    return;
+  }
+  // The engine writes a file of its own beside the one named, which replaces that one only when
+  // the backup is whole: a failure leaves an older backup of that name as it was.
+  const QString lPartial = aBackupFile + QStringLiteral(".parcial");
+  QFile::remove(lPartial);
+  try {
+    Run(isc_action_svc_backup, aDatabase, lPartial, nullptr, nullptr, aOnLine);
+  } catch (...) {
+    QFile::remove(lPartial);
+    throw;
+  }
+  if (std::rename(QFile::encodeName(lPartial).constData(), QFile::encodeName(aBackupFile).constData()) != 0) {
+    const QString lReason = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(lPartial);
+    throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(aBackupFile, lReason));
+  }
 }
 
 void TServiceManager::Restore(const QString& aBackupFile, const QString& aDatabase, const TLineHandler& aOnLine) const {
   QFile lInput(aBackupFile);
   if (!lInput.open(QIODevice::ReadOnly))
     throw EDatabaseError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(aBackupFile, lInput.errorString()));
-  Run(isc_action_svc_restore, aDatabase, QStringLiteral("stdin"), &lInput, aOnLine);
+  Run(isc_action_svc_restore, aDatabase, QStringLiteral("stdin"), &lInput, nullptr, aOnLine);
 }
 
 void TServiceManager::Run(unsigned char aAction, const QString& aDatabase, const QString& aBackupFile,
-                          QIODevice* aInput, const TLineHandler& aOnLine) const {
+                          QIODevice* aInput, QIODevice* aOutput, const TLineHandler& aOnLine) const {
   FbEnsureLockFolder();
   TFbRef<IStatus> lOwnedStatus(FbMaster()->getStatus());
   ThrowStatusWrapper lStatus(lOwnedStatus.Get());
@@ -105,7 +151,8 @@ void TServiceManager::Run(unsigned char aAction, const QString& aDatabase, const
     lStart->insertTag(&lStatus, aAction);
     lStart->insertString(&lStatus, isc_spb_dbname, aDatabase.toUtf8().constData());
     lStart->insertString(&lStatus, isc_spb_bkp_file, aBackupFile.toUtf8().constData());
-    lStart->insertTag(&lStatus, isc_spb_verbose);
+    // Verbose lines would be mixed into a backup that comes as data.
+    if (!aOutput) lStart->insertTag(&lStatus, isc_spb_verbose);
     // A restore never replaces a file: it makes a new one.
     if (aAction == isc_action_svc_restore) lStart->insertInt(&lStatus, isc_spb_options, isc_spb_res_create);
 
@@ -113,7 +160,7 @@ void TServiceManager::Run(unsigned char aAction, const QString& aDatabase, const
     TFbRef<IService> lService(lProvider->attachServiceManager(&lStatus, "service_mgr", lAttach->getBufferLength(&lStatus),
                                                               lAttach->getBuffer(&lStatus)));
     lService->start(&lStatus, lStart->getBufferLength(&lStatus), lStart->getBuffer(&lStatus));
-    Converse(lService.Get(), &lStatus, aInput, aOnLine);
+    Converse(lService.Get(), &lStatus, aInput, aOutput, aOnLine);
     lService.End([&](IService* aService) { aService->detach(&lStatus); });
   } catch (const FbException& e) {
     RaiseFbStatus(e.getStatus());

@@ -8,8 +8,9 @@ class QIODevice;
 
 // Firebird's service manager: the engine's own backup (.fbk) and restore of a database file.
 // Without a server the embedded engine runs the services inside this process; with FIREBIRD naming a
-// server's client folder, or when asked to go through the server, the server runs them and reads and
-// writes the files itself. Every failure is an EDatabaseError with the library's own text.
+// server's client folder, or when asked to go through the server, the server runs them on its own
+// database files, while the backup files are read and written here. Every failure is an
+// EDatabaseError with the library's own text.
 class TServiceManager {
 public:
   // One line of the service's verbose output, as it arrives.
@@ -17,7 +18,8 @@ public:
 
   TServiceManager(const QString& aUserName, const QString& aPassword, bool aThroughServer = false);
 
-  // Writes a backup of aDatabase to aBackupFile, replacing the file.
+  // Writes a backup of aDatabase to aBackupFile, replacing the file only once the backup is whole.
+  // Through a server this process writes the file; its output then tells the size written so far.
   void Backup(const QString& aDatabase, const QString& aBackupFile, const TLineHandler& aOnLine = {}) const;
   // Restores aBackupFile into aDatabase, a file that must not exist yet. This process reads the
   // backup, also when a server writes the database.
@@ -25,7 +27,7 @@ public:
 
 private:
   void Run(unsigned char aAction, const QString& aDatabase, const QString& aBackupFile, QIODevice* aInput,
-           const TLineHandler& aOnLine) const;
+           QIODevice* aOutput, const TLineHandler& aOnLine) const;
 
   QString oUserName;
   QString oPassword;
