@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local/opt/Mexolar
 GROUP ?= users
 
-.PHONY: run test build deps bench fuzz clean install
+.PHONY: run test build deps bench fuzz clean install sanitize
 
 deps:
 	@bash scripts/install-deps
@@ -20,6 +20,18 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer in its own folder.
+# Leaks that the Firebird client and Qt keep to the end of a process are theirs and are
+# suppressed (tests/sanitize/lsan.supp); any report of our own fails its test.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMEXOLAR_SANITIZE=ON -DMEXOLAR_BENCH=OFF >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
 # Root installing from a build made by its owner installs that build without touching it.
 install:

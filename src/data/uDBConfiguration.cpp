@@ -82,6 +82,37 @@ TSQLConnection& TDBConfig::Connection() const {
   return *oSQLConnection;
 }
 
+void TDBConfig::RequireFit(const char* aTable, std::initializer_list<TTextField> aFields) {
+  for (const TTextField& f : aFields) {
+    const TColumnInfo* lColumn = Connection().Column(QString::fromLatin1(aTable), QString::fromLatin1(f.Column));
+    if (!lColumn || lColumn->CharacterLength <= 0) continue;
+    // The database drops blanks past a column's end without a word, and checks the length only
+    // after that: so blanks that end a text may run past it, and anything else past it is refused
+    // here, since the database would sometimes store it cut.
+    qsizetype lEnd = f.Text.size();
+    while (lEnd > 0 && f.Text.at(lEnd - 1) == QLatin1Char(' ')) --lEnd;
+    const int lLength = CharacterCount(f.Text.left(lEnd));
+    if (lLength > lColumn->CharacterLength)
+      throw EDatabaseError(QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres; o texto tem %3.")
+                               .arg(QString::fromUtf8(f.Label))
+                               .arg(lColumn->CharacterLength)
+                               .arg(lLength));
+  }
+}
+
+void TDBConfig::RequireIngredienteFit(const QString& aIngrediente, const QString& aUnidade) {
+  RequireFit("Ingrediente",
+             {{"Nome", "Descrição do Ingrediente", aIngrediente}, {"Unidade", "Unidade de medida", aUnidade}});
+}
+
+void TDBConfig::RequireResponsavelFit(const QString& aNome, const QString& aTel, const QString& aEmail,
+                                      const QString& aLogin) {
+  RequireFit("Responsavel", {{"Nome", "Nome", aNome},
+                             {"Telefone", "Telefone", aTel},
+                             {"Email", "E-Mail", aEmail},
+                             {"Login", "Usuário", aLogin}});
+}
+
 bool TDBConfig::ExecuteOne(const QString& aSQL, const QString& aMessage) {
   if (Connection().ExecuteDirect(aSQL) == 1) return true;
   ShowErrorBox(aMessage);
@@ -215,6 +246,7 @@ bool TDBConfig::CarregaReceitas(TReceitaMain* aReceitaMain) {
 bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
                             const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
                             const QString& aObs) {
+  RequireFit("Receita", {{"Descricao", "Título da receita", aTitulo}, {"Categoria", "Categoria", aCategoria}});
   const int lRendimento = ReceitaInteger(aRendimento);
   const int lResponsavel = ReceitaInteger(aResponsavel);
   const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
@@ -238,6 +270,7 @@ bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTi
 bool TDBConfig::UpdateReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
                               const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
                               const QString& aObs, int aID) {
+  RequireFit("Receita", {{"Descricao", "Título da receita", aTitulo}, {"Categoria", "Categoria", aCategoria}});
   const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
 
   // One transaction: a rewrite that stops (say on a yield the database cannot convert) leaves the
@@ -296,11 +329,13 @@ QString TDBConfig::SearchIngredientesSQL(const QString& aBusca) {
 }
 
 bool TDBConfig::SaveIngrediente(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
+  RequireIngredienteFit(aIngrediente, aUnidade);
   return ExecuteOne(SaveIngredienteSQL(aIngrediente, aUnidade, aPreco),
                     QStringLiteral("Não foi possível realizar a gravação do Ingrediente."));
 }
 
 bool TDBConfig::AlterIngrediente(int aId, const QString& aIngrediente, const QString& aUnidade, double aPreco) {
+  RequireIngredienteFit(aIngrediente, aUnidade);
   return ExecuteOne(AlterIngredienteSQL(aId, aIngrediente, aUnidade, aPreco),
                     QStringLiteral("Não foi possível alterar Ingrediente."));
 }
@@ -360,6 +395,7 @@ QString TDBConfig::SearchRespSQL(const QString& aBusca) {
 
 bool TDBConfig::SaveResponsavel(const QString& aNome, const QString& aSenha, const QString& aTel,
                                 const QString& aEmail, const QString& aLogin, bool aIsUser) {
+  RequireResponsavelFit(aNome, aTel, aEmail, aLogin);
   // Hashed first: a hash that fails raises before anything is written.
   return ExecuteOne(SaveResponsavelSQL(aNome, HashSenha(aSenha), aTel, aEmail, aLogin, aIsUser, QDate::currentDate()),
                     QStringLiteral("Não foi possível realizar a gravação do Responsável."));
@@ -367,6 +403,7 @@ bool TDBConfig::SaveResponsavel(const QString& aNome, const QString& aSenha, con
 
 bool TDBConfig::AlterReponsavel(int aId, const QString& aNome, const QString& aSenha, const QString& aTel,
                                 const QString& aEmail, const QString& aLogin, bool aIsUser) {
+  RequireResponsavelFit(aNome, aTel, aEmail, aLogin);
   return ExecuteOne(AlterReponsavelSQL(aId, aNome, HashSenha(aSenha), aTel, aEmail, aLogin, aIsUser),
                     QStringLiteral("Não foi possível alterar Responsável."));
 }

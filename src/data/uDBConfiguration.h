@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 
 class TReceitaMain;
@@ -103,6 +104,17 @@ private:
   TDBConfig();
   ~TDBConfig();
   TSQLConnection& Connection() const;
+
+  // One text an operation is about to write: its column and the field's name as the form shows it.
+  struct TTextField {
+    const char* Column;
+    const char* Label;
+    const QString& Text;
+  };
+  // Raises, before anything is written, for the first text longer than its column of aTable.
+  void RequireFit(const char* aTable, std::initializer_list<TTextField> aFields);
+  void RequireIngredienteFit(const QString& aIngrediente, const QString& aUnidade);
+  void RequireResponsavelFit(const QString& aNome, const QString& aTel, const QString& aEmail, const QString& aLogin);
 
   TSQLConnection* oSQLConnection = nullptr;
   std::unique_ptr<TSimpleDataSet> oDataSet;

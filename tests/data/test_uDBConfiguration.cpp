@@ -1,12 +1,15 @@
-// The data-access object's set-up: database path, parameter list, instance, the one-row rule and
-// the data module.
+// The data-access object's set-up: database path, parameter list, instance, the one-row rule, the
+// data module, and the texts it refuses to write because they do not fit their columns.
 #include "DatabaseFixture.h"
+#include "PlainRows.h"
 #include "UDM.h"
 #include "uDBConfiguration.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+
+#include <functional>
 
 namespace {
 
@@ -178,6 +181,70 @@ TEST_F(TDBConfigTest, DataModuleWithoutADatabaseStopsBeforeBindingTheObject) {
   EXPECT_THROW(lModule.DataModuleCreate(), EDatabaseError);
   EXPECT_EQ(TDBConfig::GetInstance()->SQLConnection(), nullptr);
   EXPECT_FALSE(lModule.SDSReceita.Active());
+}
+
+// Every text an operation writes against its column's width in characters: past it the operation
+// stops before writing, with the field and its limit; blanks that only end a text keep the
+// database's own rule (dropped), whatever comes after the width.
+TEST_F(TDBConfigTest, ATextLongerThanItsColumnIsRefusedBeforeAnythingIsWritten) {
+  Connect();
+  TDBConfig* lDb = TDBConfig::GetInstance();
+  const int lAna = AddResponsavel(QStringLiteral("Ana"));
+  const int lOvo = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"));
+  const TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), QString::number(lOvo)}};
+  const QString lResp = QString::number(lAna);
+  // Width characters, 450 blanks and more words: the database alone would store the first width.
+  auto lLost = [](int aWidth) { return QString(aWidth, QLatin1Char('T')) + QString(450, QLatin1Char(' ')) + QStringLiteral("LOST WORDS"); };
+  const struct {
+    const char* Field;
+    int Width;
+    std::function<void(const QString&)> Write;
+  } lCases[] = {
+      {"Título da receita", 150,
+       [&](const QString& t) { lDb->SaveReceita(lRows, t, QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString()); }},
+      {"Título da receita", 150,
+       [&](const QString& t) {
+         lDb->UpdateReceita(lRows, t, QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString(), 1);
+       }},
+      {"Categoria", 50,
+       [&](const QString& t) { lDb->SaveReceita(lRows, QStringLiteral("Bolo"), QStringLiteral("1"), lResp, t, QString(), QString()); }},
+      {"Descrição do Ingrediente", 100, [&](const QString& t) { lDb->SaveIngrediente(t, QStringLiteral("un"), 1); }},
+      {"Unidade de medida", 30, [&](const QString& t) { lDb->SaveIngrediente(QStringLiteral("Sal"), t, 1); }},
+      {"Unidade de medida", 30, [&](const QString& t) { lDb->AlterIngrediente(lOvo, QStringLiteral("Ovo"), t, 1); }},
+      {"Nome", 100,
+       [&](const QString& t) { lDb->SaveResponsavel(t, QString(), QString(), QString(), QString(), false); }},
+      {"E-Mail", 150,
+       [&](const QString& t) { lDb->SaveResponsavel(QStringLiteral("Bia"), QString(), QString(), t, QString(), false); }},
+      {"Usuário", 50,
+       [&](const QString& t) { lDb->AlterReponsavel(lAna, QStringLiteral("Ana"), QString(), QString(), QString(), t, true); }},
+      {"Telefone", 20,
+       [&](const QString& t) { lDb->AlterReponsavel(lAna, QStringLiteral("Ana"), QString(), t, QString(), QString(), false); }},
+  };
+  auto lSnapshot = [&] {
+    return Rows(QStringLiteral("select (select list(Descricao || Categoria) from Receita), (select list(Nome || "
+                               "Unidade) from Ingrediente), (select list(Nome || coalesce(Email, '') || "
+                               "coalesce(Login, '') || coalesce(Telefone, '')) from Responsavel) from rdb$database"));
+  };
+  for (const auto& c : lCases) {
+    const auto lBefore = lSnapshot();
+    for (const QString& lText : {lLost(c.Width), QString(c.Width + 1, QChar(0x00e7))}) {
+      try {
+        c.Write(lText);
+        ADD_FAILURE() << c.Field << ": written";
+      } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres; o texto tem %3.")
+                                   .arg(QString::fromUtf8(c.Field))
+                                   .arg(c.Width)
+                                   .arg(CharacterCount(lText.trimmed())));
+      }
+      EXPECT_EQ(lSnapshot(), lBefore) << c.Field;
+    }
+    // The width itself, counted in characters, and blanks past it go through.
+    EXPECT_NO_THROW(c.Write(QString(c.Width - 1, QChar(0x00e7)) + QStringLiteral("🍰"))) << c.Field;
+    EXPECT_NO_THROW(c.Write(QString(c.Width, QLatin1Char('x')) + QString(40, QLatin1Char(' ')))) << c.Field;
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("select max(char_length(Descricao)) from Receita")).toInt(), 150);
+  EXPECT_FALSE(Connection.InTransaction());
 }
 
 }  // namespace

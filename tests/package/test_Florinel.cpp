@@ -383,7 +383,10 @@ TEST(Deliverables, MexolarNeitherLinksNorNamesFlorinel) {
 TEST(Deliverables, FlorinelLinksOnlyThePackageServicesAndQt) {
   const QStringList lNeeded = Needed(PackagePath);
   EXPECT_TRUE(lNeeded.contains(QStringLiteral("libPackageRtl.so")));
-  const QStringList lAllowed = {"libPackageRtl.so", "libQt6", "libstdc++.so", "libgcc_s.so", "libc.so", "libm.so"};
+  QStringList lAllowed = {"libPackageRtl.so", "libQt6", "libstdc++.so", "libgcc_s.so", "libc.so", "libm.so"};
+#ifdef MEXOLAR_SANITIZED
+  lAllowed << QStringLiteral("libasan.so") << QStringLiteral("libubsan.so");  // the sanitizers' runtimes
+#endif
   for (const QString& lLibrary : lNeeded) {
     const bool lKnown = std::any_of(lAllowed.begin(), lAllowed.end(), [&](const QString& a) { return lLibrary.startsWith(a); });
     EXPECT_TRUE(lKnown) << lLibrary.toStdString();

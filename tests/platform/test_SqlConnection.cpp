@@ -284,6 +284,50 @@ TEST_F(TSqlConnectionTest, TextsBeginningWithAByteOrderMarkComeBackWhole) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(lRow.at(i).toString(), lBolo) << lKinds[i];
 }
 
+TEST_F(TSqlConnectionTest, ColumnLimitsComeFromTheDatabasesOwnMetadata) {
+  Exec(QStringLiteral("create table LIMITS (P numeric(9,3), Q decimal(4))"));
+  const struct {
+    const char* Table;
+    const char* Column;
+    int CharacterLength;
+    const char* Largest;  // nullptr: not an exact number
+  } lCases[] = {{"KINDS", "V", 20, nullptr},
+                {"kinds", "c", 5, nullptr},
+                {"KINDS", "BL", 0, nullptr},
+                {"KINDS", "D", 0, nullptr},
+                {"KINDS", "N", 0, "9999999999999.99"},
+                {"KINDS", "I", 0, "2147483647"},
+                {"KINDS", "S", 0, "32767"},
+                {"KINDS", "B", 0, "9223372036854775807"},
+                {"LIMITS", "P", 0, "999999.999"},
+                {"LIMITS", "Q", 0, "9999"},
+                {"Receita", "Descricao", 150, nullptr},
+                {"Responsavel", "Email", 150, nullptr},
+                {"Ingrediente", "Preco", 0, "9999999999999.99"}};
+  for (const auto& c : lCases) {
+    const TColumnInfo* lInfo = Connection.Column(QString::fromLatin1(c.Table), QString::fromLatin1(c.Column));
+    ASSERT_NE(lInfo, nullptr) << c.Table << "." << c.Column;
+    EXPECT_EQ(lInfo->CharacterLength, c.CharacterLength) << c.Table << "." << c.Column;
+    EXPECT_EQ(lInfo->Exact, c.Largest != nullptr) << c.Table << "." << c.Column;
+    EXPECT_EQ(lInfo->Largest, QString::fromLatin1(c.Largest)) << c.Table << "." << c.Column;
+  }
+  EXPECT_EQ(Connection.Column(QStringLiteral("KINDS"), QStringLiteral("NADA")), nullptr);
+  EXPECT_EQ(Connection.Column(QStringLiteral("NADA"), QStringLiteral("V")), nullptr);
+  // Read once a connection: a change of the schema counts from the next one.
+  Exec(QStringLiteral("alter table KINDS alter V type varchar(30)"));
+  EXPECT_EQ(Connection.Column(QStringLiteral("KINDS"), QStringLiteral("V"))->CharacterLength, 20);
+  Connection.Close();
+  Connection.Open();
+  EXPECT_EQ(Connection.Column(QStringLiteral("KINDS"), QStringLiteral("V"))->CharacterLength, 30);
+}
+
+TEST(CharacterCount, CountsCharactersAsTheDatabaseDoes) {
+  EXPECT_EQ(CharacterCount(QString()), 0);
+  EXPECT_EQ(CharacterCount(QStringLiteral("Açúcar")), 6);
+  EXPECT_EQ(CharacterCount(QStringLiteral("🍰ç")), 2);
+  EXPECT_EQ(CharacterCount(QString(1, QChar(0xD83C))), 1) << "a lone surrogate still counts";
+}
+
 TEST_F(TSqlConnectionTest, TrimCharParameterTrimsFixedLengthText) {
   Exec(QStringLiteral("insert into KINDS (C) values ('ab')"));
   TSQLConnection lOther;

@@ -227,11 +227,13 @@ TEST_F(TBadInputTest, TextsTooLongAreRefusedWithAClearErrorAndWriteNothing) {
        "String literal with 1048576 bytes exceeds the maximum length of 65535 bytes"},
       {"preparation of 16384 characters, save", QStringLiteral("Longo"), lOverLongest, false,
        "String literal with 16384 characters exceeds the maximum length of 16383 characters for the UTF8 character set"},
-      {"title of 151 characters, save", lTitle151, QStringLiteral("Sove."), false, "string right truncation"},
-      {"title of 151 characters, rewrite", lTitle151, QStringLiteral("Sove."), true, "string right truncation"},
-      // Past the column's 600 bytes inside a character, the database calls the text malformed.
+      // A text longer than its column is refused before the database sees it, in characters.
+      {"title of 151 characters, save", lTitle151, QStringLiteral("Sove."), false,
+       "O campo \"Título da receita\" aceita no máximo 150 caracteres; o texto tem 151."},
+      {"title of 151 characters, rewrite", lTitle151, QStringLiteral("Sove."), true,
+       "O campo \"Título da receita\" aceita no máximo 150 caracteres; o texto tem 151."},
       {"title of 201 characters in three bytes each, save", lTitleMalformed, QStringLiteral("Sove."), false,
-       "Malformed string"},
+       "O campo \"Título da receita\" aceita no máximo 150 caracteres; o texto tem 201."},
   };
   for (const auto& c : lCases) {
     SCOPED_TRACE(c.Name);
@@ -245,7 +247,7 @@ TEST_F(TBadInputTest, TextsTooLongAreRefusedWithAClearErrorAndWriteNothing) {
                          c.Preparo, QString());
     });
     ASSERT_EQ(lReports.size(), 1);
-    EXPECT_TRUE(lReports.first().contains(QLatin1String(c.Error))) << qPrintable(lReports.first());
+    EXPECT_TRUE(lReports.first().contains(QString::fromUtf8(c.Error))) << qPrintable(lReports.first());
     EXPECT_EQ(Snapshot(), lBefore);
   }
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <fcntl.h>
 #include <signal.h>
@@ -125,6 +126,8 @@ struct TSQLConnection::TImpl {
   bool CommitRetain = false;
   bool TrimChar = false;
   qint64 BlobLimit = -1;  // bytes; -1 fetches long values whole
+  // Every column of the database's own tables by "TABLE.COLUMN", once read; cleared at close.
+  std::optional<QHash<QString, TColumnInfo>> Columns;
 
   void RequireOpen() const {
     if (!Attachment) throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
@@ -502,6 +505,7 @@ void TSQLConnection::Open() {
 }
 
 void TSQLConnection::Close() {
+  oImpl->Columns.reset();
   Abandon(oImpl->Transaction);
   EndQuietly(oImpl->Attachment, [](IAttachment* a, CheckStatusWrapper* s) { a->detach(s); });
 }
@@ -516,6 +520,54 @@ TQueryResult TSQLConnection::Query(const QString& aSQL) {
     oImpl->Run(aTransaction, aSQL, &lResult);
     return lResult;
   });
+}
+
+int CharacterCount(const QString& aText) {
+  int lCount = 0;
+  for (qsizetype i = 0; i < aText.size(); ++i)
+    if (!aText.at(i).isLowSurrogate() || i == 0 || !aText.at(i - 1).isHighSurrogate()) ++lCount;
+  return lCount;
+}
+
+namespace {
+
+// The largest value of an exact number column: its declared digits when it has them, else its type's.
+QString LargestExact(int aType, int aPrecision, int aScale) {
+  if (aPrecision > 0)
+    return QString(aPrecision - aScale, QLatin1Char('9')) +
+           (aScale > 0 ? QLatin1Char('.') + QString(aScale, QLatin1Char('9')) : QString());
+  const QString lWhole = aType == blr_short ? QStringLiteral("32767")
+                         : aType == blr_long ? QStringLiteral("2147483647")
+                                             : QStringLiteral("9223372036854775807");
+  if (aScale <= 0) return lWhole;
+  return lWhole.left(lWhole.size() - aScale) + QLatin1Char('.') + lWhole.right(aScale);
+}
+
+}  // namespace
+
+const TColumnInfo* TSQLConnection::Column(const QString& aTable, const QString& aColumn) {
+  if (!oImpl->Columns) {
+    const TQueryResult lRows = Query(QStringLiteral(
+        "select trim(rf.RDB$RELATION_NAME) as TABELA, trim(rf.RDB$FIELD_NAME) as COLUNA, f.RDB$FIELD_TYPE as TIPO, "
+        "f.RDB$CHARACTER_LENGTH as LARGURA, f.RDB$FIELD_PRECISION as DIGITOS, f.RDB$FIELD_SCALE as ESCALA "
+        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+        "where coalesce(rf.RDB$SYSTEM_FLAG, 0) = 0"));
+    QHash<QString, TColumnInfo> lColumns;
+    for (const QVector<QVariant>& r : lRows.Rows) {
+      TColumnInfo lInfo;
+      const int lType = r.at(2).toInt();
+      if (lType == blr_text || lType == blr_varying) lInfo.CharacterLength = r.at(3).toInt();
+      if (lType == blr_short || lType == blr_long || lType == blr_int64) {
+        lInfo.Exact = true;
+        lInfo.Scale = -r.at(5).toInt();
+        lInfo.Largest = LargestExact(lType, r.at(4).toInt(), lInfo.Scale);
+      }
+      lColumns.insert(r.at(0).toString() + QLatin1Char('.') + r.at(1).toString(), lInfo);
+    }
+    oImpl->Columns = std::move(lColumns);
+  }
+  const auto lFound = oImpl->Columns->constFind(aTable.toUpper() + QLatin1Char('.') + aColumn.toUpper());
+  return lFound == oImpl->Columns->constEnd() ? nullptr : &*lFound;
 }
 
 void TSQLConnection::Stream(const QString& aSQL, const std::function<void(const TCursorRow&)>& aOnRow) {

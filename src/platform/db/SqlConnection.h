@@ -38,6 +38,18 @@ struct TQueryResult {
   QVector<QVector<QVariant>> Rows;  // a null value is a null QVariant
 };
 
+// What the database's own metadata says of one column of its tables: the limits a value must keep
+// to be stored whole.
+struct TColumnInfo {
+  int CharacterLength = 0;  // CHAR and VARCHAR: the width in characters; 0 for every other kind
+  bool Exact = false;       // a whole or exact decimal number (SMALLINT, INTEGER, BIGINT, NUMERIC, DECIMAL)
+  int Scale = 0;            // exact numbers: the digits after the point
+  QString Largest;          // exact numbers: the largest value it takes, as decimal text ("9999999999999.99")
+};
+
+// The characters of a text as the database counts them: one beyond the basic plane is one, not two.
+int CharacterCount(const QString& aText);
+
 // One row of a forward cursor, valid only during the call that hands it over. Values are decoded
 // only when read, straight from the fetch buffer; a NULL reads as 0, the empty text or the null date.
 class TCursorRow {
@@ -85,6 +97,10 @@ public:
   TQueryResult Query(const QString& aSQL);
   // Runs a query and hands each row to aOnRow as it is fetched; nothing is kept.
   void Stream(const QString& aSQL, const std::function<void(const TCursorRow&)>& aOnRow);
+
+  // The metadata of aTable's aColumn (names in any letter case), read from the database once a
+  // connection; nullptr when the table has no such column.
+  const TColumnInfo* Column(const QString& aTable, const QString& aColumn);
 
   void StartTransaction(TIsolation aIsolation = TIsolation::Configured);
   void Commit();

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "Handlers.h"
 #include "uDBConfiguration.h"
+#include "uSenha.h"
 
 #include "ui_FResponsavel.h"
 
@@ -120,6 +121,12 @@ void TfrmResponsavel::ckbUserClick() {
 
 void TfrmResponsavel::Salvar(bool aNovo) {
   const QString lSenha = oUi->edtSenha->text();
+  // The box cuts a longer paste to its length without a word, so a password that fills it may have
+  // lost its end: refused, and never hashed short.
+  if (lSenha.size() >= oUi->edtSenha->maxLength())
+    throw ESenhaError(QStringLiteral("A senha pode ter no máximo %1 caracteres.")
+                          .arg(oUi->edtSenha->maxLength() - 1)
+                          .toStdString());
   const QString lTel = Telefone();
   const QString lEmail = oUi->edtEmail->text();
   const QString lLogin = oUi->edtLogin->text();

@@ -510,6 +510,33 @@ TEST_F(TReceitaTest, ARefusedSaveKeepsTheEditorOpen) {
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ReceitaFinal")).toInt(), 0);
 }
 
+// A title past its column's 150 characters, its excess behind a run of blanks, which the database
+// alone would store cut without a word: refused with the field and its limit, the editor open.
+TEST_F(TReceitaTest, ATitleLongerThanItsColumnIsRefusedAndTheEditorStaysOpen) {
+  const QString lTitle = QString(150, QLatin1Char('T')) + QString(450, QLatin1Char(' ')) + QStringLiteral("LOST WORDS");
+  bool lOpen = false;
+  QString lShown;
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
+    Control<QLineEdit>(aForm, "edtTitulo")->setText(lTitle);  // pasted
+    TypeIn(aForm, QStringLiteral("edtRendimento"), QStringLiteral("3"));
+    ChooseItem(aForm, QStringLiteral("cmbResponsavel"), QStringLiteral("Maria"));
+    ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
+    lOpen = aForm->isVisible();
+    lShown = Control<QLineEdit>(aForm, "edtTitulo")->text();
+    ClickButton(aForm, QStringLiteral("btnCancelar"));
+  });
+  Run(lDriver);
+  EXPECT_TRUE(lOpen);
+  EXPECT_EQ(lShown, lTitle);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_EQ(Messages.first().Type, TMsgDlgType::mtError);
+  EXPECT_TRUE(Messages.first().Text.startsWith(
+      QStringLiteral("O campo \"Título da receita\" aceita no máximo 150 caracteres; o texto tem 610")))
+      << Messages.first().Text.toStdString();
+  EXPECT_EQ(ReceitaCount(), 0);
+}
+
 // No responsible person chosen: the list's index error reaches the general report before anything
 // is written, and the editor stays open with all it holds.
 TEST_F(TReceitaTest, NoResponsibleChosenReportsTheIndexErrorAndKeepsTheEditorOpen) {

@@ -4,6 +4,7 @@
 #include "FResponsavel.h"
 #include "ModalDriver.h"
 #include "RegisterChecks.h"
+#include "uSenha.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -157,6 +158,78 @@ TEST_F(TfrmResponsavelTest, AUserIsStoredWithLoginAndAHashOfThePassword) {
   EXPECT_FALSE(lRows[0][1].toString().isEmpty());
   EXPECT_FALSE(lRows[0][1].toString().contains(QStringLiteral("segredo")));
   EXPECT_EQ(lRows[0][2].toInt(), 1);
+}
+
+// The password box takes 32,767 characters and cuts a longer paste without a word: a password is
+// hashed whole or refused, never hashed cut.
+TEST_F(TfrmResponsavelTest, APasswordIsHashedWholeOrRefusedNeverCut) {
+  const struct {
+    const char* Name;
+    int Length;
+    bool Stored;
+  } lCases[] = {{"the longest the box keeps whole", 32766, true},
+                {"filling the box", 32767, false},
+                {"a paste past the box", 40000, false}};
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(c.Name);
+    Exec(QStringLiteral("delete from Responsavel"));
+    Messages.clear();
+    const QString lSenha = QString(c.Length - 1, QLatin1Char('s')) + QLatin1Char('!');
+    bool lOpen = false;
+    TModalDriver lDriver;
+    lDriver.On(QStringLiteral("frmResponsavel"), [&](QWidget* f) {
+      TypeInto(f, QStringLiteral("edtNome"), QStringLiteral("Ana"));
+      QTest::mouseClick(User(f), Qt::LeftButton);
+      Edit(f, "edtSenha")->setText(lSenha);  // pasted
+      ClickButton(f, QStringLiteral("btnSalvarFechar"));
+      lOpen = f->isVisible();
+      if (lOpen) ClickButton(f, QStringLiteral("btnCancelar"));
+    });
+    TfrmResponsavel lForm;
+    lForm.exec();
+    ExpectAllAnswered(lDriver);
+    EXPECT_EQ(lOpen, !c.Stored);
+    if (c.Stored) {
+      EXPECT_TRUE(Messages.isEmpty());
+      ASSERT_EQ(Count(), 1);
+      EXPECT_TRUE(VerifySenha(Scalar(QStringLiteral("select Senha from Responsavel")).toString(), lSenha));
+    } else {
+      ASSERT_EQ(Messages.size(), 1);
+      EXPECT_TRUE(Messages[0].Text.startsWith(QStringLiteral("A senha pode ter no máximo 32766 caracteres")))
+          << Messages[0].Text.toStdString();
+      EXPECT_EQ(Count(), 0);
+    }
+  }
+}
+
+// A text past its column is refused with the field and its limit, and the register stays open
+// with what was typed; "Salvar e Novo" keeps it too.
+TEST_F(TfrmResponsavelTest, ATextLongerThanItsColumnKeepsTheRegisterOpen) {
+  const QString lEmail = QString(150, QLatin1Char('e')) + QString(450, QLatin1Char(' ')) + QStringLiteral("@x");
+  for (const char* lButton : {"btnSalvarFechar", "btnSalvarNovo"}) {
+    SCOPED_TRACE(lButton);
+    Messages.clear();
+    bool lOpen = false;
+    QString lKept;
+    TModalDriver lDriver;
+    lDriver.On(QStringLiteral("frmResponsavel"), [&](QWidget* f) {
+      TypeInto(f, QStringLiteral("edtNome"), QStringLiteral("Ana"));
+      Edit(f, "edtEmail")->setText(lEmail);
+      ClickButton(f, QString::fromLatin1(lButton));
+      lOpen = f->isVisible();
+      lKept = Text(f, "edtEmail");
+      ClickButton(f, QStringLiteral("btnCancelar"));
+    });
+    TfrmResponsavel lForm;
+    lForm.exec();
+    ExpectAllAnswered(lDriver);
+    EXPECT_TRUE(lOpen);
+    EXPECT_EQ(lKept, lEmail);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].Text.startsWith(QStringLiteral("O campo \"E-Mail\" aceita no máximo 150 caracteres")))
+        << Messages[0].Text.toStdString();
+    EXPECT_EQ(Count(), 0);
+  }
 }
 
 TEST_F(TfrmResponsavelTest, ExecuteToAlterShowsTheTelephoneThroughTheMaskFromTheRight) {
