@@ -1,10 +1,10 @@
 // Rebuilding the main window's tree: CarregaArvore + ExpandeArvore on books of 1,000 to 50,000
 // recipes in 50 categories, beside the toolkit's floor, the bare insertion of the same nodes into
 // a QTreeWidget, and beside the walk over every node for every recipe that the lookup replaces.
-#include "FMain.h"
+#include "ui/main/FMain.h"
 
-#include "Dialogs.h"
-#include "uReceita.h"
+#include "platform/Dialogs.h"
+#include "catalogue/uReceita.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "BenchBook.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <chrono>
 
 #include "BenchBook.h"
-#include "FMain.h"
-#include "Forms.h"
-#include "Startup.h"
-#include "uDBConfiguration.h"
+#include "ui/main/FMain.h"
+#include "platform/Forms.h"
+#include "app/Startup.h"
+#include "data/uDBConfiguration.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 // with its own error and nothing changes.
 //
 // The input is split at 0xFF bytes (never part of UTF-8) into the texts, read as UTF-8.
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 #include "PlainRows.h"
-#include "SimpleDataSet.h"
-#include "SqlConnection.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "platform/db/SimpleDataSet.h"
+#include "platform/db/SqlConnection.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 #include <QCoreApplication>
 #include <QDir>

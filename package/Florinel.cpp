@@ -1,8 +1,8 @@
 // The package's main unit: its module record, entry point, unit table and export directory.
 #include "untForm1.h"
 
-#include "Modules.h"
-#include "PackageLoader.h"
+#include "platform/rtl/Modules.h"
+#include "platform/rtl/PackageLoader.h"
 
 #include <dlfcn.h>
 

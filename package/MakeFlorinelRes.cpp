@@ -1,7 +1,7 @@
 // Writes the package's resources into the folder given as the only argument, at build time: the
 // package information, its description, build options, version block, manifest and main icon.
 // Their layout is described in README.md.
-#include "PackageInfo.h"
+#include "platform/rtl/PackageInfo.h"
 
 #include <QBuffer>
 #include <QDir>

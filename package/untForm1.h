@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClassRegistry.h"
+#include "platform/rtl/ClassRegistry.h"
 
 #include <QWidget>
 

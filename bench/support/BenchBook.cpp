@@ -8,7 +8,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 namespace {
 

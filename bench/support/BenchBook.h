@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "SqlConnection.h"
+#include "platform/db/SqlConnection.h"
 
 // A generated recipe book in a fresh copy of the template database, in a temporary Bin/Data tree,
 // with TDBConfig bound to its connection. Recipes carry ten lines each and fall into fifty

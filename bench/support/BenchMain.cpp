@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "Forms.h"
+#include "platform/Forms.h"
 
 int main(int argc, char** argv) {
   ::benchmark::Initialize(&argc, argv);

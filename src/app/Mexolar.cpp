@@ -1,6 +1,6 @@
 // The program entry.
-#include "Forms.h"
-#include "Startup.h"
+#include "platform/Forms.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
   TApplication lApplication(argc, argv);

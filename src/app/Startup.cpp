@@ -1,10 +1,10 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "Dialogs.h"
-#include "FMain.h"
-#include "Forms.h"
-#include "Signals.h"
-#include "UDM.h"
+#include "platform/Dialogs.h"
+#include "ui/main/FMain.h"
+#include "platform/Forms.h"
+#include "platform/Signals.h"
+#include "data/UDM.h"
 
 #include <QCoreApplication>
 #include <QIcon>

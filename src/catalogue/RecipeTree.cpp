@@ -1,6 +1,6 @@
-#include "RecipeTree.h"
+#include "catalogue/RecipeTree.h"
 
-#include "uReceita.h"
+#include "catalogue/uReceita.h"
 
 void TRecipeTree::Build(const TReceitaMain& aBook) {
   oNodes.clear();

@@ -1,6 +1,6 @@
-#include "uReceita.h"
+#include "catalogue/uReceita.h"
 
-#include "Notation.h"
+#include "platform/Notation.h"
 
 // Renaming a line that is already in a list invalidates the list's index; it is rebuilt on the next
 // lookup.

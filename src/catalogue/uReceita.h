@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QString>
 
-#include "ObjectList.h"
+#include "platform/ObjectList.h"
 
 #include <memory>
 

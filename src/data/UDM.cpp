@@ -1,6 +1,6 @@
-#include "UDM.h"
+#include "data/UDM.h"
 
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 TDM* DM = nullptr;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSource.h"
-#include "SimpleDataSet.h"
-#include "SqlConnection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/SimpleDataSet.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "uCargaReceitas.h"
+#include "data/uCargaReceitas.h"
 
-#include "uReceita.h"
+#include "catalogue/uReceita.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "uCopiaSeguranca.h"
+#include "data/uCopiaSeguranca.h"
 
-#include "Dialogs.h"
-#include "Notation.h"
-#include "uDBConfiguration.h"
+#include "platform/Dialogs.h"
+#include "platform/Notation.h"
+#include "data/uDBConfiguration.h"
 
 #include <QFile>
 #include <QFileInfo>

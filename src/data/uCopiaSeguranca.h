@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServiceManager.h"
+#include "platform/db/ServiceManager.h"
 
 #include <QDate>
 #include <QString>

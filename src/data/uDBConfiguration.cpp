@@ -1,10 +1,10 @@
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
-#include "Dialogs.h"
-#include "Notation.h"
-#include "uCargaReceitas.h"
-#include "uReceita.h"
-#include "uSenha.h"
+#include "platform/Dialogs.h"
+#include "platform/Notation.h"
+#include "data/uCargaReceitas.h"
+#include "catalogue/uReceita.h"
+#include "data/uSenha.h"
 
 #include <QCoreApplication>
 #include <QDate>

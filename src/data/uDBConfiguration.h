@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SimpleDataSet.h"
+#include "platform/db/SimpleDataSet.h"
 #include "catalogue/uCusto.h"
-#include "SqlConnection.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QLocale>
 #include <QStringList>

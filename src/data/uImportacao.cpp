@@ -1,9 +1,9 @@
-#include "uImportacao.h"
+#include "data/uImportacao.h"
 
-#include "Clock.h"
-#include "Notation.h"
-#include "SqlConnection.h"
-#include "uDBConfiguration.h"
+#include "platform/Clock.h"
+#include "platform/Notation.h"
+#include "platform/db/SqlConnection.h"
+#include "data/uDBConfiguration.h"
 
 #include "exchange/TextFile.h"
 #include "exchange/Units.h"

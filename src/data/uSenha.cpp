@@ -1,4 +1,4 @@
-#include "uSenha.h"
+#include "data/uSenha.h"
 
 #include <QByteArray>
 #include <QStringEncoder>

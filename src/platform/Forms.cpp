@@ -1,6 +1,6 @@
-#include "Forms.h"
+#include "platform/Forms.h"
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QDialog>
 #include <QFile>

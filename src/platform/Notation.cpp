@@ -1,4 +1,4 @@
-#include "Notation.h"
+#include "platform/Notation.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "ObjectList.h"
+#include "platform/ObjectList.h"
 
 #include <string>
 

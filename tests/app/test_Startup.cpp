@@ -1,15 +1,15 @@
 // Start-up and shutdown: the main window, then the data module, then the event loop; the data
 // module and then the main window when the loop ends.
-#include "Startup.h"
+#include "app/Startup.h"
 #include "Controls.h"
 
 #include "DatabaseFixture.h"
-#include "FMain.h"
-#include "Forms.h"
+#include "ui/main/FMain.h"
+#include "platform/Forms.h"
 #include "MenuDriver.h"
 #include "QtPrint.h"
-#include "UDM.h"
-#include "uDBConfiguration.h"
+#include "data/UDM.h"
+#include "data/uDBConfiguration.h"
 
 #include <QDialog>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The recipe tree's rules: which node a recipe goes under, and at what level.
-#include "RecipeTree.h"
-#include "uReceita.h"
+#include "catalogue/RecipeTree.h"
+#include "catalogue/uReceita.h"
 
 #include <QStringList>
 

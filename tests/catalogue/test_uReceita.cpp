@@ -1,5 +1,5 @@
 // The catalogue's lookups, ownership and the recipe sheet.
-#include "uReceita.h"
+#include "catalogue/uReceita.h"
 
 #include <QLocale>
 

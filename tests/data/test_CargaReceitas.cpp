@@ -2,8 +2,8 @@
 // gives, every field and every line in order.
 #include "CatalogueText.h"
 #include "DatabaseFixture.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 #include <QRandomGenerator>
 

@@ -2,8 +2,8 @@
 // as it was when the backup was written, and a backup that cannot be restored leaves the book alone.
 #include "DatabaseFixture.h"
 #include "QtPrint.h"
-#include "uCopiaSeguranca.h"
-#include "uDBConfiguration.h"
+#include "data/uCopiaSeguranca.h"
+#include "data/uDBConfiguration.h"
 
 #include <QDate>
 #include <QDir>

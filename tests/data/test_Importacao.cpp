@@ -4,8 +4,8 @@
 #include "DatabaseFixture.h"
 #include "QtPrint.h"
 #include "RecipeProbe.h"
-#include "uDBConfiguration.h"
-#include "uImportacao.h"
+#include "data/uDBConfiguration.h"
+#include "data/uImportacao.h"
 
 #include "exchange/JsonLd.h"
 #include "exchange/MealMaster.h"

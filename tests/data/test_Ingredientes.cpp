@@ -1,7 +1,7 @@
 // The ingredient register's statements: insert, alteration, the browser's search and the picker's
 // lists, on a real database.
 #include "DatabaseFixture.h"
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 // The prices the cost windows read: every ingredient's identifier and price in hundredths.
 #include "DatabaseFixture.h"
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 namespace {
 

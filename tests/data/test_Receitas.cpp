@@ -1,8 +1,8 @@
 // Recipes in the database: loading the catalogue, saving, rewriting and deleting.
 #include "DatabaseFixture.h"
 #include "PlainRows.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 #include <QDate>
 

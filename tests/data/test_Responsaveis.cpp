@@ -1,8 +1,8 @@
 // The responsible register's statements: insert, alteration, the browser's search and the recipe
 // editor's lists, on a real database; passwords reach it only as salted hashes.
 #include "DatabaseFixture.h"
-#include "uDBConfiguration.h"
-#include "uSenha.h"
+#include "data/uDBConfiguration.h"
+#include "data/uSenha.h"
 
 #include <QDate>
 #include <QFile>

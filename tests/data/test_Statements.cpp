@@ -1,5 +1,5 @@
 // Every statement the data layer runs, as its named builder writes it, character for character.
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include <QDate>
 

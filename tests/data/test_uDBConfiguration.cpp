@@ -2,8 +2,8 @@
 // data module, and the texts it refuses to write because they do not fit their columns.
 #include "DatabaseFixture.h"
 #include "PlainRows.h"
-#include "UDM.h"
-#include "uDBConfiguration.h"
+#include "data/UDM.h"
+#include "data/uDBConfiguration.h"
 
 #include <QDir>
 #include <QFile>

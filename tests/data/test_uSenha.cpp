@@ -1,5 +1,5 @@
 // The stored form of a password: a salted Argon2id string that verifies the typed text only.
-#include "uSenha.h"
+#include "data/uSenha.h"
 
 #include <gtest/gtest.h>
 

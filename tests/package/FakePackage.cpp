@@ -1,7 +1,7 @@
 // A package whose initialization fails, and a module that holds a class record of its own: what the
 // loader and the registry must cope with, without the real package.
-#include "ClassRegistry.h"
-#include "PackageLoader.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/PackageLoader.h"
 
 #include <QObject>
 

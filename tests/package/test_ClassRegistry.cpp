@@ -1,6 +1,6 @@
 // The class registry: names, duplicates, creation into a variable, and classes going with their module.
-#include "ClassRegistry.h"
-#include "Modules.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Modules.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // A host loads Florinel.bpl through the loader and uses it as the package's exports and resources
 // say; and the recipe program has nothing to do with it.
-#include "ClassRegistry.h"
-#include "Modules.h"
-#include "PackageLoader.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Modules.h"
+#include "platform/rtl/PackageLoader.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 // The module list, the library entry point's work and the package load and unload services.
-#include "Modules.h"
-#include "PackageLoader.h"
+#include "platform/rtl/Modules.h"
+#include "platform/rtl/PackageLoader.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
 // The package-information record: what is written reads back, and a damaged record is refused.
-#include "PackageInfo.h"
-#include "PackageLoader.h"
+#include "platform/rtl/PackageInfo.h"
+#include "platform/rtl/PackageLoader.h"
 
 #include <gtest/gtest.h>
 

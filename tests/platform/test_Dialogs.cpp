@@ -1,6 +1,6 @@
 // The application title, the general error report and the replaceable message boxes.
-#include "Dialogs.h"
-#include "Forms.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
 
 #include <QCoreApplication>
 #include <QEvent>

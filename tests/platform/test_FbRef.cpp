@@ -1,6 +1,6 @@
 // The owning holder of the client's interfaces: every way out of a scope gives an interface back
 // exactly once, whether the interface counts references or is disposed of.
-#include "FbRef.h"
+#include "platform/db/FbRef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A form held for as long as a handler needs it; where a form is placed; Qt's own texts.
-#include "Forms.h"
+#include "platform/Forms.h"
 
 #include <QAction>
 #include <QDialog>

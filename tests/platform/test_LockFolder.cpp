@@ -2,8 +2,8 @@
 // 0770 by the first process (often root's or the server's), so the connection must fall back to a
 // private lock folder of the user's, and one that no other user could have prepared for it. Run as
 // root, the tests run themselves again as "nobody".
-#include "LockFolder.h"
-#include "SqlConnection.h"
+#include "platform/db/LockFolder.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Number and date texts: what the user types and sees, and what statements carry. The test main
 // sets pt_BR as the regional settings.
-#include "Notation.h"
+#include "platform/Notation.h"
 
 #include <QLocale>
 

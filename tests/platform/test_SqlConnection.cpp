@@ -1,8 +1,8 @@
 // The Firebird layer on a real database: value kinds and NULLs by name, long and accented texts,
 // transactions, isolation, the parameter mapping and the library's own error texts.
 #include "DatabaseFixture.h"
-#include "SimpleDataSet.h"
-#include "SqlConnection.h"
+#include "platform/db/SimpleDataSet.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "ServerFixture.h"
 
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

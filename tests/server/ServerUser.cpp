@@ -11,12 +11,12 @@
 //
 // What happens is told one line at a time on the output: CONNECTED, STEP name, RESULT name
 // true|false, LOADED count, PAUSED, BOX text (every message box, the error report's among them), END.
-#include "Dialogs.h"
-#include "Forms.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
 #include "PlainRows.h"
-#include "UDM.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "data/UDM.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 #include <QMetaObject>
 

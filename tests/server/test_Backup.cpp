@@ -1,17 +1,18 @@
 // The backup and restore of a book that a server holds: the program writes the backup the server
 // sends, and refuses to restore, since the server's files are its owner's.
 #include "ServerFixture.h"
-#include "FMain.h"
+#include "ui/main/FMain.h"
 #include "MenuDriver.h"
 #include "ModalDriver.h"
-#include "ServiceManager.h"
-#include "uCopiaSeguranca.h"
-#include "uDBConfiguration.h"
+#include "platform/db/ServiceManager.h"
+#include "data/uCopiaSeguranca.h"
+#include "data/uDBConfiguration.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -84,6 +85,86 @@ TEST_F(TServerBackupTest, ABackupThroughTheServerGoesWhereOnlyTheUserMayWriteAnd
   const TQueryResult lRows = lRestored.Query(QStringLiteral("select Descricao from Receita"));
   ASSERT_EQ(lRows.Rows.size(), 1);
   EXPECT_EQ(lRows.Rows.first().first().toString(), QStringLiteral("Pudim"));
+}
+
+}  // namespace
+
+namespace {
+
+// The server's owner keeps copies with scripts/fb-server: a server of this test's own, since a
+// restore stops and starts the server it serves the book from.
+class TServerScriptBackupTest : public TDatabaseFixture {
+protected:
+  void SetUp() override {
+    TDatabaseFixture::SetUp();
+    if (HasFatalFailure()) return;
+    for (const QString& lPath : {Root(), Root() + QStringLiteral("/Data"), DatabaseFile()}) ShareWithServer(lPath);
+    oState = Root() + QStringLiteral("/estado");
+    qputenv("MEXOLAR_SERVER_DIR", QFile::encodeName(oState));
+    qputenv("MEXOLAR_BOOKS_DIR", QFile::encodeName(Root() + QStringLiteral("/Data")));
+    QString lOutput;
+    ASSERT_EQ(RunServerScript({QStringLiteral("start")}, &lOutput), 0) << qPrintable(lOutput);
+  }
+  void TearDown() override {
+    RunServerScript({QStringLiteral("stop")});
+    qunsetenv("MEXOLAR_SERVER_DIR");
+    qunsetenv("MEXOLAR_BOOKS_DIR");
+    TDatabaseFixture::TearDown();
+  }
+
+  // Runs aSQL on the book through this test's server; what isql printed.
+  QString Isql(const QString& aSQL) {
+    QProcess lIsql;
+    QProcessEnvironment lEnvironment = QProcessEnvironment::systemEnvironment();
+    lEnvironment.insert(QStringLiteral("FIREBIRD"), oState + QStringLiteral("/client"));
+    lEnvironment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    lEnvironment.insert(QStringLiteral("ISC_PASSWORD"), ServerPassword(oState));
+    lIsql.setProcessEnvironment(lEnvironment);
+    lIsql.setProcessChannelMode(QProcess::MergedChannels);
+    lIsql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), DatabaseFile()});
+    lIsql.write(aSQL.toUtf8() + "\n");
+    lIsql.closeWriteChannel();
+    EXPECT_TRUE(lIsql.waitForFinished(30000));
+    return QString::fromUtf8(lIsql.readAll());
+  }
+  // The ingredients' names in order, "Pimenta,Sal".
+  QString Ingredientes() {
+    const QString lOutput = Isql(QStringLiteral("set list on; select cast(list(Nome, ',') as varchar(500)) as NOMES "
+                                                "from (select Nome from Ingrediente order by Nome);"))
+                                .simplified();
+    return lOutput.startsWith(QLatin1String("NOMES ")) ? lOutput.mid(6) : lOutput;
+  }
+  int Script(const QStringList& aArgs) {
+    QString lOutput;
+    const int lCode = RunServerScript(aArgs, &lOutput);
+    oOutput += lOutput;
+    return lCode;
+  }
+
+  QString oState;
+  QString oOutput;  // everything the script printed, for failure messages
+};
+
+TEST_F(TServerScriptBackupTest, TheOwnerBacksUpAndRestoresAndACutBackupChangesNothing) {
+  Isql(QStringLiteral("insert into Ingrediente (Nome) values ('Sal'); commit;"));
+  const QString lBackup = Root() + QStringLiteral("/dono.fbk");
+  ASSERT_EQ(Script({QStringLiteral("backup"), lBackup, DatabaseFile()}), 0) << qPrintable(oOutput);
+  Isql(QStringLiteral("insert into Ingrediente (Nome) values ('Pimenta'); commit;"));
+  ASSERT_EQ(Ingredientes(), QStringLiteral("Pimenta,Sal"));
+
+  QFile lCut(Root() + QStringLiteral("/cortada.fbk"));
+  QFile lWhole(lBackup);
+  ASSERT_TRUE(lWhole.open(QIODevice::ReadOnly) && lCut.open(QIODevice::WriteOnly));
+  lCut.write(lWhole.read(lWhole.size() / 2));
+  lCut.close();
+  EXPECT_NE(Script({QStringLiteral("restore"), lCut.fileName(), DatabaseFile()}), 0) << qPrintable(oOutput);
+  EXPECT_EQ(Ingredientes(), QStringLiteral("Pimenta,Sal"));
+  EXPECT_FALSE(QFileInfo::exists(TCopiaSeguranca::PreviousFileName(DatabaseFile())));
+
+  ASSERT_EQ(Script({QStringLiteral("restore"), lBackup, DatabaseFile()}), 0) << qPrintable(oOutput);
+  EXPECT_EQ(Script({QStringLiteral("status")}), 0) << "the server runs again\n" << qPrintable(oOutput);
+  EXPECT_EQ(Ingredientes(), QStringLiteral("Sal"));
+  EXPECT_TRUE(QFileInfo::exists(TCopiaSeguranca::PreviousFileName(DatabaseFile())));
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // typed or is refused with a clear error that reaches the error report, nothing is written by a
 // refused operation, and no text changes what a statement does.
 #include "ServerFixture.h"
-#include "Forms.h"
-#include "SimpleDataSet.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "platform/Forms.h"
+#include "platform/db/SimpleDataSet.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // browser's refresh sees. The other users are child processes; a row lock held by the test stops
 // one of them at the statement the test chooses.
 #include "ServerFixture.h"
-#include "SimpleDataSet.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "platform/db/SimpleDataSet.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Faults: a program killed in the middle of an operation, the server stopped under a running
 // program, and a book that is missing or cannot be written when the program starts.
 #include "ServerFixture.h"
-#include "FMain.h"
-#include "Forms.h"
-#include "Startup.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "ui/main/FMain.h"
+#include "platform/Forms.h"
+#include "app/Startup.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

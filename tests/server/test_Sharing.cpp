@@ -2,7 +2,7 @@
 // the books' folder, and the logins made for sharing read and write the recipes but can neither
 // drop the book, create another nor manage logins.
 #include "ServerFixture.h"
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include <QFile>
 #include <QProcess>

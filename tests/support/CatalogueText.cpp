@@ -1,8 +1,8 @@
 #include "CatalogueText.h"
 
-#include "SimpleDataSet.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "platform/db/SimpleDataSet.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Dialogs.h"
-#include "SimpleDataSet.h"
-#include "SqlConnection.h"
+#include "platform/Dialogs.h"
+#include "platform/db/SimpleDataSet.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QList>
 #include <QMap>

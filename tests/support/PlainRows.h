@@ -1,7 +1,7 @@
 #pragma once
 
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,6 +1,6 @@
 // The main of every test binary: Qt offscreen with private runtime and config folders, the
 // application object of the program, and pt_BR as the regional settings the program is made for.
-#include "Forms.h"
+#include "platform/Forms.h"
 
 #include <QDir>
 #include <QLocale>

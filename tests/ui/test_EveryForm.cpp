@@ -1,12 +1,12 @@
 // What holds for every window of the program alike.
 #include "DatabaseFixture.h"
-#include "FAddIngrediente.h"
-#include "FIngrediente.h"
-#include "FMain.h"
-#include "FReceita.h"
-#include "FResponsavel.h"
-#include "FShowIngredientes.h"
-#include "FShowResponsaveis.h"
+#include "ui/recipe/FAddIngrediente.h"
+#include "ui/registers/FIngrediente.h"
+#include "ui/main/FMain.h"
+#include "ui/recipe/FReceita.h"
+#include "ui/registers/FResponsavel.h"
+#include "ui/registers/FShowIngredientes.h"
+#include "ui/registers/FShowResponsaveis.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,6 +1,6 @@
-#include "DataSource.h"
+#include "platform/db/DataSource.h"
 
-#include "Notation.h"
+#include "platform/Notation.h"
 
 TDataSource::TDataSource(QObject* aParent) : QAbstractTableModel(aParent) {}
 

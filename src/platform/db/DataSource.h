@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimpleDataSet.h"
+#include "platform/db/SimpleDataSet.h"
 
 #include <QAbstractTableModel>
 

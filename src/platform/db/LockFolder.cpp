@@ -1,6 +1,6 @@
-#include "LockFolder.h"
+#include "platform/db/LockFolder.h"
 
-#include "SqlConnection.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "ServiceManager.h"
+#include "platform/db/ServiceManager.h"
 
-#include "FbClient.h"
-#include "FbRef.h"
-#include "SqlConnection.h"
+#include "platform/db/FbClient.h"
+#include "platform/db/FbRef.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "SimpleDataSet.h"
+#include "platform/db/SimpleDataSet.h"
 
-#include "Notation.h"
+#include "platform/Notation.h"
 
 int TField::AsInteger() const {
   if (oValue.isNull()) return 0;

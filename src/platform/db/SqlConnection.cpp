@@ -1,9 +1,9 @@
-#include "SqlConnection.h"
+#include "platform/db/SqlConnection.h"
 
-#include "FbClient.h"
-#include "FbRef.h"
-#include "LockFolder.h"
-#include "Signals.h"
+#include "platform/db/FbClient.h"
+#include "platform/db/FbRef.h"
+#include "platform/db/LockFolder.h"
+#include "platform/Signals.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "ClassRegistry.h"
+#include "platform/rtl/ClassRegistry.h"
 
-#include "RtlInternal.h"
+#include "platform/rtl/RtlInternal.h"
 
 #include <dlfcn.h>
 

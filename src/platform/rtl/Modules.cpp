@@ -1,6 +1,6 @@
-#include "Modules.h"
+#include "platform/rtl/Modules.h"
 
-#include "RtlInternal.h"
+#include "platform/rtl/RtlInternal.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
-#include "PackageInfo.h"
+#include "platform/rtl/PackageInfo.h"
 
-#include "PackageLoader.h"
+#include "platform/rtl/PackageLoader.h"
 
 #include <stdexcept>
 

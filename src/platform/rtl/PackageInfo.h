@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RtlApi.h"
+#include "platform/rtl/RtlApi.h"
 
 #include <QByteArray>
 #include <QString>

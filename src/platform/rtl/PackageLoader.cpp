@@ -1,4 +1,4 @@
-#include "PackageLoader.h"
+#include "platform/rtl/PackageLoader.h"
 
 #include <QFile>
 

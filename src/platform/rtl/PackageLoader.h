@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RtlApi.h"
+#include "platform/rtl/RtlApi.h"
 
-#include "PackageInfo.h"
+#include "platform/rtl/PackageInfo.h"
 
 #include <QByteArray>
 #include <QString>

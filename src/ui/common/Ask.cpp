@@ -1,7 +1,7 @@
-#include "Ask.h"
+#include "ui/common/Ask.h"
 
-#include "Dialogs.h"
-#include "Forms.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

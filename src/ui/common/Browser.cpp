@@ -1,9 +1,9 @@
-#include "Browser.h"
+#include "ui/common/Browser.h"
 
-#include "DataSource.h"
-#include "Forms.h"
-#include "Handlers.h"
-#include "SimpleDataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
+#include "platform/db/SimpleDataSet.h"
 
 #include <QAbstractButton>
 #include <QDialog>

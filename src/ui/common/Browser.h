@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DBGridBinding.h"
+#include "ui/common/DBGridBinding.h"
 
 #include <QObject>
 

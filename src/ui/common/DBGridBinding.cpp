@@ -1,7 +1,7 @@
-#include "DBGridBinding.h"
+#include "ui/common/DBGridBinding.h"
 
-#include "DataSource.h"
-#include "Handlers.h"
+#include "platform/db/DataSource.h"
+#include "ui/common/Handlers.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "FProgresso.h"
+#include "ui/common/FProgresso.h"
 
 #include "ui_FProgresso.h"
 
-#include "Forms.h"
+#include "platform/Forms.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

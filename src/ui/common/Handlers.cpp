@@ -1,4 +1,4 @@
-#include "Handlers.h"
+#include "ui/common/Handlers.h"
 
 #include <QEvent>
 #include <QKeyEvent>

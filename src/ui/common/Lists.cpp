@@ -1,6 +1,6 @@
-#include "Lists.h"
+#include "ui/common/Lists.h"
 
-#include "ObjectList.h"
+#include "platform/ObjectList.h"
 
 #include <QComboBox>
 

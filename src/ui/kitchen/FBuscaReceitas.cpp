@@ -1,7 +1,7 @@
-#include "FBuscaReceitas.h"
+#include "ui/kitchen/FBuscaReceitas.h"
 
-#include "Forms.h"
-#include "Handlers.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
 #include "catalogue/uBusca.h"
 
 #include "ui_FBuscaReceitas.h"

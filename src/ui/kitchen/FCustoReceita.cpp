@@ -1,8 +1,8 @@
-#include "FCustoReceita.h"
+#include "ui/kitchen/FCustoReceita.h"
 
-#include "Forms.h"
-#include "Handlers.h"
-#include "TabelaCusto.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
+#include "ui/kitchen/TabelaCusto.h"
 
 #include "ui_FCustoReceita.h"
 

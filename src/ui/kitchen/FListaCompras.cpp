@@ -1,9 +1,9 @@
-#include "FListaCompras.h"
+#include "ui/kitchen/FListaCompras.h"
 
-#include "Forms.h"
-#include "Handlers.h"
-#include "Impressao.h"
-#include "TabelaCusto.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
+#include "ui/kitchen/Impressao.h"
+#include "ui/kitchen/TabelaCusto.h"
 #include "catalogue/uBusca.h"
 
 #include "ui_FListaCompras.h"

@@ -1,7 +1,7 @@
-#include "Impressao.h"
+#include "ui/kitchen/Impressao.h"
 
-#include "Dialogs.h"
-#include "Forms.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
 
 #include <QBuffer>
 #include <QDir>

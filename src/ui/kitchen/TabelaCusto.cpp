@@ -1,4 +1,4 @@
-#include "TabelaCusto.h"
+#include "ui/kitchen/TabelaCusto.h"
 
 #include <QHeaderView>
 #include <QLabel>

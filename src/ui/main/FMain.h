@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecipeTree.h"
+#include "catalogue/RecipeTree.h"
 
 #include <QMainWindow>
 

@@ -1,11 +1,11 @@
-#include "FAddIngrediente.h"
+#include "ui/recipe/FAddIngrediente.h"
 
-#include "FIngrediente.h"
-#include "Forms.h"
-#include "Handlers.h"
-#include "Lists.h"
-#include "Notation.h"
-#include "uDBConfiguration.h"
+#include "ui/registers/FIngrediente.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
+#include "ui/common/Lists.h"
+#include "platform/Notation.h"
+#include "data/uDBConfiguration.h"
 
 #include "ui_FAddIngrediente.h"
 

@@ -1,11 +1,11 @@
-#include "FReceita.h"
+#include "ui/recipe/FReceita.h"
 
-#include "FAddIngrediente.h"
-#include "Forms.h"
-#include "Handlers.h"
-#include "Lists.h"
-#include "Notation.h"
-#include "uReceita.h"
+#include "ui/recipe/FAddIngrediente.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
+#include "ui/common/Lists.h"
+#include "platform/Notation.h"
+#include "catalogue/uReceita.h"
 
 #include "ui_FReceita.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "FIngrediente.h"
+#include "ui/registers/FIngrediente.h"
 
-#include "Forms.h"
-#include "Handlers.h"
-#include "Notation.h"
-#include "uDBConfiguration.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
+#include "platform/Notation.h"
+#include "data/uDBConfiguration.h"
 
 #include "ui_FIngrediente.h"
 

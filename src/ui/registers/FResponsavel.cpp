@@ -1,10 +1,10 @@
-#include "FResponsavel.h"
+#include "ui/registers/FResponsavel.h"
 
-#include "Dialogs.h"
-#include "Forms.h"
-#include "Handlers.h"
-#include "uDBConfiguration.h"
-#include "uSenha.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
+#include "data/uDBConfiguration.h"
+#include "data/uSenha.h"
 
 #include "ui_FResponsavel.h"
 

@@ -1,10 +1,10 @@
-#include "FShowIngredientes.h"
+#include "ui/registers/FShowIngredientes.h"
 
-#include "Browser.h"
-#include "FIngrediente.h"
-#include "Forms.h"
-#include "SimpleDataSet.h"
-#include "uDBConfiguration.h"
+#include "ui/common/Browser.h"
+#include "ui/registers/FIngrediente.h"
+#include "platform/Forms.h"
+#include "platform/db/SimpleDataSet.h"
+#include "data/uDBConfiguration.h"
 
 #include "ui_FShowIngredientes.h"
 

@@ -1,10 +1,10 @@
-#include "FShowResponsaveis.h"
+#include "ui/registers/FShowResponsaveis.h"
 
-#include "Browser.h"
-#include "FResponsavel.h"
-#include "Forms.h"
-#include "SimpleDataSet.h"
-#include "uDBConfiguration.h"
+#include "ui/common/Browser.h"
+#include "ui/registers/FResponsavel.h"
+#include "platform/Forms.h"
+#include "platform/db/SimpleDataSet.h"
+#include "data/uDBConfiguration.h"
 
 #include "ui_FShowResponsaveis.h"
 

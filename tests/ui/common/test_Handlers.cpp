@@ -1,8 +1,8 @@
 // The guarded handlers every window connects through, and the browsers' grid binding.
-#include "DBGridBinding.h"
-#include "DataSource.h"
-#include "Dialogs.h"
-#include "Handlers.h"
+#include "ui/common/DBGridBinding.h"
+#include "platform/db/DataSource.h"
+#include "platform/Dialogs.h"
+#include "ui/common/Handlers.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "KitchenSteps.h"
 
 #include "Controls.h"
-#include "FMain.h"
+#include "ui/main/FMain.h"
 #include "MenuDriver.h"
 #include "ModalDriver.h"
 

@@ -3,8 +3,8 @@
 #include "KitchenSteps.h"
 
 #include "Controls.h"
-#include "FBuscaReceitas.h"
-#include "FMain.h"
+#include "ui/kitchen/FBuscaReceitas.h"
+#include "ui/main/FMain.h"
 #include "ModalDriver.h"
 
 #include <QLabel>

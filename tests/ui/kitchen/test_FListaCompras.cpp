@@ -3,8 +3,8 @@
 #include "KitchenSteps.h"
 
 #include "Controls.h"
-#include "FListaCompras.h"
-#include "FMain.h"
+#include "ui/kitchen/FListaCompras.h"
+#include "ui/main/FMain.h"
 #include "ModalDriver.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "KitchenSteps.h"
 
 #include "Controls.h"
-#include "FMain.h"
-#include "Impressao.h"
+#include "ui/main/FMain.h"
+#include "ui/kitchen/Impressao.h"
 #include "ModalDriver.h"
-#include "uReceita.h"
+#include "catalogue/uReceita.h"
 
 #include <QDir>
 #include <QFileDialog>

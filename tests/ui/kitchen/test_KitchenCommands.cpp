@@ -3,7 +3,7 @@
 #include "KitchenSteps.h"
 
 #include "Controls.h"
-#include "FMain.h"
+#include "ui/main/FMain.h"
 #include "ModalDriver.h"
 
 #include <QAction>

@@ -1,15 +1,15 @@
 // The main window: its form, the tree built from the catalogue, the sheet of the selected node,
 // the popup commands and the deletion of a recipe.
-#include "FMain.h"
+#include "ui/main/FMain.h"
 #include "Controls.h"
-#include "FReceita.h"
+#include "ui/recipe/FReceita.h"
 #include "ModalDriver.h"
 
 #include "DatabaseFixture.h"
 #include "MenuDriver.h"
 #include "QtPrint.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 #include <QLabel>
 #include <QLineEdit>

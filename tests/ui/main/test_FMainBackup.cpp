@@ -1,17 +1,17 @@
 // The main window's backup and restore of the book, driven through its menu and dialogs as a user
 // would: a restore brings back the book as the backup found it, and one that cannot be done, or is
 // not confirmed, leaves the book and the tree alone.
-#include "FMain.h"
-#include "FProgresso.h"
+#include "ui/main/FMain.h"
+#include "ui/common/FProgresso.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 #include "Controls.h"
 #include "DatabaseFixture.h"
 #include "MenuDriver.h"
 #include "ModalDriver.h"
 #include "QtPrint.h"
-#include "uCopiaSeguranca.h"
-#include "uDBConfiguration.h"
+#include "data/uCopiaSeguranca.h"
+#include "data/uDBConfiguration.h"
 
 #include <QDir>
 #include <QFile>

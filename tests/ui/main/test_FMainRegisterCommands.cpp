@@ -1,18 +1,18 @@
 // The main window's four commands of the ingredient and responsible registers: each opens its
 // dialog without owner, holds it in its unit's reference while open, releases it afterwards and
 // leaves the tree as it was.
-#include "FIngrediente.h"
+#include "ui/registers/FIngrediente.h"
 #include "Controls.h"
-#include "FMain.h"
-#include "FResponsavel.h"
-#include "FShowIngredientes.h"
-#include "FShowResponsaveis.h"
+#include "ui/main/FMain.h"
+#include "ui/registers/FResponsavel.h"
+#include "ui/registers/FShowIngredientes.h"
+#include "ui/registers/FShowResponsaveis.h"
 
 #include "DatabaseFixture.h"
 #include "MenuDriver.h"
 #include "ModalDriver.h"
 #include "QtPrint.h"
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include <QMenuBar>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "RecipeSteps.h"
-#include "Notation.h"
+#include "platform/Notation.h"
 
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The ingredient picker: its window, its lists, the quantity it reads and "Novo".
-#include "FAddIngrediente.h"
+#include "ui/recipe/FAddIngrediente.h"
 #include "Controls.h"
-#include "FIngrediente.h"
+#include "ui/registers/FIngrediente.h"
 #include "ModalDriver.h"
 #include "RecipeSteps.h"
-#include "uReceita.h"
+#include "catalogue/uReceita.h"
 
 #include <QComboBox>
 #include <QLineEdit>

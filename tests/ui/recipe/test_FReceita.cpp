@@ -1,12 +1,12 @@
 // The recipe editor: its window, filling it for an alteration, and what it hands to the data layer.
-#include "FAddIngrediente.h"
-#include "Notation.h"
+#include "ui/recipe/FAddIngrediente.h"
+#include "platform/Notation.h"
 #include "Controls.h"
-#include "FReceita.h"
+#include "ui/recipe/FReceita.h"
 #include "ModalDriver.h"
 #include "RecipeSteps.h"
-#include "uDBConfiguration.h"
-#include "uReceita.h"
+#include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The main window's two recipe commands: each opens the editor, releases it on every path and
 // reloads the book, so that the tree shows what the database holds.
-#include "FMain.h"
+#include "ui/main/FMain.h"
 #include "Controls.h"
-#include "FReceita.h"
+#include "ui/recipe/FReceita.h"
 #include "MenuDriver.h"
 #include "ModalDriver.h"
 #include "RecipeSteps.h"
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,6 +1,6 @@
 #include "RegisterChecks.h"
 
-#include "DataSource.h"
+#include "platform/db/DataSource.h"
 #include "ModalDriver.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,10 @@
 // The ingredient register: its window, the price box's notation, and saving in both modes.
 #include "DatabaseFixture.h"
 #include "Controls.h"
-#include "FIngrediente.h"
+#include "ui/registers/FIngrediente.h"
 #include "ModalDriver.h"
 #include "RegisterChecks.h"
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The responsible register: its window, the user group, the telephone box and saving in both modes.
 #include "DatabaseFixture.h"
 #include "Controls.h"
-#include "FResponsavel.h"
+#include "ui/registers/FResponsavel.h"
 #include "ModalDriver.h"
 #include "RegisterChecks.h"
-#include "uSenha.h"
+#include "data/uSenha.h"
 
 #include <QApplication>
 #include <QCheckBox>

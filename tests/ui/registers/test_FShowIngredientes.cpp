@@ -1,11 +1,11 @@
 // The ingredient browser: its window and grid, the search, and the register opened on a row.
 #include "DatabaseFixture.h"
 #include "Controls.h"
-#include "FIngrediente.h"
-#include "FShowIngredientes.h"
+#include "ui/registers/FIngrediente.h"
+#include "ui/registers/FShowIngredientes.h"
 #include "ModalDriver.h"
 #include "RegisterChecks.h"
-#include "SimpleDataSet.h"
+#include "platform/db/SimpleDataSet.h"
 
 #include <QApplication>
 #include <QLabel>

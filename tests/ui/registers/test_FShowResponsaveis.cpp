@@ -1,11 +1,11 @@
 // The responsible browser: its window and grid, the search, and the register opened on a row.
 #include "DatabaseFixture.h"
 #include "Controls.h"
-#include "FResponsavel.h"
-#include "FShowResponsaveis.h"
+#include "ui/registers/FResponsavel.h"
+#include "ui/registers/FShowResponsaveis.h"
 #include "ModalDriver.h"
 #include "RegisterChecks.h"
-#include "uDBConfiguration.h"
+#include "data/uDBConfiguration.h"
 
 #include <QApplication>
 #include <QCheckBox>
