@@ -88,14 +88,8 @@ TEST_F(TStartupTest, ShowsTheBookOnItsFirstShowing) {
   Connect();
   const int lResp = AddResponsavel(QStringLiteral("Diz Vevar"));
   const int lIng = AddIngrediente(QStringLiteral("Fubá"), QStringLiteral("xícara"));
-  const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                        "Obs, Responsavel) values ('Bolo de fubá', '2011-03-07', 12, 'Dôces', "
-                                        "'Asse.', '', %1) returning ID")
-                             .arg(lResp))
-                      .toInt();
-  Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, 2)")
-           .arg(lIng)
-           .arg(lID));
+  AddReceita({QStringLiteral("Bolo de fubá"), QStringLiteral("Dôces"), lResp, 12, QStringLiteral("Asse."), QString(),
+              {{lIng, 2}}});
   TDBConfig::DestroyInstance();
   Connection.Close();
   QStringList lTop;

@@ -63,6 +63,18 @@ int TDatabaseFixture::AddIngrediente(const QString& aNome, const QString& aUnida
       .toInt();
 }
 
+int TDatabaseFixture::AddReceita(const TReceitaRow& aReceita) {
+  const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
+                                        "Obs, Responsavel) values (%1, '2011-03-07', %2, %3, %4, %5, %6) returning ID")
+                             .arg(TDBConfig::QuotedStr(aReceita.Titulo), QString::number(aReceita.Rendimento),
+                                  TDBConfig::QuotedStr(aReceita.Categoria), TDBConfig::QuotedStr(aReceita.Preparo),
+                                  TDBConfig::QuotedStr(aReceita.Obs), QString::number(aReceita.Responsavel)))
+                      .toInt();
+  for (const auto& [lIngrediente, lQuantidade] : aReceita.Lines)
+    Exec(TDBConfig::SaveReceitaLinhaSQL(lIngrediente, lID, Notation::DecimalText(lQuantidade)));
+  return lID;
+}
+
 QStringList TDatabaseFixture::SortedNames(TSimpleDataSet& aDataSet) {
   QStringList lNames;
   for (aDataSet.First(); !aDataSet.Eof(); aDataSet.Next()) lNames << aDataSet.FieldByName(QStringLiteral("NOME")).AsString();

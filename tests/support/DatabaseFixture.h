@@ -37,6 +37,19 @@ protected:
   QList<QVector<QVariant>> Rows(const QString& aSQL);
   int AddResponsavel(const QString& aNome);
   int AddIngrediente(const QString& aNome, const QString& aUnidade, double aPreco = 0);
+  // A recipe as the tests arrange it, registered on 7 March 2011, with its lines (ingredient
+  // identifier and quantity) in this order.
+  struct TReceitaRow {
+    QString Titulo;
+    QString Categoria;
+    int Responsavel = 0;
+    int Rendimento = 4;
+    QString Preparo;
+    QString Obs;
+    QList<QPair<int, double>> Lines;
+  };
+  // Stores aReceita and gives its identifier.
+  int AddReceita(const TReceitaRow& aReceita);
 
   // Every row of every table, as text, to show that an operation changed nothing it should not.
   QMap<QString, QStringList> Snapshot();

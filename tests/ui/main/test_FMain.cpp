@@ -142,16 +142,7 @@ protected:
   int Store(const QString& aTitulo, const QString& aCategoria) {
     if (!oResponsavel) oResponsavel = AddResponsavel(QStringLiteral("Diz Vevar"));
     if (!oIngrediente) oIngrediente = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"));
-    const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                          "Obs, Responsavel) values (%1, '2011-03-07', 4, %2, 'Misture.', '', %3) "
-                                          "returning ID")
-                               .arg(TDBConfig::QuotedStr(aTitulo), TDBConfig::QuotedStr(aCategoria))
-                               .arg(oResponsavel))
-                        .toInt();
-    Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, 2)")
-             .arg(oIngrediente)
-             .arg(lID));
-    return lID;
+    return AddReceita({aTitulo, aCategoria, oResponsavel, 4, QStringLiteral("Misture."), QString(), {{oIngrediente, 2}}});
   }
   int StoredRecipes() { return Scalar(QStringLiteral("select count(*) from Receita")).toInt(); }
   int StoredLines(int aID) {

@@ -85,15 +85,7 @@ protected:
   }
   // A recipe of category Doces with one line, as the book loads it.
   void StoreRecipe(const QString& aTitulo) {
-    const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, "
-                                          "Preparo, Obs, Responsavel) values (%1, '2011-03-07', 1, 'Doces', '', '', "
-                                          "%2) returning ID")
-                               .arg(TDBConfig::QuotedStr(aTitulo))
-                               .arg(oResponsavel))
-                        .toInt();
-    Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, 1)")
-             .arg(oIngrediente)
-             .arg(lID));
+    AddReceita({aTitulo, QStringLiteral("Doces"), oResponsavel, 1, QString(), QString(), {{oIngrediente, 1}}});
   }
   QStringList Nodes() {
     QStringList lNodes;

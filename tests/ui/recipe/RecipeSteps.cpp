@@ -110,18 +110,6 @@ QStringList TRecipeDialogTest::StoredLines(int aReceitaID) {
 
 int TRecipeDialogTest::StoreReceita(const QString& aTitulo, const QString& aCategoria, int aResponsavel,
                                     const QList<QPair<int, double>>& aLines, int aRendimento) {
-  const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                        "Obs, Responsavel) values (%1, '2011-03-07', %2, %3, 'Preparo', 'Obs', %4) "
-                                        "returning ID")
-                             .arg(TDBConfig::QuotedStr(aTitulo))
-                             .arg(aRendimento)
-                             .arg(TDBConfig::QuotedStr(aCategoria))
-                             .arg(aResponsavel))
-                      .toInt();
-  for (const auto& lLine : aLines)
-    Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
-             .arg(lLine.first)
-             .arg(lID)
-             .arg(Notation::DecimalText(lLine.second)));
-  return lID;
+  return AddReceita({aTitulo, aCategoria, aResponsavel, aRendimento, QStringLiteral("Preparo"), QStringLiteral("Obs"),
+                     aLines});
 }
