@@ -1,10 +1,11 @@
 // The program's own start path on a generated book: the main window, the data module and its
 // connection, the first load and the tree, until the event loop runs; beside it, in the same run,
 // the bare fetch of the joined query of the same book. Also the time from a click on a recipe to
-// its sheet, and the peak resident memory of the process during the start (the benchmark's own
-// book connection included).
+// its sheet, from "Excluir Receita" to the tree and catalogue showing the book again, and the peak
+// resident memory of the process during the start (the benchmark's own book connection included).
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -31,7 +32,7 @@ void BM_Inicio(benchmark::State& aState) {
   const QString lQuery = TDBConfig::CarregaReceitasSQL();
   auto* lApplication = static_cast<TApplication*>(QCoreApplication::instance());
 
-  std::vector<double> lFetch, lInicio, lSheet, lPeak;
+  std::vector<double> lFetch, lInicio, lSheet, lDelete, lPeak;
   int lNodes = 0;
   for (auto _ : aState) {
     lBook.Bind();
@@ -56,6 +57,11 @@ void BM_Inicio(benchmark::State& aState) {
       lTree->setCurrentItem(lCategory->child(lCategory->childCount() - 1));
       benchmark::DoNotOptimize(frmMain->findChild<QPlainTextEdit*>(QStringLiteral("edtReceita"))->toPlainText());
       lSheet.push_back(Seconds(s0, TClock::now()));
+      // "Excluir Receita" on the selected recipe: the deletion, then the tree and the catalogue
+      // brought up to date.
+      const auto d0 = TClock::now();
+      frmMain->findChild<QAction*>(QStringLiteral("actExcluirReceita"))->trigger();
+      lDelete.push_back(Seconds(d0, TClock::now()));
       QCoreApplication::quit();
     });
     lStarted = TClock::now();
@@ -63,13 +69,16 @@ void BM_Inicio(benchmark::State& aState) {
     lInicio.push_back(Seconds(lStarted, lShown));
     aState.SetIterationTime(Seconds(lStarted, lShown));
   }
-  if (lNodes != lRecipes + TBenchBook::kCategories) aState.SkipWithError("the tree does not hold the whole book");
+  // Each iteration deleted one recipe.
+  if (lNodes > lRecipes + TBenchBook::kCategories || lNodes < lRecipes + TBenchBook::kCategories - 10)
+    aState.SkipWithError("the tree does not hold the whole book");
   lBook.Bind();
   aState.counters["recipes"] = lRecipes;
   aState.counters["start_ms"] = Median(lInicio) * 1e3;
   aState.counters["fetch_ms"] = Median(lFetch) * 1e3;
   aState.counters["start/fetch"] = Median(lInicio) / Median(lFetch);
   aState.counters["select_ms"] = Median(lSheet) * 1e3;
+  aState.counters["delete_reload_ms"] = Median(lDelete) * 1e3;
   aState.counters["peak_MiB"] = Median(lPeak);
 }
 

@@ -41,6 +41,58 @@ CREATE TABLE ReceitaFinal (
   CONSTRAINT FK_RECEITAFINAL_INGREDIENTE FOREIGN KEY (INGREDIENTES_ID) REFERENCES Ingrediente (ID)
 );
 
+-- The change log: every recipe whose row, lines, ingredient names or units, or person's name
+-- changed, and every deleted one, in the order the generator gives. A program that holds the book
+-- in memory reads only the recipes logged since its last reading. A book made before the log
+-- gains this part when the program opens it.
+-- Change log: begin
+CREATE SEQUENCE GEN_RECEITAMUDANCA;
+
+CREATE TABLE ReceitaMudanca (
+  ID          BIGINT NOT NULL PRIMARY KEY,
+  RECEITA_ID  INTEGER NOT NULL
+);
+
+SET TERM ^ ;
+
+CREATE TRIGGER Receita_Mudanca FOR Receita AFTER INSERT OR UPDATE OR DELETE AS
+BEGIN
+  IF (NOT DELETING) THEN
+    INSERT INTO ReceitaMudanca (ID, RECEITA_ID) VALUES (NEXT VALUE FOR GEN_RECEITAMUDANCA, NEW.ID);
+  IF (DELETING OR (UPDATING AND OLD.ID IS DISTINCT FROM NEW.ID)) THEN
+    INSERT INTO ReceitaMudanca (ID, RECEITA_ID) VALUES (NEXT VALUE FOR GEN_RECEITAMUDANCA, OLD.ID);
+END^
+
+CREATE TRIGGER ReceitaFinal_Mudanca FOR ReceitaFinal AFTER INSERT OR UPDATE OR DELETE AS
+BEGIN
+  IF (NOT DELETING) THEN
+    INSERT INTO ReceitaMudanca (ID, RECEITA_ID) VALUES (NEXT VALUE FOR GEN_RECEITAMUDANCA, NEW.RECEITA_ID);
+  IF (DELETING OR (UPDATING AND OLD.RECEITA_ID IS DISTINCT FROM NEW.RECEITA_ID)) THEN
+    INSERT INTO ReceitaMudanca (ID, RECEITA_ID) VALUES (NEXT VALUE FOR GEN_RECEITAMUDANCA, OLD.RECEITA_ID);
+END^
+
+CREATE TRIGGER Ingrediente_Mudanca FOR Ingrediente AFTER UPDATE OR DELETE AS
+BEGIN
+  IF (DELETING OR OLD.ID IS DISTINCT FROM NEW.ID OR OLD.Nome IS DISTINCT FROM NEW.Nome
+      OR OLD.Unidade IS DISTINCT FROM NEW.Unidade) THEN
+    INSERT INTO ReceitaMudanca (ID, RECEITA_ID)
+      SELECT NEXT VALUE FOR GEN_RECEITAMUDANCA, RECEITA_ID FROM ReceitaFinal WHERE INGREDIENTES_ID = OLD.ID;
+END^
+
+CREATE TRIGGER Responsavel_Mudanca FOR Responsavel AFTER UPDATE OR DELETE AS
+BEGIN
+  IF (DELETING OR OLD.ID IS DISTINCT FROM NEW.ID OR OLD.Nome IS DISTINCT FROM NEW.Nome) THEN
+    INSERT INTO ReceitaMudanca (ID, RECEITA_ID)
+      SELECT NEXT VALUE FOR GEN_RECEITAMUDANCA, ID FROM Receita WHERE Responsavel = OLD.ID;
+END^
+
+SET TERM ; ^
+
+-- The triggers write the log for whoever changes the book; every login reads it.
+GRANT SELECT, INSERT ON ReceitaMudanca TO PUBLIC;
+GRANT USAGE ON SEQUENCE GEN_RECEITAMUDANCA TO PUBLIC;
+-- Change log: end
+
 -- Everyone who may log in to a server that serves the book reads and writes the recipes; dropping
 -- the book, changing its tables and managing logins stay with its owner and the administrator.
 GRANT SELECT, INSERT, UPDATE, DELETE ON Responsavel TO PUBLIC;

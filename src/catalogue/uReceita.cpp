@@ -2,6 +2,8 @@
 
 #include "platform/Notation.h"
 
+#include <atomic>
+
 // Renaming a line that is already in a list invalidates the list's index; it is rebuilt on the next
 // lookup.
 void TIngrediente::SetDescricao(const QString& aValue) {
@@ -42,7 +44,16 @@ void TReceita::SetTitulo(const QString& aValue) {
   if (oOwner) oOwner->Invalidate();
 }
 
+namespace {
+
+// One counter for every list: a version number is never given twice, so a list that replaces
+// another at the same address is not taken for it.
+std::atomic<quint64> gVersoes{0};
+
+}  // namespace
+
 TReceita* TReceitaList::Add(std::unique_ptr<TReceita> aItem) {
+  oVersao = ++gVersoes;
   TReceita* lItem = TObjectList::Add(std::move(aItem));
   lItem->oOwner = this;
   if (oIndexValid) {
@@ -54,10 +65,29 @@ TReceita* TReceitaList::Add(std::unique_ptr<TReceita> aItem) {
 }
 
 void TReceitaList::Clear() {
+  oVersao = ++gVersoes;
   TObjectList::Clear();
   oByID.clear();
   oByTitulo.clear();
   oIndexValid = true;
+}
+
+void TReceitaList::Substitui(const QSet<int>& aIDs, std::vector<std::unique_ptr<TReceita>> aNovas) {
+  oVersao = ++gVersoes;
+  std::vector<std::unique_ptr<TReceita>> lItems;
+  lItems.reserve(oItems.size() + aNovas.size());
+  auto lNova = aNovas.begin();
+  for (auto& lItem : oItems) {
+    for (; lNova != aNovas.end() && (*lNova)->oID < lItem->oID; ++lNova) lItems.push_back(std::move(*lNova));
+    if (aIDs.contains(lItem->oID))
+      lItem.reset();
+    else
+      lItems.push_back(std::move(lItem));
+  }
+  for (; lNova != aNovas.end(); ++lNova) lItems.push_back(std::move(*lNova));
+  for (auto& lItem : lItems) lItem->oOwner = this;
+  oItems = std::move(lItems);
+  oIndexValid = false;
 }
 
 void TReceitaList::Rebuild() const {

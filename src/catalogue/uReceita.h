@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include "platform/ObjectList.h"
@@ -96,6 +97,12 @@ class TReceitaList : public TObjectList<TReceita> {
 public:
   TReceita* Add(std::unique_ptr<TReceita> aItem) override;
   void Clear() override;
+  // For a list in ascending identifier: drops every recipe whose identifier is in aIDs and puts
+  // each of aNovas (ascending too) before the first recipe with a greater identifier.
+  void Substitui(const QSet<int>& aIDs, std::vector<std::unique_ptr<TReceita>> aNovas);
+  // Changes with every append, clearing and replacement: tells whether the list is still the one
+  // its last reader left.
+  quint64 Versao() const { return oVersao; }
   int IndexOfID(int aID) const;
   int IndexOfTitulo(const QString& aTitulo) const;
   void Invalidate() { oIndexValid = false; }
@@ -105,6 +112,7 @@ private:
   mutable QHash<int, int> oByID;
   mutable QHash<QString, int> oByTitulo;
   mutable bool oIndexValid = true;
+  quint64 oVersao = 0;
 };
 
 // The in-memory recipe book.

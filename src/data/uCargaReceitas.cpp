@@ -2,6 +2,7 @@
 
 #include "catalogue/uReceita.h"
 
+#include <QFile>
 #include <QHash>
 #include <QStringList>
 
@@ -153,14 +154,145 @@ std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Le(const QString& aReceit
   return lReceitas;
 }
 
+void TCargaReceitas::VerificaSessao() {
+  if (oConnection.Session() == oSessao) return;
+  oSessao = oConnection.Session();
+  oTemRegistro = -1;
+  oCatalogo = nullptr;
+}
+
 void TCargaReceitas::CarregaTudo(TReceitaMain& aReceitaMain) {
+  VerificaSessao();
   aReceitaMain.Clear();
+  oCatalogo = nullptr;
   std::vector<std::unique_ptr<TReceita>> lReceitas;
+  qint64 lMarca = 0;
+  QSet<qint64> lVistos;
   {
     TTransactionScope lLeitura(oConnection, TIsolation::ReadSnapshot);
+    if (TemRegistro()) {
+      // Everything up to the mark is in this reading; the window under it is read again later for
+      // writers still open now.
+      oConnection.Stream(QStringLiteral("Select coalesce(max(ID), 0) from ReceitaMudanca"),
+                         [&](const TCursorRow& aRow) { lMarca = aRow.Value(0).toLongLong(); });
+      LeMudancas(lMarca, lVistos);
+    }
     lReceitas = Todas();
     lLeitura.Commit();
   }
   TReceitaList& lLista = aReceitaMain.ListReceitas();
   for (auto& r : lReceitas) lLista.Add(std::move(r));
+  oCatalogo = &aReceitaMain;
+  oVersao = lLista.Versao();
+  oMarca = lMarca;
+  oVistos = std::move(lVistos);
+}
+
+bool TCargaReceitas::TemRegistro() {
+  VerificaSessao();
+  // The log is complete only with every one of its triggers active.
+  if (oTemRegistro < 0) {
+    oTemRegistro = 0;
+    oConnection.Stream(QStringLiteral("Select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('RECEITA_MUDANCA', "
+                                      "'RECEITAFINAL_MUDANCA', 'INGREDIENTE_MUDANCA', 'RESPONSAVEL_MUDANCA') and "
+                                      "coalesce(RDB$TRIGGER_INACTIVE, 0) = 0"),
+                       [&](const TCursorRow& aRow) { oTemRegistro = aRow.AsInteger(0) == 4 ? 1 : 0; });
+  }
+  return oTemRegistro == 1;
+}
+
+QSet<int> TCargaReceitas::LeMudancas(qint64& aMarca, QSet<qint64>& aVistos) {
+  QSet<int> lReceitas;
+  QSet<qint64> lVistos;
+  qint64 lMarca = aMarca;
+  oConnection.Stream(QStringLiteral("Select ID, RECEITA_ID from ReceitaMudanca where ID > %1")
+                         .arg(qMax<qint64>(0, aMarca - kJanela)),
+                     [&](const TCursorRow& aRow) {
+                       const qint64 lID = aRow.Value(0).toLongLong();
+                       if (!aVistos.contains(lID)) lReceitas.insert(aRow.AsInteger(1));
+                       lVistos.insert(lID);
+                       lMarca = qMax(lMarca, lID);
+                     });
+  for (auto i = lVistos.begin(); i != lVistos.end();)
+    i = *i > lMarca - kJanela ? std::next(i) : lVistos.erase(i);
+  aMarca = lMarca;
+  aVistos = std::move(lVistos);
+  return lReceitas;
+}
+
+void TCargaReceitas::Atualiza(TReceitaMain& aReceitaMain) {
+  VerificaSessao();
+  TReceitaList& lLista = aReceitaMain.ListReceitas();
+  if (oCatalogo != &aReceitaMain || lLista.Versao() != oVersao || !TemRegistro()) {
+    CarregaTudo(aReceitaMain);
+    return;
+  }
+  try {
+    qint64 lMarca = oMarca;
+    QSet<qint64> lVistos = oVistos;
+    QSet<int> lMudadas;
+    std::vector<std::unique_ptr<TReceita>> lNovas;
+    {
+      TTransactionScope lLeitura(oConnection, TIsolation::ReadSnapshot);
+      lMudadas = LeMudancas(lMarca, lVistos);
+      if (lMudadas.size() <= kMaxIDs) {
+        QList<int> lIDs(lMudadas.begin(), lMudadas.end());
+        lNovas = Algumas(lIDs);
+      }
+      lLeitura.Commit();
+    }
+    if (lMudadas.size() > kMaxIDs) {
+      CarregaTudo(aReceitaMain);
+      return;
+    }
+    if (!lMudadas.isEmpty()) lLista.Substitui(lMudadas, std::move(lNovas));
+    oVersao = lLista.Versao();
+    oMarca = lMarca;
+    oVistos = std::move(lVistos);
+  } catch (...) {
+    aReceitaMain.Clear();
+    oCatalogo = nullptr;
+    throw;
+  }
+}
+
+QStringList TCargaReceitas::RegistroDeMudancasDDL() {
+  QFile lScript(QStringLiteral(":/db/RECEITA.sql"));
+  if (!lScript.open(QIODevice::ReadOnly)) return {};
+  QStringList lStatements;
+  QString lTerminator = QStringLiteral(";");
+  QString lStatement;
+  bool lInside = false;
+  for (const QString& lLine : QString::fromUtf8(lScript.readAll()).split(QLatin1Char('\n'))) {
+    const QString lTrimmed = lLine.trimmed();
+    if (lTrimmed == QLatin1String("-- Change log: begin")) lInside = true;
+    if (lTrimmed == QLatin1String("-- Change log: end")) break;
+    if (!lInside || lTrimmed.startsWith(QLatin1String("--")) || (lStatement.isEmpty() && lTrimmed.isEmpty())) continue;
+    if (lTrimmed.startsWith(QLatin1String("SET TERM "), Qt::CaseInsensitive)) {
+      // "SET TERM ^ ;" names the new terminator, ended by the old one.
+      lTerminator = lTrimmed.mid(9).chopped(lTerminator.size()).trimmed();
+      continue;
+    }
+    lStatement += lLine + QLatin1Char('\n');
+    if (lTrimmed.endsWith(lTerminator)) {
+      lStatement = lStatement.trimmed();
+      lStatement.chop(lTerminator.size());
+      lStatements << lStatement.trimmed();
+      lStatement.clear();
+    }
+  }
+  return lStatements;
+}
+
+void TCargaReceitas::GaranteRegistroDeMudancas(TSQLConnection& aConnection) {
+  if (TCargaReceitas(aConnection).TemRegistro()) return;
+  // One statement a transaction, as the schema script runs: a trigger needs its table committed.
+  // A statement refused (an object already made by an upgrade cut short, or a login that is not
+  // the book's owner) leaves the rest to go on; the loader then sees whether the log is whole.
+  for (const QString& lStatement : RegistroDeMudancasDDL()) {
+    try {
+      aConnection.ExecuteDirect(lStatement);
+    } catch (const EDatabaseError&) {
+    }
+  }
 }

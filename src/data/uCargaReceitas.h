@@ -3,6 +3,8 @@
 #include "platform/db/SqlConnection.h"
 
 #include <QList>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -19,6 +21,7 @@ class TReceitaMain;
 class TCargaReceitas {
 public:
   explicit TCargaReceitas(TSQLConnection& aConnection) : oConnection(aConnection) {}
+  TSQLConnection& Connection() const { return oConnection; }
 
   // Every recipe of the book, or only those with the identifiers aIDs (at most kMaxIDs of them), in
   // ascending identifier. Runs inside the caller's transaction when there is one.
@@ -26,11 +29,39 @@ public:
   std::vector<std::unique_ptr<TReceita>> Algumas(const QList<int>& aIDs);
   static constexpr int kMaxIDs = 1000;
 
-  // Empties aReceitaMain and fills it with the whole book, read in one unchanging view of it.
+  // Empties aReceitaMain and fills it with the whole book, read in one unchanging view of it, and
+  // remembers where the book's change log stood in that view.
   void CarregaTudo(TReceitaMain& aReceitaMain);
+  // Brings aReceitaMain up to date with the book: when this object filled it last and nothing else
+  // changed it since, only the recipes the change log names since then are read again (other
+  // users' changes included); otherwise the whole book is loaded. Either way it ends holding what
+  // a whole load gives. On an error it is left empty.
+  void Atualiza(TReceitaMain& aReceitaMain);
+
+  // Gives a book made before the change log its log, keeping every row. A login that may not
+  // change the schema leaves the book as it is, and its catalogues are then always loaded whole.
+  static void GaranteRegistroDeMudancas(TSQLConnection& aConnection);
+  // The part of the schema script that makes the change log, statement by statement.
+  static QStringList RegistroDeMudancasDDL();
 
 private:
   std::vector<std::unique_ptr<TReceita>> Le(const QString& aReceitaWhere, const QString& aLinhaWhere);
+  bool TemRegistro();
+  // Forgets what it knew of the book when the connection was opened again since.
+  void VerificaSessao();
+  // The recipes the log names that this object has not seen, from the rows above the window under
+  // its mark: a writer that had not committed when the mark was read may have taken an identifier
+  // below it. aMarca and aVistos come back as they stand after the reading.
+  QSet<int> LeMudancas(qint64& aMarca, QSet<qint64>& aVistos);
+
+  // How far under the mark the log is read again for rows committed late.
+  static constexpr qint64 kJanela = 5000;
 
   TSQLConnection& oConnection;
+  quint64 oSessao = 0;    // the connection's session that the state below is about
+  int oTemRegistro = -1;  // unknown until first asked
+  const TReceitaMain* oCatalogo = nullptr;  // the catalogue this object filled last
+  quint64 oVersao = 0;                     // its list's version then
+  qint64 oMarca = 0;                       // the highest log identifier seen
+  QSet<qint64> oVistos;                    // log identifiers seen within the window under the mark
 };

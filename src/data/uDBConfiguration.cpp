@@ -69,11 +69,14 @@ void TDBConfig::ConfigureSQLConn(TSQLConnection* aSQLConnection) {
           << QStringLiteral("CommitRetain=False") << QStringLiteral("ErrorResourceFile=")
           << QStringLiteral("WaitOnLocks=True") << QStringLiteral("LocaleCode=0000")
           << QStringLiteral("Interbase TransIsolation=ReadCommited") << QStringLiteral("Trim Char=False");
+  oCarga.reset();
   aSQLConnection->Open();
+  TCargaReceitas::GaranteRegistroDeMudancas(*aSQLConnection);
 }
 
 void TDBConfig::SetSQLConn(TSQLConnection* aSQLConnection) {
   oSQLConnection = aSQLConnection;
+  oCarga.reset();
   oDataSet->SetConnection(aSQLConnection);
 }
 
@@ -197,6 +200,11 @@ bool InsertReceitaLinhas(TDBConfig& aDb, const QVector<TReceitaLinha>& aLinhas, 
 
 QString TDBConfig::CarregaReceitasSQL() { return ReceitasQuery(); }
 
+TCargaReceitas& TDBConfig::Carga() {
+  if (!oCarga || &oCarga->Connection() != &Connection()) oCarga = std::make_unique<TCargaReceitas>(Connection());
+  return *oCarga;
+}
+
 QString TDBConfig::SaveReceitaSQL(const QString& aTitulo, const QDate& aData, int aRendimento,
                                   const QString& aCategoria, const QString& aPreparo, const QString& aObs,
                                   int aResponsavel) {
@@ -235,7 +243,18 @@ bool TDBConfig::CarregaReceitas(TReceitaMain* aReceitaMain) {
   // Nothing reads the work data set after a load: it gives back the rows of the last operation.
   oDataSet->Close();
   try {
-    TCargaReceitas(Connection()).CarregaTudo(*aReceitaMain);
+    Carga().CarregaTudo(*aReceitaMain);
+  } catch (...) {
+    aReceitaMain->Clear();
+    throw;
+  }
+  return true;
+}
+
+bool TDBConfig::AtualizaReceitas(TReceitaMain* aReceitaMain) {
+  oDataSet->Close();
+  try {
+    Carga().Atualiza(*aReceitaMain);
   } catch (...) {
     aReceitaMain->Clear();
     throw;

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 
+class TCargaReceitas;
 class TReceitaMain;
 
 // The ingredient rows of the recipe editor's list, as the saving operations read them: per row a
@@ -68,6 +69,10 @@ public:
                      const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
                      const QString& aObs, int aID);
   bool CarregaReceitas(TReceitaMain* aReceitaMain);
+  // Brings a catalogue that CarregaReceitas or this operation filled up to date by reading only the
+  // recipes changed since, by anyone; it ends holding what CarregaReceitas gives. Any other
+  // catalogue is loaded whole. On an error the catalogue is left empty and the error goes on.
+  bool AtualizaReceitas(TReceitaMain* aReceitaMain);
   // The joined query of the whole book: what the catalogue holds after a load, row by row.
   static QString CarregaReceitasSQL();
   // The recipe statements, exactly as the operations above run them. The update takes the typed
@@ -105,6 +110,7 @@ private:
   ~TDBConfig();
   TSQLConnection& Connection() const;
 
+  TCargaReceitas& Carga();
   // One text an operation is about to write: its column and the field's name as the form shows it.
   struct TTextField {
     const char* Column;
@@ -118,6 +124,7 @@ private:
 
   TSQLConnection* oSQLConnection = nullptr;
   std::unique_ptr<TSimpleDataSet> oDataSet;
+  std::unique_ptr<TCargaReceitas> oCarga;  // the loader of the bound connection, with its log mark
 };
 
 // The database user name: ISC_USER, else the settings file's Database/UserName, else "SYSDBA".

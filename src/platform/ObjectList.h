@@ -43,6 +43,6 @@ public:
   auto begin() const { return oItems.begin(); }
   auto end() const { return oItems.end(); }
 
-private:
+protected:
   std::vector<std::unique_ptr<T>> oItems;
 };

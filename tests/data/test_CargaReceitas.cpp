@@ -1,7 +1,9 @@
 // The load on varied books: the catalogue holds exactly what the joined query of the whole book
-// gives, every field and every line in order.
+// gives, every field and every line in order, whether loaded whole or brought up to date from the
+// book's change log; and a book made before the log gains it.
 #include "CatalogueText.h"
 #include "DatabaseFixture.h"
+#include "data/uCargaReceitas.h"
 #include "data/uDBConfiguration.h"
 #include "catalogue/uReceita.h"
 
@@ -79,6 +81,132 @@ TEST_F(TCargaReceitasTest, TheCatalogueIsWhatTheJoinedQueryGives) {
     ASSERT_FALSE(lEsperado.isEmpty());
     EXPECT_EQ(CatalogueText(lMain), lEsperado);
   }
+}
+
+// Random saves, rewrites, deletions and renames, by the program's connection and by another
+// one (another user of the book): after each, the catalogue brought up to date from the change
+// log equals a whole load of the book, every field and every line in order.
+TEST_F(TCargaReceitasTest, AnUpdatedCatalogueEqualsAWholeLoadAfterEveryChange) {
+  TSQLConnection lOutro;
+  lOutro.Params() = Connection.Params();
+  lOutro.Open();
+  for (const quint32 lSeed : {11u, 12u, 13u}) {
+    SCOPED_TRACE(lSeed);
+    Exec(QStringLiteral("delete from ReceitaFinal"));
+    Exec(QStringLiteral("delete from Receita"));
+    FillBook(lSeed);
+    QRandomGenerator lRandom(lSeed);
+    TDBConfig* lDb = TDBConfig::GetInstance();
+    TReceitaMain lMain;
+    ASSERT_TRUE(lDb->CarregaReceitas(&lMain));
+    for (int lPasso = 0; lPasso < 30; ++lPasso) {
+      TSQLConnection& lQuem = lRandom.bounded(2) ? Connection : lOutro;
+      const QList<QVector<QVariant>> lReceitas = Rows(QStringLiteral("select ID from Receita"));
+      const int lReceita = lReceitas.isEmpty() ? 0 : lReceitas[lRandom.bounded(lReceitas.size())][0].toInt();
+      const int lIngrediente = oIngredientes[lRandom.bounded(oIngredientes.size())];
+      QString lPassoTexto;
+      switch (lRandom.bounded(lReceita ? 6 : 1)) {
+        case 0:
+          lPassoTexto = QStringLiteral("save");
+          lQuem.ExecuteDirect(QStringLiteral("execute block as declare r integer; begin "
+                                             "insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, "
+                                             "Responsavel) values ('Nova %1', current_date, 2, 'Categoria %2', %3) "
+                                             "returning ID into :r; "
+                                             "insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) "
+                                             "values (%4, :r, 1.5); end")
+                                  .arg(lPasso)
+                                  .arg(lRandom.bounded(4))
+                                  .arg(oPessoas[lRandom.bounded(3)])
+                                  .arg(lIngrediente));
+          break;
+        case 1:
+          lPassoTexto = QStringLiteral("rewrite");
+          lQuem.ExecuteDirect(QStringLiteral("execute block as begin "
+                                             "delete from ReceitaFinal where RECEITA_ID = %1; "
+                                             "update Receita set Descricao = 'Reescrita %2', Obs = 'nova' where ID = %1; "
+                                             "insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) "
+                                             "values (%3, %1, 2); "
+                                             "insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) "
+                                             "values (%3, %1, 0.25); end")
+                                  .arg(lReceita)
+                                  .arg(lPasso)
+                                  .arg(lIngrediente));
+          break;
+        case 2:
+          lPassoTexto = QStringLiteral("delete");
+          lQuem.ExecuteDirect(QStringLiteral("execute block as begin delete from ReceitaFinal where RECEITA_ID = %1; "
+                                             "delete from Receita where ID = %1; end")
+                                  .arg(lReceita));
+          break;
+        case 3:
+          lPassoTexto = QStringLiteral("ingredient rename");
+          lQuem.ExecuteDirect(QStringLiteral("update Ingrediente set Nome = '%1', Unidade = 'u%2' where ID = %3")
+                                  .arg(lRandom.bounded(2) ? QStringLiteral("Ovo") : QStringLiteral("Outro %1").arg(lPasso))
+                                  .arg(lPasso)
+                                  .arg(lIngrediente));
+          break;
+        case 4:
+          lPassoTexto = QStringLiteral("person rename");
+          lQuem.ExecuteDirect(QStringLiteral("update Responsavel set Nome = 'Pessoa renomeada %1' where ID = %2")
+                                  .arg(lPasso)
+                                  .arg(oPessoas[lRandom.bounded(3)]));
+          break;
+        default:
+          lPassoTexto = QStringLiteral("a line added");
+          lQuem.ExecuteDirect(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) "
+                                             "values (%1, %2, 3)")
+                                  .arg(lIngrediente)
+                                  .arg(lReceita));
+          break;
+      }
+      SCOPED_TRACE(QStringLiteral("step %1: %2").arg(lPasso).arg(lPassoTexto).toStdString());
+      ASSERT_TRUE(lDb->AtualizaReceitas(&lMain));
+      ASSERT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
+    }
+  }
+}
+
+// A book made before the change log: opening it adds the log, every row stays, and the changes
+// made after show in an updated catalogue.
+TEST_F(TCargaReceitasTest, OpeningABookWithoutTheChangeLogAddsItAndKeepsEveryRow) {
+  for (const char* lDrop : {"drop trigger Receita_Mudanca", "drop trigger ReceitaFinal_Mudanca",
+                            "drop trigger Ingrediente_Mudanca", "drop trigger Responsavel_Mudanca",
+                            "drop table ReceitaMudanca", "drop sequence GEN_RECEITAMUDANCA"})
+    Exec(QString::fromLatin1(lDrop));
+  FillBook(7);
+  const QString lAntes = JoinedCatalogueText(Connection);
+  auto lContagens = [&] {
+    QStringList lContas;
+    for (const char* lTabela : {"Receita", "ReceitaFinal", "Ingrediente", "Responsavel"})
+      lContas << Scalar(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(lTabela))).toString();
+    return lContas;
+  };
+  const QStringList lContasAntes = lContagens();
+  Connection.Close();
+  TDBConfig::DestroyInstance();
+  Connect();
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from RDB$TRIGGERS where trim(RDB$TRIGGER_NAME) like '%MUDANCA'")).toInt(),
+            4);
+  EXPECT_EQ(lContagens(), lContasAntes);
+  EXPECT_EQ(JoinedCatalogueText(Connection), lAntes);
+
+  TReceitaMain lMain;
+  TDBConfig::GetInstance()->CarregaReceitas(&lMain);
+  EXPECT_EQ(CatalogueText(lMain), lAntes);
+  Exec(QStringLiteral("update Responsavel set Nome = 'Outra pessoa' where ID = %1").arg(oPessoas[0]));
+  TDBConfig::GetInstance()->AtualizaReceitas(&lMain);
+  EXPECT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
+  EXPECT_NE(CatalogueText(lMain), lAntes);
+}
+
+// The change-log part of the schema script, as the upgrade runs it: each statement whole.
+TEST_F(TCargaReceitasTest, TheUpgradeRunsTheChangeLogPartOfTheSchemaScript) {
+  const QStringList lDDL = TCargaReceitas::RegistroDeMudancasDDL();
+  ASSERT_EQ(lDDL.size(), 8) << lDDL.join(QStringLiteral("\n----\n")).toStdString();
+  EXPECT_TRUE(lDDL[0].startsWith(QStringLiteral("CREATE SEQUENCE GEN_RECEITAMUDANCA")));
+  EXPECT_TRUE(lDDL[2].startsWith(QStringLiteral("CREATE TRIGGER Receita_Mudanca")));
+  EXPECT_TRUE(lDDL[2].endsWith(QStringLiteral("END"))) << lDDL[2].toStdString();
+  EXPECT_TRUE(lDDL[7].startsWith(QStringLiteral("GRANT USAGE ON SEQUENCE")));
 }
 
 }  // namespace

@@ -22,16 +22,9 @@ protected:
     const int lAna = AddResponsavel(QStringLiteral("Ana Luíza"));
     const int lFuba = AddIngrediente(QStringLiteral("Fubá"), QStringLiteral("xícara"), 3.5);
     const int lOvo = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"), 0.8);
-    oReceita = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                     "Obs, Responsavel) values ('Bolo \"da vó\"', '2011-03-07', 8, 'Bolos', "
-                                     "'Misture.' || ascii_char(13) || ascii_char(10) || 'Asse.', 'Açúcar à parte', "
-                                     "%1) returning ID")
-                          .arg(lAna))
-                   .toInt();
-    for (const int lIngrediente : {lFuba, lOvo})
-      Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, 2.5)")
-               .arg(lIngrediente)
-               .arg(oReceita));
+    oReceita = AddReceita({QStringLiteral("Bolo \"da vó\""), QStringLiteral("Bolos"), lAna, 8,
+                           QStringLiteral("Misture.\r\nAsse."), QStringLiteral("Açúcar à parte"),
+                           {{lFuba, 2.5}, {lOvo, 2.5}}});
   }
 
   QString File(const QString& aName) const { return Root() + QLatin1Char('/') + aName; }

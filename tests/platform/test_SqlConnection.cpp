@@ -5,6 +5,7 @@
 #include "platform/db/SqlConnection.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 
@@ -249,6 +250,18 @@ TEST_F(TSqlConnectionTest, ADataSetOpenedOnDemandFetchesAtTheFirstRead) {
   TSimpleDataSet lSemConexao;
   EXPECT_THROW(lSemConexao.OpenOnDemand(), EDatabaseError);
   EXPECT_FALSE(lSemConexao.Active());
+}
+
+TEST_F(TSqlConnectionTest, EveryOpenStartsANewSession) {
+  const quint64 lPrimeira = Connection.Session();
+  TSQLConnection lOther;
+  lOther.Params() = Connection.Params();
+  lOther.Open();
+  Connection.Close();
+  Connection.Open();
+  const QList<quint64> lSessions = {lPrimeira, lOther.Session(), Connection.Session()};
+  EXPECT_EQ(QSet<quint64>(lSessions.begin(), lSessions.end()).size(), 3);
+  EXPECT_NE(lPrimeira, 0u);
 }
 
 TEST_F(TSqlConnectionTest, NoWaitParameterFailsAtOnceOnALock) {

@@ -14,6 +14,7 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -122,6 +123,7 @@ struct TSQLConnection::TImpl {
   TFbRef<ITransaction> Transaction;  // the explicit one, when started; given back before the attachment
   std::vector<unsigned char> Tpb;
   std::vector<unsigned char> SnapshotTpb;
+  quint64 Session = 0;
   unsigned Dialect = 3;
   bool CommitRetain = false;
   bool TrimChar = false;
@@ -426,6 +428,8 @@ TSQLConnection::~TSQLConnection() {
   }
 }
 
+quint64 TSQLConnection::Session() const { return oImpl->Session; }
+
 bool TSQLConnection::Connected() const { return bool(oImpl->Attachment); }
 
 void TSQLConnection::Open() {
@@ -500,6 +504,8 @@ void TSQLConnection::Open() {
   } catch (const FbException& e) {
     RaiseStatus(e.getStatus());
   }
+  static std::atomic<quint64> gSessions{0};
+  oImpl->Session = ++gSessions;
   // The client library puts in handlers of its own at its first attach.
   ReinstallTerminationSignalHandler();
 }

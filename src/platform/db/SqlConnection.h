@@ -90,6 +90,9 @@ public:
   void Open();
   void Close();
   bool Connected() const;
+  // Changes with every open, never given twice in a process: whoever keeps state about the
+  // database sees that the connection may now reach another file.
+  quint64 Session() const;
 
   // Runs a statement that returns no rows; gives the number of rows it affected.
   int ExecuteDirect(const QString& aSQL);

@@ -118,7 +118,8 @@ void TfrmMain::FormDestroy() {
 }
 
 void TfrmMain::Reload() {
-  TDBConfig::GetInstance()->CarregaReceitas(oReceita.get());
+  // The first Reload loads the whole book; the later ones read only what changed since.
+  TDBConfig::GetInstance()->AtualizaReceitas(oReceita.get());
   CarregaArvore();
   ExpandeArvore();
 }

@@ -58,15 +58,7 @@ protected:
   }
 
   void StoreRecipe(const QString& aTitulo, const QString& aCategoria) {
-    const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, "
-                                          "Preparo, Obs, Responsavel) values (%1, '2011-03-07', 4, %2, 'Asse.', "
-                                          "'', %3) returning ID")
-                               .arg(TDBConfig::QuotedStr(aTitulo), TDBConfig::QuotedStr(aCategoria))
-                               .arg(oResponsavel))
-                        .toInt();
-    Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, 3)")
-             .arg(oIngrediente)
-             .arg(lID));
+    AddReceita({aTitulo, aCategoria, oResponsavel, 4, QStringLiteral("Asse."), QString(), {{oIngrediente, 3}}});
   }
 
   // Every node of the tree, in pre-order.
