@@ -8,6 +8,8 @@
 #include "ui/kitchen/FBuscaReceitas.h"
 #include "ui/kitchen/FCustoReceita.h"
 #include "ui/common/FProgresso.h"
+#include "ui/exchange/FExportar.h"
+#include "ui/exchange/FImportar.h"
 #include "ui/registers/FIngrediente.h"
 #include "ui/kitchen/FListaCompras.h"
 #include "ui/recipe/FReceita.h"
@@ -63,6 +65,8 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   OnTriggered(oUi->actCadastroReceita, this, &TfrmMain::actCadastroReceitaClick);
   OnTriggered(oUi->actCadastrarIngrediente, this, &TfrmMain::actCadastrarIngredienteClick);
   OnTriggered(oUi->actCadastrarResponsavel, this, &TfrmMain::actCadastrarResponsavelClick);
+  OnTriggered(oUi->actImportarReceitas, this, &TfrmMain::actImportarReceitasClick);
+  OnTriggered(oUi->actExportarReceitas, this, &TfrmMain::actExportarReceitasClick);
   OnTriggered(oUi->actCopiaSeguranca, this, &TfrmMain::actCopiaSegurancaClick);
   OnTriggered(oUi->actRestaurarCopia, this, &TfrmMain::actRestaurarCopiaClick);
   OnTriggered(oUi->actSair, this, &TfrmMain::actSairClick);
@@ -229,6 +233,28 @@ void TfrmMain::actAlterIngredienteClick() {
 void TfrmMain::actAltResponsavelClick() {
   TFormScope<TfrmShowResponsaveis> lForm(frmShowResponsaveis);
   lForm->Execute();
+}
+
+// Recipes in and out of files.
+
+void TfrmMain::actImportarReceitasClick() {
+  ThenReload([] {
+    TFormScope<TfrmImportar> lForm(frmImportar);
+    lForm->exec();
+  });
+}
+
+// From the book as the window shows it; the selected node's recipe when it is one.
+void TfrmMain::actExportarReceitasClick() {
+  QList<const TReceita*> lLivro;
+  for (const auto& lReceita : oReceita->ListReceitas()) lLivro << lReceita.get();
+  const TReceita* lSelecionada = nullptr;
+  if (QTreeWidgetItem* lNode = SelectedNode(); lNode && lNode->parent()) {
+    const int lPos = oReceita->IndexOfReceitaByTit(lNode->text(0));
+    if (lPos >= 0) lSelecionada = oReceita->ListReceitas().Items(lPos);
+  }
+  TFormScope<TfrmExportar> lForm(frmExportar);
+  lForm->Execute(lLivro, lSelecionada);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -46,6 +46,8 @@ private:
   void actCadastrarResponsavelClick();
   void actAlterIngredienteClick();
   void actAltResponsavelClick();
+  void actImportarReceitasClick();
+  void actExportarReceitasClick();
   void actCopiaSegurancaClick();
   void actRestaurarCopiaClick();
   void actSairClick();

@@ -488,6 +488,7 @@ TEST_F(TMainWindowTest, TheMenusHoldEveryItemInOrder) {
   EXPECT_EQ(lItems(lMenu("actArquivo")->actions()),
             QStringList({"actCadastroReceita=Cadastrar Receita", "actCadastrarIngrediente=Cadastrar Ingrediente",
                          "actCadastrarResponsavel=Casdastrar Responsável", "N2=-",
+                         "actImportarReceitas=Importar Receitas...", "actExportarReceitas=Exportar Receitas...",
                          "actCopiaSeguranca=Cópia de Segurança...", "actRestaurarCopia=Restaurar Cópia...", "N1=-",
                          "actSair=Sair"}));
   QStringList lOperacoes;

@@ -1,0 +1,92 @@
+#include "ui/exchange/FImportar.h"
+
+#include "ui_FImportar.h"
+
+#include "ui/common/Ask.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "ui/common/Handlers.h"
+#include "data/uDBConfiguration.h"
+#include "data/uImportacao.h"
+
+#include "exchange/TextFile.h"
+
+#include <QDir>
+#include <QProgressDialog>
+
+TfrmImportar* frmImportar = nullptr;
+
+TfrmImportar::TfrmImportar(QWidget* aParent) : QDialog(aParent), oUi(std::make_unique<Ui::TfrmImportar>()) {
+  oUi->setupUi(this);
+  ApplyDialogStyle(this);
+  QStringList lNomes;
+  TDBConfig::GetInstance()->SearchRespForCombo(lNomes, oIDs);
+  oUi->cmbResponsavel->addItems(lNomes);
+  oUi->cmbResponsavel->setCurrentIndex(lNomes.isEmpty() ? -1 : 0);
+  OnClick(oUi->btnProcurar, this, &TfrmImportar::btnProcurarClick);
+  OnClick(oUi->btnImportar, this, &TfrmImportar::btnImportarClick);
+  OnClick(oUi->btnCancelar, this, &TfrmImportar::btnCancelarClick);
+}
+
+TfrmImportar::~TfrmImportar() = default;
+
+QString TfrmImportar::TextoResumo(const TResumoImportacao& aResumo) {
+  QString lTexto = QStringLiteral("Receitas importadas: %1\nIngredientes cadastrados: %2\n"
+                                  "Linhas levadas ao modo de preparo: %3\nCodificação do arquivo: %4")
+                       .arg(aResumo.Receitas)
+                       .arg(aResumo.IngredientesCadastrados)
+                       .arg(aResumo.LinhasMovidas)
+                       .arg(aResumo.Codificacao);
+  if (!aResumo.Deixadas.isEmpty())
+    lTexto += QStringLiteral("\n\nDeixadas de fora, com texto maior que o livro guarda (%1):\n").arg(aResumo.Deixadas.size()) +
+              aResumo.Deixadas.join(u'\n');
+  return lTexto;
+}
+
+void TfrmImportar::btnProcurarClick() {
+  const QString lArquivo = AskFileName(
+      this, {QStringLiteral("dlgImportarReceitas"), QStringLiteral("Importar Receitas"),
+             QStringLiteral("Receitas (*.mmf *.txt *.json);;Todos os arquivos (*)"), QDir::homePath(), false});
+  if (!lArquivo.isEmpty()) oUi->edtArquivo->setText(lArquivo);
+}
+
+void TfrmImportar::btnImportarClick() {
+  const QString lArquivo = oUi->edtArquivo->text().trimmed();
+  if (lArquivo.isEmpty()) {
+    ShowInformation(QStringLiteral("Escolha o arquivo de receitas."));
+    return;
+  }
+  const int lPos = oUi->cmbResponsavel->currentIndex();
+  if (lPos < 0 || lPos >= oIDs.size()) {
+    ShowInformation(QStringLiteral("Escolha o responsável pelas receitas; cadastre um se não houver nenhum."));
+    return;
+  }
+  QProgressDialog lProgresso(QStringLiteral("Importando receitas..."), QStringLiteral("Cancelar"), 0, 100, this);
+  lProgresso.setObjectName(QStringLiteral("dlgProgressoImportacao"));
+  lProgresso.setWindowTitle(QStringLiteral("Importar Receitas"));
+  lProgresso.setWindowModality(Qt::WindowModal);
+  lProgresso.setMinimumDuration(0);
+  lProgresso.setAutoReset(false);
+  TResumoImportacao lResumo;
+  try {
+    lResumo = TImportacao(*TDBConfig::GetInstance())
+                  .ImportaArquivo(lArquivo, oIDs[lPos].toInt(), [&lProgresso](int aFeitas, int aTotal) {
+                    lProgresso.setMaximum(aTotal);
+                    lProgresso.setValue(aFeitas);
+                    return !lProgresso.wasCanceled();
+                  });
+  } catch (const EFormatError& e) {
+    lProgresso.close();
+    ShowErrorBox(QStringLiteral("O arquivo não pôde ser importado; nada foi gravado.\n\n%1").arg(e.Message()));
+    return;
+  }
+  lProgresso.close();
+  if (lResumo.Cancelada) {
+    ShowInformation(QStringLiteral("Importação cancelada; nada foi gravado."));
+    return;
+  }
+  ShowInformation(TextoResumo(lResumo));
+  accept();
+}
+
+void TfrmImportar::btnCancelarClick() { reject(); }
