@@ -6,6 +6,7 @@
 #include "platform/Signals.h"
 #include "data/UDM.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QPainter>
@@ -46,14 +47,19 @@ int RunMexolar(TApplication& aApplication) {
   // Every window shows the program's icon; the desktop finds the menu entry by this name.
   aApplication.setWindowIcon(ProgramIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("org.mexolar.Mexolar"));
-  // SIGTERM or Ctrl-C ends the program as "Sair" does.
-  SetTerminationSignalHandler([] { QCoreApplication::quit(); });
+  // SIGTERM or Ctrl-C ends the program as "Sair" does. Before the event loop runs (a start-up
+  // error box is open) a quit would be lost: the box is closed, and the start-up ends below.
+  SetTerminationSignalHandler([] {
+    if (QWidget* lModal = QApplication::activeModalWidget()) lModal->close();
+    QCoreApplication::quit();
+  });
   TOwnedObjects lOwned;
   frmMain = new TfrmMain();
   DM = new TDM(&aApplication);
   // An error while the data module is created is reported like any handler's, and the window
   // still comes up: its first load then reports its own error.
   aApplication.Guard([] { DM->DataModuleCreate(); });
+  if (TerminationRequested()) return 0;
   frmMain->show();
   return TApplication::exec();
 }

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 namespace {
 
 class TStartupTest : public TDatabaseFixture {
@@ -138,6 +140,40 @@ TEST_F(TStartupTest, AnUnreachableDatabaseIsReportedAndTheWindowStillComesUp) {
   EXPECT_FALSE(oBoxesWhenShown[1].Text.contains(QStringLiteral("RECEITA.gdb")))
       << oBoxesWhenShown[1].Text.toStdString();
   EXPECT_EQ(oDestroyed, QStringList({QStringLiteral("DM"), QStringLiteral("frmMain")}));
+}
+
+// SIGTERM while the start-up's error box is open (the book missing), before the event loop runs:
+// the box closes and the program ends in order, without going on to its window.
+TEST_F(TStartupTest, ASignalWhileTheStartupBoxIsOpenEndsTheProgramInOrder) {
+  ASSERT_TRUE(QFile::remove(DatabaseFile()));
+  bool lClosedBySignal = false;
+  bool lWindowShown = false;
+  int lBoxes = 0;
+  TMessageHandler lOld = SetMessageHandler([&](const TMessageBoxRequest&) {
+    if (lBoxes++ > 0) return;
+    // The box as the program shows it: modal, in a loop of its own, until something closes it.
+    QDialog lBox;
+    QTimer lDeadline;
+    lDeadline.setSingleShot(true);
+    QObject::connect(&lDeadline, &QTimer::timeout, &lBox, &QDialog::reject);
+    lDeadline.start(10000);
+    QTimer::singleShot(0, &lBox, [] { raise(SIGTERM); });
+    lBox.exec();
+    lClosedBySignal = lDeadline.isActive();
+    lWindowShown = frmMain && frmMain->isVisible();
+  });
+  QTimer lLoopDeadline;  // were the event loop reached, this ends it, and the test fails
+  lLoopDeadline.setSingleShot(true);
+  QObject::connect(&lLoopDeadline, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  lLoopDeadline.start(15000);
+  const int lStatus = RunReportingApplicationError([] { return RunMexolar(*TApplication::Instance()); });
+  const bool lLoopReached = !lLoopDeadline.isActive();
+  SetMessageHandler(lOld);
+  EXPECT_TRUE(lClosedBySignal) << "the box stayed open after the signal";
+  EXPECT_FALSE(lWindowShown);
+  EXPECT_FALSE(lLoopReached) << "the program went on to its window";
+  EXPECT_EQ(lStatus, 0);
+  EXPECT_EQ(lBoxes, 1) << "nothing more is reported";
 }
 
 // The desktop's view of the program: its icon on the main window and on every dialog, and the name

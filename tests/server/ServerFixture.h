@@ -36,6 +36,7 @@ public:
   bool HasLine(const QString& aStart);
   void Send(const QString& aLine);
   bool WaitForExit(int aTimeoutMs = 30000);
+  int ExitCode() const { return oProcess.exitCode(); }  // once it has ended of itself
   void Kill();  // SIGKILL, then waits for the process to be gone
 
   QStringList Lines();

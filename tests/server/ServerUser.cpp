@@ -9,6 +9,8 @@
 //     load                                            TDBConfig::CarregaReceitas
 //     pause                                           waits for a line on the input
 //
+// SIGTERM and SIGINT end it as they end the program.
+//
 // What happens is told one line at a time on the output: CONNECTED, STEP name, RESULT name
 // true|false, LOADED count, PAUSED, BOX text (every message box, the error report's among them), END.
 #include "platform/Dialogs.h"
@@ -17,6 +19,7 @@
 #include "data/UDM.h"
 #include "data/uDBConfiguration.h"
 #include "catalogue/uReceita.h"
+#include "platform/Signals.h"
 
 #include <QMetaObject>
 
@@ -77,6 +80,8 @@ void RunStep(const QStringList& aStep) {
 
 int main(int argc, char** argv) {
   TApplication lApplication(argc, argv);
+  // SIGTERM and Ctrl-C as the program takes them.
+  SetTerminationSignalHandler([] { QCoreApplication::quit(); });
   SetMessageHandler([](const TMessageBoxRequest& aRequest) { Say(QStringLiteral("BOX ") + aRequest.Text); });
 
   QStringList lArgs = lApplication.arguments().mid(1);

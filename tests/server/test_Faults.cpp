@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <signal.h>
+
 namespace {
 
 class TFaultTest : public TServerFixture {
@@ -288,6 +290,31 @@ TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheWindowStillShow
     EXPECT_EQ(Messages.at(2).Text, QStringLiteral("A conexão com o banco de dados não está aberta."));
   }
   qputenv("ISC_PASSWORD", lPassword);
+}
+
+// A program held inside a database call (its save waits on a row whose lock this test holds): the
+// first signal's orderly end cannot come, the second ends it at once with the shell's status, and
+// the engine rolls back what it had written.
+TEST_F(TFaultTest, ASecondSignalEndsAProgramHeldInsideADatabaseCallAtOnce) {
+  const int lResp = AddResponsavel(QStringLiteral("Ana"));
+  const int lOvo = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"));
+  for (const int lSignal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(lSignal);
+    TRowLock lLock(QStringLiteral("Responsavel"), lResp);
+    TUserProcess lUser(UserArgs(QStringList{QStringLiteral("save"), QStringLiteral("Bolo preso"), QString::number(lResp)} +
+                                LineArgs({lOvo})));
+    ASSERT_TRUE(WaitForStatement(lUser.Pid(), QStringLiteral("INSERT INTO RECEITA %"))) << qPrintable(lUser.Output());
+    kill(static_cast<pid_t>(lUser.Pid()), lSignal);
+    ASSERT_TRUE(WaitForStatement(lUser.Pid(), QStringLiteral("INSERT INTO RECEITA %")))
+        << "the first signal leaves the call to the engine";
+    kill(static_cast<pid_t>(lUser.Pid()), lSignal);
+    EXPECT_FALSE(lUser.WaitForExit(20000)) << qPrintable(lUser.Output());
+    EXPECT_EQ(lUser.ExitCode(), 128 + lSignal) << qPrintable(lUser.Output());
+    EXPECT_FALSE(lUser.HasLine(QStringLiteral("RESULT"))) << qPrintable(lUser.Output());
+    lLock.Release();
+    ASSERT_TRUE(WaitForNoAttachment(lUser.Pid()));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Receita")).toInt(), 0);
+  }
 }
 
 }  // namespace
