@@ -26,7 +26,9 @@ test: build
 # suppressed (tests/sanitize/lsan.supp); any report of our own fails its test. The leak checker's
 # tracer now and then crashes at exit beside the engine's threads, so a failed test runs once more.
 SANITIZE_BUILD ?= build-sanitize
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+# intercept_tls_get_addr=0: g++ 12's leak checker misreads glibc's dynamic TLS blocks of the libraries the
+# Firebird engine loads, and its tracer then crashes at exit ("Tracer caught signal 11").
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1:intercept_tls_get_addr=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize: deps

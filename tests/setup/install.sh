@@ -44,8 +44,10 @@ appstreamcli validate --no-net --strict "$share/metainfo/$id.metainfo.xml" || fa
 echo "insert into Responsavel (Nome) values ('Dona Benta'); commit;" | sql_as_user "$prefix/Data/RECEITA.gdb" ||
   fail "cannot write the installed book"
 install_as_user || fail "the second install failed"
-echo "select Nome from Responsavel;" | sql_as_user "$prefix/Data/RECEITA.gdb" | grep -q "Dona Benta" ||
-  fail "the second install replaced the book"
+# Read the whole answer first: grep -q would stop reading early, and under pipefail isql's broken pipe
+# would then count as a failure.
+names=$(echo "select Nome from Responsavel;" | sql_as_user "$prefix/Data/RECEITA.gdb")
+grep -q "Dona Benta" <<<"$names" || fail "the second install replaced the book: $names"
 
 # System-wide: root installs outside its home; a member of the group opens the book, others not.
 if [ "$(id -u)" -eq 0 ] && getent group users >/dev/null; then

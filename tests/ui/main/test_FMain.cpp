@@ -1,6 +1,7 @@
 // The main window: its form, the tree built from the catalogue, the sheet of the selected node,
 // the popup commands and the deletion of a recipe.
 #include "ui/main/FMain.h"
+#include "PlaceChecks.h"
 #include "Controls.h"
 #include "ui/recipe/FReceita.h"
 #include "ModalDriver.h"
@@ -145,9 +146,6 @@ protected:
     return AddReceita({aTitulo, aCategoria, oResponsavel, 4, QStringLiteral("Misture."), QString(), {{oIngrediente, 2}}});
   }
   int StoredRecipes() { return Scalar(QStringLiteral("select count(*) from Receita")).toInt(); }
-  int StoredLines(int aID) {
-    return Scalar(QStringLiteral("select count(*) from ReceitaFinal where RECEITA_ID = %1").arg(aID)).toInt();
-  }
 
   TfrmMain* oForm = nullptr;
   int oResponsavel = 0;
@@ -305,7 +303,7 @@ TEST_F(TMainWindowTest, WithNoNodeSelectedThePopupCommandsDoNothing) {
   EXPECT_TRUE(Messages.isEmpty());
   EXPECT_EQ(Shape(Tree()), lShape);
   EXPECT_EQ(Sheet(), QString());
-  EXPECT_EQ(StoredLines(lID), 1);
+  EXPECT_EQ(StoredLines(lID).size(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,7 +327,7 @@ TEST_F(TMainWindowTest, DeletingARecipeRemovesItsNodeAndKeepsItsSheet) {
   EXPECT_EQ(Selected(), nullptr);
   EXPECT_EQ(Sheet(), lSheetOfA);
   EXPECT_EQ(StoredRecipes(), 2);
-  EXPECT_EQ(StoredLines(lA), 0);
+  EXPECT_EQ(StoredLines(lA).size(), 0);
 }
 
 TEST_F(TMainWindowTest, DeletingACategoryIsRefusedAndDeletesNothing) {
@@ -353,8 +351,8 @@ TEST_F(TMainWindowTest, DeletingEitherOfTwoRecipesWithOneTitleDeletesTheFirst) {
   Click(Node({1, 0}));
   ChooseFromPopup(Node({1, 0}), QStringLiteral("Excluir Receita"));
   EXPECT_EQ(Shape(Tree()), QStringLiteral("Sobremesas(Pudim)"));
-  EXPECT_EQ(StoredLines(lFirst), 0);
-  EXPECT_EQ(StoredLines(lSecond), 1);
+  EXPECT_EQ(StoredLines(lFirst).size(), 0);
+  EXPECT_EQ(StoredLines(lSecond).size(), 1);
 }
 
 TEST_F(TMainWindowTest, AFailedDeletionIsReportedAndTheTreeIsReloadedAllTheSame) {
@@ -410,7 +408,7 @@ TEST_F(TMainWindowTest, TheFormIsLaidOutAsDesigned) {
   for (const auto& c : lCases) {
     QWidget* lControl = lWidget(c.Name);
     ASSERT_NE(lControl, nullptr) << c.Name;
-    EXPECT_EQ(lControl->geometry(), c.Geometry) << c.Name;
+    ExpectPlaced(lControl, c.Geometry, c.Name);
   }
   EXPECT_EQ(oForm->statusBar()->objectName(), QStringLiteral("stbMain"));
   EXPECT_EQ(oForm->statusBar()->geometry(), QRect(0, lMenuHeight + 634, 729, 19));
