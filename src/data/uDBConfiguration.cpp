@@ -103,9 +103,20 @@ void TDBConfig::RequireFit(const char* aTable, std::initializer_list<TTextField>
   }
 }
 
-void TDBConfig::RequireIngredienteFit(const QString& aIngrediente, const QString& aUnidade) {
+void TDBConfig::RequireNumberFit(const char* aTable, const char* aColumn, const char* aLabel,
+                                 const QString& aDecimal) {
+  const TColumnInfo* lColumn = Connection().Column(QString::fromLatin1(aTable), QString::fromLatin1(aColumn));
+  if (!lColumn || !lColumn->Exact || Notation::DecimalWithin(aDecimal, lColumn->Largest)) return;
+  // Past its range the database would answer with a parser message, or a double would have
+  // rounded the cents away before it: neither tells the user what to type.
+  throw EDatabaseError(QStringLiteral("O campo \"%1\" aceita no máximo o valor %2; o valor digitado é %3.")
+                           .arg(QString::fromUtf8(aLabel), lColumn->Largest, aDecimal));
+}
+
+void TDBConfig::RequireIngredienteFit(const QString& aIngrediente, const QString& aUnidade, const QString& aPreco) {
   RequireFit("Ingrediente",
              {{"Nome", "Descrição do Ingrediente", aIngrediente}, {"Unidade", "Unidade de medida", aUnidade}});
+  RequireNumberFit("Ingrediente", "Preco", "Preço", aPreco);
 }
 
 void TDBConfig::RequireResponsavelFit(const QString& aNome, const QString& aTel, const QString& aEmail,
@@ -183,8 +194,7 @@ struct TReceitaLinha {
 QVector<TReceitaLinha> ReceitaLinhas(const IIngredienteRows& aListIng) {
   QVector<TReceitaLinha> lLinhas;
   for (int lRow = 0; lRow < aListIng.RowCount(); ++lRow)
-    lLinhas.append({ReceitaInteger(aListIng.SubItem(lRow, 2)),
-                    Notation::DecimalText(Notation::QuantityFromText(aListIng.Caption(lRow)))});
+    lLinhas.append({ReceitaInteger(aListIng.SubItem(lRow, 2)), Notation::QuantityDecimalFromText(aListIng.Caption(lRow))});
   return lLinhas;
 }
 
@@ -269,6 +279,7 @@ bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTi
   const int lRendimento = ReceitaInteger(aRendimento);
   const int lResponsavel = ReceitaInteger(aResponsavel);
   const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
+  for (const TReceitaLinha& l : lLinhas) RequireNumberFit("ReceitaFinal", "Quantidade", "Quantidade", l.Quantidade);
 
   TTransactionScope lTransaction(Connection());
   // The identifier comes back from the insert itself: another client saving at the same moment
@@ -291,6 +302,7 @@ bool TDBConfig::UpdateReceita(const IIngredienteRows& aListIng, const QString& a
                               const QString& aObs, int aID) {
   RequireFit("Receita", {{"Descricao", "Título da receita", aTitulo}, {"Categoria", "Categoria", aCategoria}});
   const QVector<TReceitaLinha> lLinhas = ReceitaLinhas(aListIng);
+  for (const TReceitaLinha& l : lLinhas) RequireNumberFit("ReceitaFinal", "Quantidade", "Quantidade", l.Quantidade);
 
   // One transaction: a rewrite that stops (say on a yield the database cannot convert) leaves the
   // recipe with the lines it had.
@@ -333,14 +345,23 @@ QString NameSearchSQL(const QString& aColunas, const QString& aTabela, const QSt
 }  // namespace
 
 QString TDBConfig::SaveIngredienteSQL(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
+  return SaveIngredienteSQL(aIngrediente, aUnidade, Notation::DecimalText(aPreco));
+}
+
+QString TDBConfig::SaveIngredienteSQL(const QString& aIngrediente, const QString& aUnidade, const QString& aPreco) {
   return QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (%1, %2, %3)")
-      .arg(QuotedStr(aIngrediente), QuotedStr(aUnidade), Notation::DecimalText(aPreco));
+      .arg(QuotedStr(aIngrediente), QuotedStr(aUnidade), aPreco);
 }
 
 QString TDBConfig::AlterIngredienteSQL(int aId, const QString& aIngrediente, const QString& aUnidade,
                                        double aPreco) {
+  return AlterIngredienteSQL(aId, aIngrediente, aUnidade, Notation::DecimalText(aPreco));
+}
+
+QString TDBConfig::AlterIngredienteSQL(int aId, const QString& aIngrediente, const QString& aUnidade,
+                                       const QString& aPreco) {
   return QStringLiteral("Update Ingrediente set Nome = %1, Unidade = %2, Preco = %3 where ID = %4")
-      .arg(QuotedStr(aIngrediente), QuotedStr(aUnidade), Notation::DecimalText(aPreco), QString::number(aId));
+      .arg(QuotedStr(aIngrediente), QuotedStr(aUnidade), aPreco, QString::number(aId));
 }
 
 QString TDBConfig::SearchIngredientesSQL(const QString& aBusca) {
@@ -348,13 +369,22 @@ QString TDBConfig::SearchIngredientesSQL(const QString& aBusca) {
 }
 
 bool TDBConfig::SaveIngrediente(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
-  RequireIngredienteFit(aIngrediente, aUnidade);
+  return SaveIngrediente(aIngrediente, aUnidade, Notation::DecimalText(aPreco));
+}
+
+bool TDBConfig::SaveIngrediente(const QString& aIngrediente, const QString& aUnidade, const QString& aPreco) {
+  RequireIngredienteFit(aIngrediente, aUnidade, aPreco);
   return ExecuteOne(SaveIngredienteSQL(aIngrediente, aUnidade, aPreco),
                     QStringLiteral("Não foi possível realizar a gravação do Ingrediente."));
 }
 
 bool TDBConfig::AlterIngrediente(int aId, const QString& aIngrediente, const QString& aUnidade, double aPreco) {
-  RequireIngredienteFit(aIngrediente, aUnidade);
+  return AlterIngrediente(aId, aIngrediente, aUnidade, Notation::DecimalText(aPreco));
+}
+
+bool TDBConfig::AlterIngrediente(int aId, const QString& aIngrediente, const QString& aUnidade,
+                                 const QString& aPreco) {
+  RequireIngredienteFit(aIngrediente, aUnidade, aPreco);
   return ExecuteOne(AlterIngredienteSQL(aId, aIngrediente, aUnidade, aPreco),
                     QStringLiteral("Não foi possível alterar Ingrediente."));
 }

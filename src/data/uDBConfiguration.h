@@ -33,8 +33,11 @@ public:
   void SetSQLConn(TSQLConnection* aSQLConnection);
 
   bool SaveIngrediente(const QString& aIngrediente, const QString& aUnidade, double aPreco);
+  // The price as the "0.00" text of a statement, exact to the last digit (see Notation).
+  bool SaveIngrediente(const QString& aIngrediente, const QString& aUnidade, const QString& aPreco);
   bool SearchIngredientes(TSimpleDataSet* aDataSet, const QString& aBusca);
   bool AlterIngrediente(int aId, const QString& aIngrediente, const QString& aUnidade, double aPreco);
+  bool AlterIngrediente(int aId, const QString& aIngrediente, const QString& aUnidade, const QString& aPreco);
   bool SaveResponsavel(const QString& aNome, const QString& aSenha, const QString& aTel, const QString& aEmail,
                        const QString& aLogin, bool aIsUser);
   bool SearchResp(TSimpleDataSet* aDataSet, const QString& aBusca);
@@ -51,6 +54,9 @@ public:
   // assigns Senha only when that form is not empty. The insert takes its registration date.
   static QString SaveIngredienteSQL(const QString& aIngrediente, const QString& aUnidade, double aPreco);
   static QString AlterIngredienteSQL(int aId, const QString& aIngrediente, const QString& aUnidade, double aPreco);
+  static QString SaveIngredienteSQL(const QString& aIngrediente, const QString& aUnidade, const QString& aPreco);
+  static QString AlterIngredienteSQL(int aId, const QString& aIngrediente, const QString& aUnidade,
+                                     const QString& aPreco);
   static QString SearchIngredientesSQL(const QString& aBusca);
   static QString SaveResponsavelSQL(const QString& aNome, const QString& aSenhaHash, const QString& aTel,
                                     const QString& aEmail, const QString& aLogin, bool aIsUser,
@@ -119,7 +125,9 @@ private:
   };
   // Raises, before anything is written, for the first text longer than its column of aTable.
   void RequireFit(const char* aTable, std::initializer_list<TTextField> aFields);
-  void RequireIngredienteFit(const QString& aIngrediente, const QString& aUnidade);
+  // Refuses a "0.00" text outside the range of its exact number column.
+  void RequireNumberFit(const char* aTable, const char* aColumn, const char* aLabel, const QString& aDecimal);
+  void RequireIngredienteFit(const QString& aIngrediente, const QString& aUnidade, const QString& aPreco);
   void RequireResponsavelFit(const QString& aNome, const QString& aTel, const QString& aEmail, const QString& aLogin);
 
   TSQLConnection* oSQLConnection = nullptr;

@@ -2,7 +2,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -25,6 +27,84 @@ double FiniteOrZero(const QLocale& aLocale, const QString& aText) {
   // "inf" and "nan" read as numbers, but no statement could hold them. Without the refused group
   // separator, "1.234" would read as a thousand two hundred and thirty-four under pt_BR.
   return lOk && std::isfinite(lValue) ? lValue : 0.0;
+}
+
+// aText as a number in aLocale's notation (sign, digits, decimal point, exponent, as toDouble
+// takes them) rounded to two decimals and written with a point; "0.00" when it is no number.
+QString ExactDecimal(const QLocale& aLocale, const QString& aText) {
+  static const QString kZero = QStringLiteral("0.00");
+  const QString lText = aText.trimmed();
+  qsizetype i = 0;
+  bool lNegative = false;
+  if (i < lText.size() && (lText.at(i) == aLocale.negativeSign() || lText.at(i) == QLatin1Char('-'))) {
+    lNegative = true;
+    ++i;
+  } else if (i < lText.size() && (lText.at(i) == aLocale.positiveSign() || lText.at(i) == QLatin1Char('+'))) {
+    ++i;
+  }
+  QString lDigits;
+  qsizetype lPoint = -1;  // where the decimal point stood among lDigits
+  for (; i < lText.size(); ++i) {
+    const QChar c = lText.at(i);
+    if (c.isDigit() && c.digitValue() >= 0) {
+      lDigits += QChar(u'0' + c.digitValue());
+    } else if (c == aLocale.decimalPoint() && lPoint < 0) {
+      lPoint = lDigits.size();
+    } else {
+      break;
+    }
+  }
+  if (lDigits.isEmpty()) return kZero;
+  if (lPoint < 0) lPoint = lDigits.size();
+  if (i < lText.size()) {
+    const QChar e = lText.at(i).toLower();
+    if (e != QLatin1Char('e') && e != aLocale.exponential().toLower()) return kZero;
+    ++i;
+    bool lMinus = false;
+    if (i < lText.size() && (lText.at(i) == QLatin1Char('-') || lText.at(i) == aLocale.negativeSign())) {
+      lMinus = true;
+      ++i;
+    } else if (i < lText.size() && (lText.at(i) == QLatin1Char('+') || lText.at(i) == aLocale.positiveSign())) {
+      ++i;
+    }
+    if (i >= lText.size()) return kZero;
+    qint64 lExponent = 0;
+    for (; i < lText.size(); ++i) {
+      const int d = lText.at(i).digitValue();
+      if (d < 0) return kZero;
+      // Past a few thousand digits the value is out of every column's range anyway.
+      lExponent = std::min<qint64>(lExponent * 10 + d, 1000);
+    }
+    lPoint += lMinus ? -lExponent : lExponent;
+  }
+  // Place the point, padding with zeros on either side, keeping three decimals to round on.
+  if (lPoint < 0) {
+    lDigits.prepend(QString(-lPoint, QLatin1Char('0')));
+    lPoint = 0;
+  }
+  if (lDigits.size() < lPoint + 3) lDigits.append(QString(lPoint + 3 - lDigits.size(), QLatin1Char('0')));
+  QString lWhole = lDigits.left(lPoint + 2);
+  if (lDigits.at(lPoint + 2) >= QLatin1Char('5')) {
+    qsizetype k = lWhole.size() - 1;
+    while (k >= 0 && lWhole.at(k) == QLatin1Char('9')) lWhole[k--] = QLatin1Char('0');
+    if (k < 0) lWhole.prepend(QLatin1Char('1'));
+    else lWhole[k] = QChar(lWhole.at(k).unicode() + 1);
+  }
+  while (lWhole.size() > 3 && lWhole.at(0) == QLatin1Char('0')) lWhole.remove(0, 1);
+  if (lWhole.size() < 3) lWhole = lWhole.rightJustified(3, QLatin1Char('0'));
+  const QString lResult = lWhole.left(lWhole.size() - 2) + QLatin1Char('.') + lWhole.right(2);
+  return lNegative && lResult != kZero ? QLatin1Char('-') + lResult : lResult;
+}
+
+// The digits of a non-negative decimal text split at its point, the whole part without leading zeros.
+std::pair<QString, QString> DecimalParts(QString aText) {
+  if (aText.startsWith(QLatin1Char('-'))) aText.remove(0, 1);
+  const qsizetype lPoint = aText.indexOf(QLatin1Char('.'));
+  QString lWhole = lPoint < 0 ? aText : aText.left(lPoint);
+  QString lFraction = lPoint < 0 ? QString() : aText.mid(lPoint + 1);
+  while (!lWhole.isEmpty() && lWhole.at(0) == QLatin1Char('0')) lWhole.remove(0, 1);
+  while (!lFraction.isEmpty() && lFraction.endsWith(QLatin1Char('0'))) lFraction.chop(1);
+  return {lWhole, lFraction};
 }
 
 // The date separator of the regional settings, taken from their short date format.
@@ -69,6 +149,19 @@ QString SheetDateText(const QDate& aDate) {
       .arg(aDate.month(), 2, 10, QLatin1Char('0'))
       .arg(lSep)
       .arg(aDate.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString RegionalDecimalFromText(const QString& aText) { return ExactDecimal(Regional(), aText); }
+
+QString QuantityDecimalFromText(const QString& aText) { return ExactDecimal(QuantityLocale(), aText); }
+
+bool DecimalWithin(const QString& aDecimal, const QString& aLargest) {
+  const auto [lWhole, lFraction] = DecimalParts(aDecimal);
+  const auto [lMaxWhole, lMaxFraction] = DecimalParts(aLargest);
+  if (lWhole.size() != lMaxWhole.size()) return lWhole.size() < lMaxWhole.size();
+  if (lWhole != lMaxWhole) return lWhole < lMaxWhole;
+  const qsizetype lWidth = std::max(lFraction.size(), lMaxFraction.size());
+  return lFraction.leftJustified(lWidth, QLatin1Char('0')) <= lMaxFraction.leftJustified(lWidth, QLatin1Char('0'));
 }
 
 QString DecimalText(double aValue) {

@@ -34,6 +34,16 @@ double QuantityFromText(const QString& aText);
 // settings' date separator.
 QString SheetDateText(const QDate& aDate);
 
+// A number typed in the regional notation (the price box), read exactly, never through a double,
+// into the "0.00" text of a statement: as many whole digits as typed, two decimals rounded half
+// away from zero. "0.00" for anything that is not a number, as RegionalFromText gives 0.
+QString RegionalDecimalFromText(const QString& aText);
+// The same for the editor's quantities, always read with the decimal comma.
+QString QuantityDecimalFromText(const QString& aText);
+// Whether the "0.00" text aDecimal lies within -aLargest..aLargest, aLargest a decimal text as the
+// database's metadata gives it ("9999999999999.99"); compared digit by digit, exactly.
+bool DecimalWithin(const QString& aDecimal, const QString& aLargest);
+
 // What statements carry: "0.00" with a point, and the 'yyyy-mm-dd' content of a date literal.
 QString DecimalText(double aValue);
 QString DateText(const QDate& aDate);

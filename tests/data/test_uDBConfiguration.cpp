@@ -4,6 +4,7 @@
 #include "PlainRows.h"
 #include "data/UDM.h"
 #include "data/uDBConfiguration.h"
+#include "platform/Notation.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,6 +245,67 @@ TEST_F(TDBConfigTest, ATextLongerThanItsColumnIsRefusedBeforeAnythingIsWritten) 
     EXPECT_NO_THROW(c.Write(QString(c.Width, QLatin1Char('x')) + QString(40, QLatin1Char(' ')))) << c.Field;
   }
   EXPECT_EQ(Scalar(QStringLiteral("select max(char_length(Descricao)) from Receita")).toInt(), 150);
+  EXPECT_FALSE(Connection.InTransaction());
+}
+
+// Prices and quantities go from the typed text to the statement exactly: the largest value of the
+// column is stored to the cent, and anything past it stops the operation before it writes.
+TEST_F(TDBConfigTest, ANumberOutsideItsColumnIsRefusedAndTheLargestIsStoredExactly) {
+  Connect();
+  TDBConfig* lDb = TDBConfig::GetInstance();
+  const int lAna = AddResponsavel(QStringLiteral("Ana"));
+  const int lOvo = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"));
+  const int lBolo = AddReceita({.Titulo = QStringLiteral("Bolo"), .Categoria = QStringLiteral("Doces"), .Responsavel = lAna});
+  const QString lResp = QString::number(lAna);
+  auto lLinha = [&](const QString& aQuantidade) { return TPlainRows{{aQuantidade, QStringLiteral("un"), QStringLiteral("Ovo"), QString::number(lOvo)}}; };
+  auto lPreco = [](const char* aTyped) { return Notation::RegionalDecimalFromText(QString::fromLatin1(aTyped)); };
+  auto lQuantidade = [&](const char* aTyped) { return lLinha(QString::fromLatin1(aTyped)); };
+  const struct {
+    const char* Field;
+    const char* Typed;
+    const char* Stored;  // none: refused
+    std::function<void(const char*)> Write;
+    const char* Read;
+  } lCases[] = {
+      {"Preço", "99999999999999,99", nullptr, [&](const char* t) { lDb->SaveIngrediente(QStringLiteral("Sal"), QStringLiteral("g"), lPreco(t)); }, ""},
+      {"Preço", "1e17", nullptr, [&](const char* t) { lDb->SaveIngrediente(QStringLiteral("Sal"), QStringLiteral("g"), lPreco(t)); }, ""},
+      {"Preço", "-10000000000000", nullptr, [&](const char* t) { lDb->AlterIngrediente(lOvo, QStringLiteral("Ovo"), QStringLiteral("un"), lPreco(t)); }, ""},
+      {"Preço", "9999999999999,99", "9999999999999.99",
+       [&](const char* t) { lDb->AlterIngrediente(lOvo, QStringLiteral("Ovo"), QStringLiteral("un"), lPreco(t)); },
+       "select cast(Preco as varchar(30)) from Ingrediente where Nome = 'Ovo'"},
+      {"Preço", "-9999999999999,985", "-9999999999999.99",
+       [&](const char* t) { lDb->SaveIngrediente(QStringLiteral("Sal"), QStringLiteral("g"), lPreco(t)); },
+       "select cast(Preco as varchar(30)) from Ingrediente where Nome = 'Sal'"},
+      {"Quantidade", "12345678901234567890", nullptr,
+       [&](const char* t) { lDb->SaveReceita(lQuantidade(t), QStringLiteral("Pão"), QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString()); }, ""},
+      {"Quantidade", "1e17", nullptr,
+       [&](const char* t) { lDb->UpdateReceita(lQuantidade(t), QStringLiteral("Bolo"), QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString(), lBolo); }, ""},
+      {"Quantidade", "9999999999999,99", "9999999999999.99",
+       [&](const char* t) { lDb->UpdateReceita(lQuantidade(t), QStringLiteral("Bolo"), QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString(), lBolo); },
+       "select cast(Quantidade as varchar(30)) from ReceitaFinal"},
+  };
+  auto lSnapshot = [&] {
+    return Rows(QStringLiteral("select (select list(Nome || Unidade || Preco) from Ingrediente), (select list(Descricao) from "
+                               "Receita), (select list(Quantidade) from ReceitaFinal) from rdb$database"));
+  };
+  for (const auto& c : lCases) {
+    const auto lBefore = lSnapshot();
+    if (c.Stored) {
+      EXPECT_NO_THROW(c.Write(c.Typed)) << c.Typed;
+      EXPECT_EQ(Scalar(QString::fromLatin1(c.Read)).toString(), QString::fromLatin1(c.Stored)) << c.Typed;
+      continue;
+    }
+    try {
+      c.Write(c.Typed);
+      ADD_FAILURE() << c.Typed << ": written";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("O campo \"%1\" aceita no máximo o valor 9999999999999.99;")
+                                             .arg(QString::fromUtf8(c.Field))))
+          << qPrintable(e.Message());
+    }
+    EXPECT_EQ(lSnapshot(), lBefore) << c.Typed;
+  }
+  EXPECT_TRUE(Messages.isEmpty());
   EXPECT_FALSE(Connection.InTransaction());
 }
 

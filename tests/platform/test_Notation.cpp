@@ -25,6 +25,53 @@ TEST(RegionalText, ReadInTheLocalesNotationAnythingElseIsZero) {
   for (const auto& c : lCases) EXPECT_DOUBLE_EQ(Notation::RegionalFromText(QString::fromLatin1(c.Text)), c.Preco) << c.Text;
 }
 
+// The exact reading: every digit typed reaches the statement, beyond what a double holds.
+TEST(DecimalText, ReadExactlyInTheLocalesNotationAnythingElseIsZero) {
+  const struct {
+    const char* Text;
+    const char* Regional;
+    const char* Quantity;
+  } lCases[] = {
+      {"12,5", "12.50", "12.50"},
+      {"99999999999999,99", "99999999999999.99", "99999999999999.99"},
+      {"9999999999999,99", "9999999999999.99", "9999999999999.99"},
+      {"1e17", "100000000000000000.00", "100000000000000000.00"},
+      {"1,5E-1", "0.15", "0.15"},
+      {"12345678901234567890", "12345678901234567890.00", "12345678901234567890.00"},
+      {"-0,75", "-0.75", "-0.75"},
+      {"2,005", "2.01", "2.01"},
+      {"-2,994", "-2.99", "-2.99"},
+      {"9,999", "10.00", "10.00"},
+      {"-0,001", "0.00", "0.00"},
+      {" 7,25 ", "7.25", "7.25"},
+      {"007", "7.00", "7.00"},
+      {",5", "0.50", "0.50"},
+      {"12.5", "0.00", "0.00"},
+      {"1.234,50", "0.00", "0.00"},
+      {"", "0.00", "0.00"},
+      {"abc", "0.00", "0.00"},
+      {"1e", "0.00", "0.00"},
+      {"inf", "0.00", "0.00"},
+      {"1,2,3", "0.00", "0.00"},
+  };
+  for (const auto& c : lCases) {
+    EXPECT_EQ(Notation::RegionalDecimalFromText(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Regional)) << c.Text;
+    EXPECT_EQ(Notation::QuantityDecimalFromText(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Quantity)) << c.Text;
+  }
+}
+
+TEST(DecimalText, WithinTheLargestValueDigitByDigit) {
+  const struct {
+    const char* Decimal;
+    bool Within;
+  } lCases[] = {{"9999999999999.99", true}, {"-9999999999999.99", true}, {"10000000000000.00", false},
+                {"99999999999999.99", false}, {"0.00", true}, {"-10000000000000.00", false},
+                {"9999999999999.98", true}, {"100000000000000000.00", false}};
+  for (const auto& c : lCases)
+    EXPECT_EQ(Notation::DecimalWithin(QString::fromLatin1(c.Decimal), QStringLiteral("9999999999999.99")), c.Within) << c.Decimal;
+  EXPECT_FALSE(Notation::DecimalWithin(QStringLiteral("9999999999999.99"), QStringLiteral("9999999999999.9")));
+}
+
 // Text that reaches the box other than by typing (pasted) is read the same way.
 TEST(QuantityText, ReadsTheDecimalCommaAndNothingElse) {
   const struct {

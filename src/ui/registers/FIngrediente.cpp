@@ -22,7 +22,7 @@ TfrmIngrediente::~TfrmIngrediente() = default;
 
 void TfrmIngrediente::Salvar(bool aNovo) {
   const QString lUnidade = oUi->edtUnidadeMedida->text();
-  const double lPreco = Notation::RegionalFromText(oUi->edtPreco->text());
+  const QString lPreco = Notation::RegionalDecimalFromText(oUi->edtPreco->text());
   const QString lIngrediente = oUi->edtIngrediente->text();
   if (oIsAlter) {
     if (!TDBConfig::GetInstance()->AlterIngrediente(oID, lIngrediente, lUnidade, lPreco)) return;

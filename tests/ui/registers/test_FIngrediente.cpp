@@ -92,6 +92,44 @@ TEST_F(TfrmIngredienteTest, TypedPricesAreStoredAsTheLocaleReadsThem) {
   EXPECT_TRUE(Messages.isEmpty());
 }
 
+// The price box's text reaches the statement to the last cent; past the column's range the save is
+// refused with the largest value, the register stays open and nothing is written.
+TEST_F(TfrmIngredienteTest, APriceIsStoredExactlyOrRefusedWithTheLargestValue) {
+  const struct {
+    const char* Typed;
+    const char* Stored;  // none: refused
+  } lCases[] = {{"9999999999999,99", "9999999999999.99"}, {"99999999999999,99", nullptr}, {"1e17", nullptr}};
+  for (const auto& c : lCases) {
+    const QString lName = QStringLiteral("preço %1").arg(QString::fromLatin1(c.Typed));
+    Messages.clear();
+    TModalDriver lDriver;
+    lDriver.On(QStringLiteral("frmIngrediente"), [&](QWidget* f) {
+      TypeInto(f, QStringLiteral("edtIngrediente"), lName);
+      TypeInto(f, QStringLiteral("edtPreco"), QString::fromLatin1(c.Typed));
+      ClickButton(f, QStringLiteral("btnSalvarFechar"));
+      if (!f->isVisible()) return;
+      EXPECT_FALSE(c.Stored) << c.Typed;
+      EXPECT_EQ(Text(f, "edtPreco"), QString::fromLatin1(c.Typed));
+      ClickButton(f, QStringLiteral("btnCancelar"));
+    });
+    TfrmIngrediente lForm;
+    lForm.exec();
+    ExpectAllAnswered(lDriver);
+    const QVariant lPreco = Scalar(QStringLiteral("select cast(Preco as varchar(30)) from Ingrediente where Nome = %1")
+                                       .arg(TDBConfig::QuotedStr(lName)));
+    if (c.Stored) {
+      EXPECT_EQ(lPreco.toString(), QString::fromLatin1(c.Stored));
+      EXPECT_TRUE(Messages.isEmpty()) << c.Typed;
+      continue;
+    }
+    EXPECT_FALSE(lPreco.isValid()) << c.Typed;
+    ASSERT_EQ(Messages.size(), 1) << c.Typed;
+    EXPECT_EQ(Messages[0].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(Messages[0].Text.startsWith(QStringLiteral("O campo \"Preço\" aceita no máximo o valor 9999999999999.99;")))
+        << qPrintable(Messages[0].Text);
+  }
+}
+
 TEST_F(TfrmIngredienteTest, SalvarEFecharInsertsTheTypedIngredientUntrimmedAndCloses) {
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmIngrediente"), [&](QWidget* f) {
