@@ -1,6 +1,6 @@
 // Writes the package's resources into the folder given as the only argument, at build time: the
-// package information, its description, build options, version block and main icon. Their layout
-// is described in README.md.
+// package information, its description, build options, version block, manifest and main icon.
+// Their layout is described in README.md.
 #include "platform/rtl/PackageInfo.h"
 
 #include <QBuffer>
@@ -89,6 +89,29 @@ QByteArray VersionInfo() {
   return lData;
 }
 
+// The platform's application manifest, kept as the fact it is (no loader here reads it): version
+// 6.0.0.0 of the common controls, and the caller's own rights without access to other programs'
+// windows.
+QByteArray Manifest() {
+  return QByteArrayLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\n"
+      "  <dependency>\n"
+      "    <dependentAssembly>\n"
+      "      <assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"\n"
+      "                        publicKeyToken=\"6595b64144ccf1df\" language=\"*\" processorArchitecture=\"*\"/>\n"
+      "    </dependentAssembly>\n"
+      "  </dependency>\n"
+      "  <trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">\n"
+      "    <security>\n"
+      "      <requestedPrivileges>\n"
+      "        <requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>\n"
+      "      </requestedPrivileges>\n"
+      "    </security>\n"
+      "  </trustInfo>\n"
+      "</assembly>\n");
+}
+
 // A window drawn in 32 × 32 pixels with an alpha channel: frame, title bar and button-face body.
 QByteArray MainIcon() {
   QImage lImage(32, 32, QImage::Format_ARGB32);
@@ -129,6 +152,7 @@ int main(int argc, char** argv) {
     Write(lFolder, QStringLiteral("DESCRIPTION"), DescriptionResource());
     Write(lFolder, QStringLiteral("PACKAGEOPTIONS"), PackageOptions());
     Write(lFolder, QStringLiteral("VERSIONINFO"), VersionInfo());
+    Write(lFolder, QStringLiteral("MANIFEST"), Manifest());
     Write(lFolder, QStringLiteral("MAINICON"), MainIcon());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -324,10 +324,10 @@ namespace {
 
 // Both registers search by any part of the name; the pattern goes inside the quotes, so a typed
 // % or _ keeps its meaning and a typed quote cannot end the literal.
-QString NameSearchSQL(const QString& aTabela, const QString& aBusca) {
-  if (aBusca.isEmpty()) return QStringLiteral("Select * from %1").arg(aTabela);
-  return QStringLiteral("Select * from %1 where Nome like %2")
-      .arg(aTabela, TDBConfig::QuotedStr(QLatin1Char('%') + aBusca + QLatin1Char('%')));
+QString NameSearchSQL(const QString& aColunas, const QString& aTabela, const QString& aBusca) {
+  if (aBusca.isEmpty()) return QStringLiteral("Select %1 from %2").arg(aColunas, aTabela);
+  return QStringLiteral("Select %1 from %2 where Nome like %3")
+      .arg(aColunas, aTabela, TDBConfig::QuotedStr(QLatin1Char('%') + aBusca + QLatin1Char('%')));
 }
 
 }  // namespace
@@ -344,7 +344,7 @@ QString TDBConfig::AlterIngredienteSQL(int aId, const QString& aIngrediente, con
 }
 
 QString TDBConfig::SearchIngredientesSQL(const QString& aBusca) {
-  return NameSearchSQL(QStringLiteral("Ingrediente"), aBusca);
+  return NameSearchSQL(QStringLiteral("*"), QStringLiteral("Ingrediente"), aBusca);
 }
 
 bool TDBConfig::SaveIngrediente(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
@@ -406,7 +406,11 @@ QString TDBConfig::AlterReponsavelSQL(int aId, const QString& aNome, const QStri
            QuotedStr(FlagText(aIsUser)), QString::number(aId));
 }
 
-QString TDBConfig::SearchRespSQL(const QString& aBusca) { return NameSearchSQL(QStringLiteral("Responsavel"), aBusca); }
+// What the browser's grid shows and its register needs, and no more: the password hashes stay in
+// the database, where only a check of one password may read one.
+QString TDBConfig::SearchRespSQL(const QString& aBusca) {
+  return NameSearchSQL(QStringLiteral("ID, Nome, Telefone, Email, Login, IsUser"), QStringLiteral("Responsavel"), aBusca);
+}
 
 bool TDBConfig::SaveResponsavel(const QString& aNome, const QString& aSenha, const QString& aTel,
                                 const QString& aEmail, const QString& aLogin, bool aIsUser) {

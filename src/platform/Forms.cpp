@@ -2,10 +2,12 @@
 
 #include "platform/Dialogs.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -97,8 +99,17 @@ QFont FormFont(int aPixelHeight) {
   return lFont;
 }
 
+void FitCaptions(QWidget* aForm) {
+  for (QWidget* lChild : aForm->findChildren<QWidget*>()) {
+    if (!qobject_cast<QLabel*>(lChild) && !qobject_cast<QCheckBox*>(lChild)) continue;
+    lChild->resize(qMax(lChild->width(), lChild->sizeHint().width()),
+                   qMax(lChild->height(), lChild->fontMetrics().height()));
+  }
+}
+
 void ApplyFormStyle(QWidget* aForm) {
   aForm->setFont(FormFont());
+  FitCaptions(aForm);
   QPalette lPalette = aForm->palette();
   lPalette.setColor(QPalette::Window, lPalette.color(QPalette::Button));
   aForm->setPalette(lPalette);

@@ -51,6 +51,10 @@ void Guarded(TFunc aHandler) {
 QFont FormFont(int aPixelHeight = 11);
 // Font, button-face background and fixed client size of a form as its description gives them.
 void ApplyFormStyle(QWidget* aForm);
+// The form descriptions size labels and check boxes to their captions as the original platform
+// draws Tahoma; drawn here a caption may need a few pixels more. Each grows to its text from where
+// the form places it, so that it shows whole and nothing moves; ApplyFormStyle does it.
+void FitCaptions(QWidget* aForm);
 // Centres the form on its screen's available area, never above or left of it.
 void CenterOnScreen(QWidget* aForm);
 

@@ -210,15 +210,19 @@ TEST_F(TResponsaveisTest, SearchMatchesAnyPartOfTheNameAndKeepsThePatternCharact
     EXPECT_EQ(lSet.CommandText(), TDBConfig::SearchRespSQL(lBusca)) << c.Busca;
     EXPECT_EQ(SortedNames(lSet), c.Expected) << c.Busca;
   }
-  for (const char* lColumn : {"ID", "NOME", "TELEFONE"}) EXPECT_GE(lSet.FindField(QString::fromLatin1(lColumn)), 0);
+  for (const char* lColumn : {"ID", "NOME", "TELEFONE", "EMAIL", "LOGIN", "ISUSER"})
+    EXPECT_GE(lSet.FindField(QString::fromLatin1(lColumn)), 0) << lColumn;
+  // The hashes never leave the database for a search.
+  EXPECT_LT(lSet.FindField(QStringLiteral("SENHA")), 0);
 }
 
 TEST_F(TResponsaveisTest, SearchTextsAreTheWorkedQueries) {
-  EXPECT_EQ(TDBConfig::SearchRespSQL(QString()), QStringLiteral("Select * from Responsavel"));
+  EXPECT_EQ(TDBConfig::SearchRespSQL(QString()),
+            QStringLiteral("Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel"));
   EXPECT_EQ(TDBConfig::SearchRespSQL(QStringLiteral("an")),
-            QStringLiteral("Select * from Responsavel where Nome like '%an%'"));
+            QStringLiteral("Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%an%'"));
   EXPECT_EQ(TDBConfig::SearchRespSQL(QStringLiteral("d'a")),
-            QStringLiteral("Select * from Responsavel where Nome like '%d''a%'"));
+            QStringLiteral("Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%d''a%'"));
 }
 
 TEST_F(TResponsaveisTest, ComboListsAreAppendedInNameOrderAndStayParallel) {

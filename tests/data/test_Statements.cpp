@@ -50,7 +50,7 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
        "Update Responsavel set Nome = 'd''Ana %1', Telefone = '', Email = '', Login = 'd''Ana %1', IsUser = '1' "
        "where ID = 3"},
       {"SearchRespSQL", TDBConfig::SearchRespSQL(QStringLiteral("an")),
-       "Select * from Responsavel where Nome like '%an%'"},
+       "Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%an%'"},
       {"SearchRespForComboSQL", TDBConfig::SearchRespForComboSQL(), "Select ID, Nome from Responsavel order by Nome"},
   };
   for (const auto& c : lCases) EXPECT_EQ(c.Got.toStdString(), c.Expected) << c.Builder;

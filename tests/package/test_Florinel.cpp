@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QProcess>
+#include <QXmlStreamReader>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -319,6 +320,25 @@ TEST_F(Florinel, TheOtherResourcesReadBack) {
   QFile lSource(QStringLiteral(FORM_DESCRIPTION_PATH));
   ASSERT_TRUE(lSource.open(QIODevice::ReadOnly));
   EXPECT_EQ(GetPackageResource(oPackage, QStringLiteral("TFRMFORM1")), lSource.readAll());
+
+  // The manifest: the common controls' version and the execution level, read as the XML it is.
+  QXmlStreamReader lManifest(GetPackageResource(oPackage, QStringLiteral("MANIFEST")));
+  QMap<QString, QString> lSeen;
+  while (!lManifest.atEnd()) {
+    if (lManifest.readNext() != QXmlStreamReader::StartElement) continue;
+    const QXmlStreamAttributes lAttributes = lManifest.attributes();
+    if (lManifest.name() == QLatin1String("assemblyIdentity") &&
+        lAttributes.value(QStringLiteral("name")) == QLatin1String("Microsoft.Windows.Common-Controls"))
+      lSeen[QStringLiteral("controls")] = lAttributes.value(QStringLiteral("version")).toString();
+    if (lManifest.name() == QLatin1String("requestedExecutionLevel")) {
+      lSeen[QStringLiteral("level")] = lAttributes.value(QStringLiteral("level")).toString();
+      lSeen[QStringLiteral("uiAccess")] = lAttributes.value(QStringLiteral("uiAccess")).toString();
+    }
+  }
+  EXPECT_FALSE(lManifest.hasError()) << lManifest.errorString().toStdString();
+  EXPECT_EQ(lSeen.value(QStringLiteral("controls")), QStringLiteral("6.0.0.0"));
+  EXPECT_EQ(lSeen.value(QStringLiteral("level")), QStringLiteral("asInvoker"));
+  EXPECT_EQ(lSeen.value(QStringLiteral("uiAccess")), QStringLiteral("false"));
 
   const QImage lIcon = QImage::fromData(GetPackageResource(oPackage, QStringLiteral("MAINICON")));
   EXPECT_EQ(lIcon.size(), QSize(32, 32));

@@ -43,9 +43,9 @@ protected:
     return lRow;
   }
 
-  // A search gives rows of its table only, with the table's own columns.
-  void ExpectRowsOfTable(TSimpleDataSet& aDataSet, const QString& aTable) {
-    const TQueryResult lTable = Connection.Query(QStringLiteral("select * from ") + aTable);
+  // A search gives rows of its table only, with the table's columns it selects (aColumns).
+  void ExpectRowsOfTable(TSimpleDataSet& aDataSet, const QString& aTable, const QString& aColumns = QStringLiteral("*")) {
+    const TQueryResult lTable = Connection.Query(QStringLiteral("select %1 from %2").arg(aColumns, aTable));
     ASSERT_EQ(aDataSet.FieldCount(), lTable.Fields.size());
     for (int i = 0; i < aDataSet.FieldCount(); ++i) EXPECT_EQ(aDataSet.FieldDef(i).Name, lTable.Fields.at(i).Name);
     EXPECT_LE(aDataSet.RecordCount(), lTable.Rows.size());
@@ -163,7 +163,7 @@ TEST_F(TBadInputTest, EveryTextComesBackExactlyAsTypedAndChangesNoStatement) {
     EXPECT_TRUE(lDB->SaveResponsavel(x, QString(), Telefone(x), x, x, false));
     const int lResp = Scalar(QStringLiteral("select max(ID) from Responsavel")).toInt();
     ASSERT_TRUE(lDB->SearchResp(&lFound, x));
-    ExpectRowsOfTable(lFound, QStringLiteral("Responsavel"));
+    ExpectRowsOfTable(lFound, QStringLiteral("Responsavel"), QStringLiteral("ID, Nome, Telefone, Email, Login, IsUser"));
     auto lRespRow = RowOf(lFound, lResp);
     EXPECT_EQ(lRespRow.value(QStringLiteral("NOME")), x);
     EXPECT_EQ(lRespRow.value(QStringLiteral("TELEFONE")), Telefone(x));

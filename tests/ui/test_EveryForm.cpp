@@ -10,8 +10,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -66,6 +68,22 @@ TEST_P(EveryForm, EveryInputHasAnAccessibleName) {
     EXPECT_TRUE(lNamed || lLabelled);
     if (lNamed) {
       EXPECT_EQ(lAccessible->text(QAccessible::Name), lInput->accessibleName());
+    }
+  }
+}
+
+// Every caption shows whole at the form's font: a label or check box is at least as large as its
+// text needs, where the form description places it.
+TEST_P(EveryForm, EveryCaptionShowsWhole) {
+  std::unique_ptr<QWidget> lForm(GetParam().Make());
+  lForm->show();
+  for (QWidget* lChild : lForm->findChildren<QWidget*>()) {
+    if (lChild->window() != lForm.get()) continue;
+    SCOPED_TRACE(lChild->objectName().toStdString());
+    auto* lLabel = qobject_cast<QLabel*>(lChild);
+    if ((lLabel && !lLabel->text().isEmpty()) || qobject_cast<QCheckBox*>(lChild)) {
+      EXPECT_GE(lChild->width(), lChild->sizeHint().width());
+      EXPECT_GE(lChild->height(), lChild->fontMetrics().height());
     }
   }
 }

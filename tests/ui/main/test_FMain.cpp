@@ -1,6 +1,7 @@
 // The main window: its form, the tree built from the catalogue, the sheet of the selected node,
 // the popup commands and the deletion of a recipe.
 #include "ui/main/FMain.h"
+#include "PlaceChecks.h"
 #include "Controls.h"
 #include "ui/recipe/FReceita.h"
 #include "ModalDriver.h"
@@ -410,7 +411,7 @@ TEST_F(TMainWindowTest, TheFormIsLaidOutAsDesigned) {
   for (const auto& c : lCases) {
     QWidget* lControl = lWidget(c.Name);
     ASSERT_NE(lControl, nullptr) << c.Name;
-    EXPECT_EQ(lControl->geometry(), c.Geometry) << c.Name;
+    ExpectPlaced(lControl, c.Geometry, c.Name);
   }
   EXPECT_EQ(oForm->statusBar()->objectName(), QStringLiteral("stbMain"));
   EXPECT_EQ(oForm->statusBar()->geometry(), QRect(0, lMenuHeight + 634, 729, 19));

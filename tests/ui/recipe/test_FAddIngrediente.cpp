@@ -1,5 +1,6 @@
 // The ingredient picker: its window, its lists, the quantity it reads and "Novo".
 #include "ui/recipe/FAddIngrediente.h"
+#include "PlaceChecks.h"
 #include "Controls.h"
 #include "ui/registers/FIngrediente.h"
 #include "ModalDriver.h"
@@ -53,7 +54,7 @@ TEST_F(TAddIngredienteTest, WindowHasTheControlsOfItsDescription) {
   for (const auto& c : lControls) {
     QWidget* lControl = lPicker.findChild<QWidget*>(QString::fromLatin1(c.Name));
     ASSERT_TRUE(lControl) << c.Name;
-    EXPECT_EQ(lControl->geometry(), c.Geometry) << c.Name;
+    ExpectPlaced(lControl, c.Geometry, c.Name);
     const QVariant lText = lControl->property("text");
     if (lText.isValid() && !qobject_cast<QComboBox*>(lControl)) {
       EXPECT_EQ(lText.toString(), QString::fromUtf8(c.Text)) << c.Name;

@@ -1,5 +1,6 @@
 // The recipe editor: its window, filling it for an alteration, and what it hands to the data layer.
 #include "ui/recipe/FAddIngrediente.h"
+#include "PlaceChecks.h"
 #include "platform/Notation.h"
 #include "Controls.h"
 #include "ui/recipe/FReceita.h"
@@ -124,7 +125,7 @@ TEST_F(TReceitaTest, WindowHasTheControlsOfItsDescription) {
     QWidget* lControl = lEditor.findChild<QWidget*>(QString::fromLatin1(c.Name));
     ASSERT_TRUE(lControl) << c.Name;
     EXPECT_EQ(lControl->parentWidget()->objectName(), QString::fromLatin1(c.Parent)) << c.Name;
-    EXPECT_EQ(lControl->geometry(), c.Geometry) << c.Name;
+    ExpectPlaced(lControl, c.Geometry, c.Name);
     if (!c.Text) continue;
     QString lText;
     if (auto* lGroup = qobject_cast<QGroupBox*>(lControl))

@@ -1,4 +1,5 @@
 #include "RegisterChecks.h"
+#include "PlaceChecks.h"
 
 #include "platform/db/DataSource.h"
 #include "ModalDriver.h"
@@ -48,7 +49,7 @@ void ExpectPlaces(QWidget* aForm, std::initializer_list<TControlPlace> aPlaces) 
   for (const TControlPlace& lPlace : aPlaces) {
     auto* lControl = aForm->findChild<QWidget*>(QString::fromLatin1(lPlace.Name));
     ASSERT_NE(lControl, nullptr) << lPlace.Name;
-    EXPECT_EQ(lControl->geometry(), lPlace.Place) << lPlace.Name;
+    ExpectPlaced(lControl, lPlace.Place, lPlace.Name);
   }
 }
 

@@ -71,6 +71,26 @@ TEST_F(TfrmShowResponsaveisTest, WindowAndGridAsDescribed) {
   EXPECT_TRUE(Messages.isEmpty());
 }
 
+// The grid's model, hidden columns and all, is what the accessibility bus can read: no stored
+// password hash may be in it.
+TEST_F(TfrmShowResponsaveisTest, NoPasswordHashReachesTheGrid) {
+  AddPerson(QStringLiteral("Ana"), QStringLiteral("33334444"), QStringLiteral("ana@casa"), QStringLiteral("ana"), true);
+  QStringList lCells;
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmShowResponsaveis"), [&](QWidget* f) {
+    const QAbstractItemModel* lModel = Grid(f)->model();
+    for (int c = 0; c < lModel->columnCount(); ++c) {
+      lCells << lModel->headerData(c, Qt::Horizontal).toString();
+      for (int r = 0; r < lModel->rowCount(); ++r) lCells << lModel->index(r, c).data().toString();
+    }
+    ClickButton(f, QStringLiteral("btnSair"));
+  });
+  RunBrowser(lDriver);
+  EXPECT_TRUE(lCells.contains(QStringLiteral("Ana")));
+  EXPECT_FALSE(lCells.contains(QStringLiteral("guardada"))) << lCells.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(lCells.contains(QStringLiteral("SENHA"), Qt::CaseInsensitive));
+}
+
 TEST_F(TfrmShowResponsaveisTest, OpensListingEveryPersonAndBuscarNarrowsByName) {
   AddResponsavel(QStringLiteral("Ana"));
   AddResponsavel(QStringLiteral("Mariana"));
