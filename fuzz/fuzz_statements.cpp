@@ -6,6 +6,7 @@
 //
 // The input is split at 0xFF bytes (never part of UTF-8) into the texts, read as UTF-8.
 #include "platform/Dialogs.h"
+#include "BookFixture.h"
 #include "PlainRows.h"
 #include "platform/db/SimpleDataSet.h"
 #include "platform/db/SqlConnection.h"
@@ -215,10 +216,8 @@ extern "C" int LLVMFuzzerInitialize(int* aArgc, char*** aArgv) {
       Scalar(QStringLiteral("insert into Responsavel (Nome, IsUser) values ('Dona Benta', 0) returning ID")).toInt();
   gBook->Ingrediente =
       Scalar(QStringLiteral("insert into Ingrediente (Nome, Unidade, Preco) values ('Ovo', 'un', 1) returning ID")).toInt();
-  gBook->Receita = Scalar(QStringLiteral("insert into Receita (Descricao, Quantidade, Responsavel) values ('Pão', 1, %1) "
-                                         "returning ID")
-                              .arg(gBook->Responsavel))
-                       .toInt();
+  gBook->Receita =
+      WriteReceita(gBook->Connection, {.Titulo = QStringLiteral("Pão"), .Responsavel = gBook->Responsavel, .Rendimento = 1});
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "catalogue/uCusto.h"
 
+#include "platform/Notation.h"
+
 #include <QCollator>
 
 #include <algorithm>
@@ -27,14 +29,6 @@ __int128 Mdc(__int128 a, __int128 b) {
     b = r;
   }
   return a;
-}
-
-QString TextoCentesimos(TCentesimos aValor, const QLocale& aLocale, bool aAgrupa) {
-  QLocale l(aLocale);
-  l.setNumberOptions(aAgrupa ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-  // Hundredths up to 2^53 are exact in a double, and 'f' with two decimals gives them back.
-  return aAgrupa ? l.toCurrencyString(static_cast<double>(aValor) / 100.0, QString(), 2)
-                 : l.toString(static_cast<double>(aValor) / 100.0, 'f', 2);
 }
 
 // An exact quantity in hundredths of a unit: a fraction, because servings divide by the yield.
@@ -100,10 +94,10 @@ void Totaliza(const std::vector<TLinhaCusto>& aLinhas, TCentesimos& aTotal, int&
 
 }  // namespace
 
-QString TextoDinheiro(TCentesimos aValor, const QLocale& aLocale) { return TextoCentesimos(aValor, aLocale, true); }
+QString TextoDinheiro(TCentesimos aValor, const QLocale& aLocale) { return Notation::MoneyText(aValor, aLocale); }
 
 QString TextoQuantidade(TCentesimos aQuantidade, const QLocale& aLocale) {
-  return TextoCentesimos(aQuantidade, aLocale, false);
+  return Notation::HundredthsText(aQuantidade, aLocale);
 }
 
 QString TextoPreco(TCentesimos aPreco, const QLocale& aLocale) {

@@ -44,6 +44,19 @@ double RegionalFromText(const QString& aText) { return FiniteOrZero(Regional(), 
 
 QString RegionalDateText(const QDate& aDate) { return QLocale().toString(aDate, QLocale::ShortFormat); }
 
+// Hundredths up to 2^53 are exact in a double, and two decimals give them back.
+QString MoneyText(qint64 aHundredths, const QLocale& aLocale) {
+  QLocale lLocale(aLocale);
+  lLocale.setNumberOptions(QLocale::DefaultNumberOptions);
+  return lLocale.toCurrencyString(static_cast<double>(aHundredths) / 100.0, QString(), 2);
+}
+
+QString HundredthsText(qint64 aHundredths, const QLocale& aLocale) {
+  QLocale lLocale(aLocale);
+  lLocale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return lLocale.toString(static_cast<double>(aHundredths) / 100.0, 'f', 2);
+}
+
 QString QuantityText(double aQuantidade) { return QuantityLocale().toString(aQuantidade, 'f', 2); }
 
 double QuantityFromText(const QString& aText) { return FiniteOrZero(QuantityLocale(), aText); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,12 @@ QString RegionalText(double aValue, int aDecimals);
 double RegionalFromText(const QString& aText);
 // A date as the regional settings write it short: the browsers' grids.
 QString RegionalDateText(const QDate& aDate);
+
+// An amount of money held in hundredths, in aLocale's currency with its thousands separators:
+// "R$ 1.234,50".
+QString MoneyText(qint64 aHundredths, const QLocale& aLocale);
+// A number held in hundredths with two decimals and no thousands separator: "1234,50".
+QString HundredthsText(qint64 aHundredths, const QLocale& aLocale);
 
 // The recipe editor's quantities, always with the decimal comma: "2,50".
 QString QuantityText(double aQuantidade);

@@ -28,17 +28,9 @@ protected:
   // A recipe row written directly; an explicit ID when aID is not 0.
   int InsertReceita(const QString& aTitulo, int aResponsavel, const QString& aData = QStringLiteral("2011-03-07"),
                     int aID = 0) {
-    const QString lResp = aResponsavel ? QString::number(aResponsavel) : QStringLiteral("null");
-    if (aID) {
-      Exec(QStringLiteral("insert into Receita (ID, Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, "
-                          "Responsavel) values (%1, %2, '%3', 6, 'Doces', 'Mexa.', 'Frio.', %4)")
-               .arg(QString::number(aID), TDBConfig::QuotedStr(aTitulo), aData, lResp));
-      return aID;
-    }
-    return Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, "
-                                 "Responsavel) values (%1, '%2', 6, 'Doces', 'Mexa.', 'Frio.', %3) returning ID")
-                      .arg(TDBConfig::QuotedStr(aTitulo), aData, lResp))
-        .toInt();
+    return AddReceita({.Titulo = aTitulo, .Categoria = QStringLiteral("Doces"), .Responsavel = aResponsavel,
+                       .Rendimento = 6, .Preparo = QStringLiteral("Mexa."), .Obs = QStringLiteral("Frio."),
+                       .DtCadastro = QDate::fromString(aData, Qt::ISODate), .ID = aID});
   }
   void InsertLinha(int aReceita, int aIngrediente, const QString& aQuantidade) {
     Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")

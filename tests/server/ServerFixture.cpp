@@ -223,11 +223,7 @@ bool TServerFixture::WaitForNoAttachment(qint64 aPid, int aTimeoutMs) {
 }
 
 QStringList TServerFixture::LinesOf(int aReceitaID) {
-  QStringList lLines;
-  for (const auto& lRow : Rows(QStringLiteral("select INGREDIENTES_ID, QUANTIDADE from ReceitaFinal "
-                                              "where RECEITA_ID = %1")
-                                   .arg(aReceitaID)))
-    lLines << QStringLiteral("%1=%2").arg(lRow.at(0).toInt()).arg(lRow.at(1).toDouble(), 0, 'f', 2);
+  QStringList lLines = StoredLines(aReceitaID);
   lLines.sort();
   return lLines;
 }
@@ -251,7 +247,7 @@ QStringList TServerFixture::LineArgs(const QList<int>& aIngredientes) {
 
 QStringList TServerFixture::ExpectedLines(const QList<int>& aIngredientes) {
   QStringList lLines;
-  for (int i = 0; i < aIngredientes.size(); ++i) lLines << QStringLiteral("%1=%2.00").arg(aIngredientes.at(i)).arg(i + 1);
+  for (int i = 0; i < aIngredientes.size(); ++i) lLines << QStringLiteral("%1:%2.00").arg(aIngredientes.at(i)).arg(i + 1);
   lLines.sort();
   return lLines;
 }

@@ -78,7 +78,7 @@ protected:
   // is rolled back by then).
   bool WaitForNoAttachment(qint64 aPid, int aTimeoutMs = 30000);
 
-  // The stored lines of a recipe as "ingredient=quantity", sorted; its title.
+  // The stored lines of a recipe as "ingredient:quantity", sorted; its title.
   QStringList LinesOf(int aReceitaID);
   QString TitleOf(int aReceitaID);
 

@@ -23,7 +23,7 @@ protected:
     TServerFixture::SetUp();
     if (HasFatalFailure()) return;
     const int lAna = AddResponsavel(QStringLiteral("Ana"));
-    Exec(QStringLiteral("insert into Receita (Descricao, Quantidade, Responsavel) values ('Pudim', 4, %1)").arg(lAna));
+    AddReceita({.Titulo = QStringLiteral("Pudim"), .Responsavel = lAna});
   }
   QString File(const QString& aName) const { return Root() + QLatin1Char('/') + aName; }
 };

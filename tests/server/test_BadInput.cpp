@@ -317,7 +317,7 @@ TEST_F(TBadInputTest, NumbersThatAreNotNumbersAreRefusedAndWriteNothing) {
   lOdd.Add(QStringLiteral("1'); delete from Receita --"), QString(), QString(), oSal);
   EXPECT_TRUE(lDB->UpdateReceita(lOdd, QStringLiteral("Pão"), QStringLiteral("1"), lResp, QString(), QString(), QString(),
                                  lStored));
-  EXPECT_EQ(LinesOf(lStored), QStringList{QStringLiteral("%1=0.00").arg(oSal)});
+  EXPECT_EQ(LinesOf(lStored), QStringList{QStringLiteral("%1:0.00").arg(oSal)});
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Receita")).toInt(), 1);
 }
 

@@ -94,14 +94,9 @@ TEST_F(TConcurrencyTest, TwoUsersRewritingTheSameRecipeNeverMixTheirLines) {
     const QList<int> lOriginal = AddIngredientes(QStringLiteral("Original"), c.OriginalLines);
     const QList<int> lLinesA = AddIngredientes(QStringLiteral("A"), 6);
     const QList<int> lLinesB = AddIngredientes(QStringLiteral("B"), 4);
-    const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, Quantidade, Responsavel) "
-                                          "values ('Pudim', 1, %1) returning ID")
-                               .arg(lResp))
-                        .toInt();
-    for (int lIng : lOriginal)
-      Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, 1)")
-               .arg(lIng)
-               .arg(lID));
+    TReceitaRow lReceita{.Titulo = QStringLiteral("Pudim"), .Responsavel = lResp, .Rendimento = 1};
+    for (int lIng : lOriginal) lReceita.Lines.append({lIng, 1});
+    const int lID = AddReceita(lReceita);
 
     auto lRewrite = [&](const QString& aTitle, const QList<int>& aLines) {
       return UserArgs(QStringList{QStringLiteral("update"), QString::number(lID), aTitle, QString::number(lResp)} +

@@ -20,18 +20,11 @@ namespace {
 
 class TFaultTest : public TServerFixture {
 protected:
+  // A recipe of one portion whose lines hold 1, 2, 3... of their ingredients.
   int AddReceita(const QString& aTitle, int aResp, const QList<int>& aLines) {
-    const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, Quantidade, Responsavel) "
-                                          "values (%1, 1, %2) returning ID")
-                               .arg(TDBConfig::QuotedStr(aTitle))
-                               .arg(aResp))
-                        .toInt();
-    for (int i = 0; i < aLines.size(); ++i)
-      Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
-               .arg(aLines.at(i))
-               .arg(lID)
-               .arg(i + 1));
-    return lID;
+    TReceitaRow lReceita{.Titulo = aTitle, .Responsavel = aResp, .Rendimento = 1};
+    for (int i = 0; i < aLines.size(); ++i) lReceita.Lines.append({aLines.at(i), i + 1});
+    return TDatabaseFixture::AddReceita(lReceita);
   }
 };
 

@@ -63,16 +63,13 @@ int TDatabaseFixture::AddIngrediente(const QString& aNome, const QString& aUnida
       .toInt();
 }
 
-int TDatabaseFixture::AddReceita(const TReceitaRow& aReceita) {
-  const int lID = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                        "Obs, Responsavel) values (%1, '2011-03-07', %2, %3, %4, %5, %6) returning ID")
-                             .arg(TDBConfig::QuotedStr(aReceita.Titulo), QString::number(aReceita.Rendimento),
-                                  TDBConfig::QuotedStr(aReceita.Categoria), TDBConfig::QuotedStr(aReceita.Preparo),
-                                  TDBConfig::QuotedStr(aReceita.Obs), QString::number(aReceita.Responsavel)))
-                      .toInt();
-  for (const auto& [lIngrediente, lQuantidade] : aReceita.Lines)
-    Exec(TDBConfig::SaveReceitaLinhaSQL(lIngrediente, lID, Notation::DecimalText(lQuantidade)));
-  return lID;
+QStringList TDatabaseFixture::StoredLines(int aReceitaID) {
+  QStringList lLines;
+  for (const auto& lRow : Rows(QStringLiteral("select INGREDIENTES_ID, QUANTIDADE from ReceitaFinal "
+                                              "where RECEITA_ID = %1 order by ID")
+                                   .arg(aReceitaID)))
+    lLines << QStringLiteral("%1:%2").arg(lRow.at(0).toInt()).arg(lRow.at(1).toDouble(), 0, 'f', 2);
+  return lLines;
 }
 
 QStringList TDatabaseFixture::SortedNames(TSimpleDataSet& aDataSet) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BookFixture.h"
 #include "platform/Dialogs.h"
 #include "platform/db/SimpleDataSet.h"
 #include "platform/db/SqlConnection.h"
@@ -37,19 +38,10 @@ protected:
   QList<QVector<QVariant>> Rows(const QString& aSQL);
   int AddResponsavel(const QString& aNome);
   int AddIngrediente(const QString& aNome, const QString& aUnidade, double aPreco = 0);
-  // A recipe as the tests arrange it, registered on 7 March 2011, with its lines (ingredient
-  // identifier and quantity) in this order.
-  struct TReceitaRow {
-    QString Titulo;
-    QString Categoria;
-    int Responsavel = 0;
-    int Rendimento = 4;
-    QString Preparo;
-    QString Obs;
-    QList<QPair<int, double>> Lines;
-  };
   // Stores aReceita and gives its identifier.
-  int AddReceita(const TReceitaRow& aReceita);
+  int AddReceita(const TReceitaRow& aReceita) { return WriteReceita(Connection, aReceita); }
+  // The stored lines of a recipe as "ingredient:quantity", in the order they were stored.
+  QStringList StoredLines(int aReceitaID);
 
   // Every row of every table, as text, to show that an operation changed nothing it should not.
   QMap<QString, QStringList> Snapshot();

@@ -146,9 +146,6 @@ protected:
     return AddReceita({aTitulo, aCategoria, oResponsavel, 4, QStringLiteral("Misture."), QString(), {{oIngrediente, 2}}});
   }
   int StoredRecipes() { return Scalar(QStringLiteral("select count(*) from Receita")).toInt(); }
-  int StoredLines(int aID) {
-    return Scalar(QStringLiteral("select count(*) from ReceitaFinal where RECEITA_ID = %1").arg(aID)).toInt();
-  }
 
   TfrmMain* oForm = nullptr;
   int oResponsavel = 0;
@@ -306,7 +303,7 @@ TEST_F(TMainWindowTest, WithNoNodeSelectedThePopupCommandsDoNothing) {
   EXPECT_TRUE(Messages.isEmpty());
   EXPECT_EQ(Shape(Tree()), lShape);
   EXPECT_EQ(Sheet(), QString());
-  EXPECT_EQ(StoredLines(lID), 1);
+  EXPECT_EQ(StoredLines(lID).size(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,7 +327,7 @@ TEST_F(TMainWindowTest, DeletingARecipeRemovesItsNodeAndKeepsItsSheet) {
   EXPECT_EQ(Selected(), nullptr);
   EXPECT_EQ(Sheet(), lSheetOfA);
   EXPECT_EQ(StoredRecipes(), 2);
-  EXPECT_EQ(StoredLines(lA), 0);
+  EXPECT_EQ(StoredLines(lA).size(), 0);
 }
 
 TEST_F(TMainWindowTest, DeletingACategoryIsRefusedAndDeletesNothing) {
@@ -354,8 +351,8 @@ TEST_F(TMainWindowTest, DeletingEitherOfTwoRecipesWithOneTitleDeletesTheFirst) {
   Click(Node({1, 0}));
   ChooseFromPopup(Node({1, 0}), QStringLiteral("Excluir Receita"));
   EXPECT_EQ(Shape(Tree()), QStringLiteral("Sobremesas(Pudim)"));
-  EXPECT_EQ(StoredLines(lFirst), 0);
-  EXPECT_EQ(StoredLines(lSecond), 1);
+  EXPECT_EQ(StoredLines(lFirst).size(), 0);
+  EXPECT_EQ(StoredLines(lSecond).size(), 1);
 }
 
 TEST_F(TMainWindowTest, AFailedDeletionIsReportedAndTheTreeIsReloadedAllTheSame) {

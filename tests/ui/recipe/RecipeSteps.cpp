@@ -99,15 +99,6 @@ QStringList TRecipeDialogTest::MessageTexts() const {
   return lTexts;
 }
 
-QStringList TRecipeDialogTest::StoredLines(int aReceitaID) {
-  QStringList lLines;
-  for (const auto& lRow : Rows(QStringLiteral("select INGREDIENTES_ID, QUANTIDADE from ReceitaFinal "
-                                              "where RECEITA_ID = %1 order by ID")
-                                   .arg(aReceitaID)))
-    lLines << QStringLiteral("%1:%2").arg(lRow.at(0).toInt()).arg(lRow.at(1).toDouble(), 0, 'f', 2);
-  return lLines;
-}
-
 int TRecipeDialogTest::StoreReceita(const QString& aTitulo, const QString& aCategoria, int aResponsavel,
                                     const QList<QPair<int, double>>& aLines, int aRendimento) {
   return AddReceita({aTitulo, aCategoria, aResponsavel, aRendimento, QStringLiteral("Preparo"), QStringLiteral("Obs"),

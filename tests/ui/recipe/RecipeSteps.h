@@ -39,6 +39,4 @@ protected:
   // A stored recipe with lines (ingredient id, quantity); gives its identifier.
   int StoreReceita(const QString& aTitulo, const QString& aCategoria, int aResponsavel,
                    const QList<QPair<int, double>>& aLines, int aRendimento = 4);
-  // Rows of a recipe's stored lines: ingredient id and quantity text, in insertion order.
-  QStringList StoredLines(int aReceitaID);
 };
