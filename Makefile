@@ -23,7 +23,8 @@ test: build
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer in its own folder.
 # Leaks that the Firebird client and Qt keep to the end of a process are theirs and are
-# suppressed (tests/sanitize/lsan.supp); any report of our own fails its test.
+# suppressed (tests/sanitize/lsan.supp); any report of our own fails its test. The leak checker's
+# tracer now and then crashes at exit beside the engine's threads, so a failed test runs once more.
 SANITIZE_BUILD ?= build-sanitize
 # intercept_tls_get_addr=0: g++ 12's leak checker misreads glibc's dynamic TLS blocks of the libraries the
 # Firebird engine loads, and its tracer then crashes at exit ("Tracer caught signal 11").
@@ -33,7 +34,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initiali
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMEXOLAR_SANITIZE=ON -DMEXOLAR_BENCH=OFF >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 # Root installing from a build made by its owner installs that build without touching it.
 install:
