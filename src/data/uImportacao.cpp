@@ -19,6 +19,8 @@ constexpr int cTitulo = 150, cCategoria = 50, cNome = 100, cUnidade = 30;
 // A statement stays well under the engine's limit on statement text; longer texts go in pieces.
 constexpr qsizetype cBloco = 30000;
 constexpr qsizetype cPedaco = 8000;
+// The engine compiles at most 256 statements of tables into one block.
+constexpr int cComandos = 200;
 
 // What a text takes in UTF-8, the statement's encoding.
 qsizetype Utf8Size(const QString& aText) {
@@ -75,13 +77,15 @@ public:
     const QString lInsert = InsertReceita(aReceita, aReceita.Preparo(), aReceita.Obs());
     const QString lTudo = lInsert + QStringLiteral(" returning ID into :r; ") + lLinhas.join(u' ');
     const qsizetype lSize = Utf8Size(lTudo);
-    if (lSize > cBloco) {
+    const int lComandos = int(lLinhas.size()) + 1;
+    if (lSize > cBloco || lComandos > cComandos) {
       Grande(aReceita, lLinhas);
       return;
     }
-    if (oTamanho + lSize > cBloco) Envia();
+    if (oTamanho + lSize > cBloco || oComandos + lComandos > cComandos) Envia();
     oBloco << lTudo;
     oTamanho += lSize;
+    oComandos += lComandos;
   }
 
   void Envia() {
@@ -90,6 +94,7 @@ public:
                               QStringLiteral(" end"));
     oBloco.clear();
     oTamanho = 0;
+    oComandos = 0;
   }
 
 private:
@@ -131,9 +136,10 @@ private:
       QString lComID = lLinha;
       lComID.replace(QStringLiteral(":r"), lID);
       const qsizetype lSize = Utf8Size(lComID);
-      if (oTamanho + lSize > cBloco) Envia();
+      if (oTamanho + lSize > cBloco || oComandos + 1 > cComandos) Envia();
       oBloco << lComID;
       oTamanho += lSize;
+      ++oComandos;
     }
     Envia();
   }
@@ -145,6 +151,7 @@ private:
   QHash<QString, int> oRegistro;
   QStringList oBloco;
   qsizetype oTamanho = 0;
+  int oComandos = 0;
 };
 
 }  // namespace

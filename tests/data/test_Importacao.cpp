@@ -102,6 +102,20 @@ TEST_F(TImportacaoTest, TheAwkwardBookComesBackThroughBothFormats) {
   }
 }
 
+// More lines than the engine takes statements in one block, in one recipe and over many.
+TEST_F(TImportacaoTest, RecipesOfManyLines) {
+  TRecipeFile lFile;
+  for (const int lLines : {300, 120, 120, 120}) {
+    TRecipeFields lFields;
+    lFields.Title = QStringLiteral("Receita de %1 linhas").arg(lLines);
+    for (int i = 0; i < lLines; ++i) lFields.Lines.push_back({1, U("g"), QStringLiteral("Item %1").arg(i)});
+    lFile.Recipes.push_back({MakeRecipe(std::move(lFields)), 1});
+  }
+  const TResumoImportacao lResumo = TImportacao(*TDBConfig::GetInstance()).ImportaReceitas(lFile, oAna);
+  EXPECT_EQ(lResumo.Receitas, 4);
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ReceitaFinal")).toInt(), 660);
+}
+
 TEST_F(TImportacaoTest, AFileThatCannotBeReadWritesNothing) {
   const auto lBefore = Snapshot();
   const struct {
