@@ -538,6 +538,35 @@ TEST_F(TReceitaTest, ATitleLongerThanItsColumnIsRefusedAndTheEditorStaysOpen) {
   EXPECT_EQ(ReceitaCount(), 0);
 }
 
+// A quantity past its column's range stops the save before anything is written, naming the field
+// and the largest value, instead of ending in the database's parser message.
+TEST_F(TReceitaTest, AQuantityPastItsColumnIsRefusedAndTheEditorStaysOpen) {
+  bool lOpen = false;
+  TModalDriver lDriver;
+  lDriver
+      .On(QStringLiteral("frmReceita"),
+          [](QWidget* aForm) {
+            TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Bolo"));
+            TypeIn(aForm, QStringLiteral("edtRendimento"), QStringLiteral("3"));
+            ChooseItem(aForm, QStringLiteral("cmbResponsavel"), QStringLiteral("Maria"));
+            ClickButton(aForm, QStringLiteral("btnAdd"));
+          })
+      .On(QStringLiteral("frmAddIngrediente"), Pick(QStringLiteral("Fubá"), QStringLiteral("12345678901234567890")))
+      .On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
+        ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
+        lOpen = aForm->isVisible();
+        ClickButton(aForm, QStringLiteral("btnCancelar"));
+      });
+  Run(lDriver);
+  EXPECT_TRUE(lOpen);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_EQ(Messages.first().Type, TMsgDlgType::mtError);
+  EXPECT_TRUE(Messages.first().Text.startsWith(
+      QStringLiteral("O campo \"Quantidade\" aceita no máximo o valor 9999999999999.99;")))
+      << Messages.first().Text.toStdString();
+  EXPECT_EQ(ReceitaCount(), 0);
+}
+
 // No responsible person chosen: the list's index error reaches the general report before anything
 // is written, and the editor stays open with all it holds.
 TEST_F(TReceitaTest, NoResponsibleChosenReportsTheIndexErrorAndKeepsTheEditorOpen) {
