@@ -30,6 +30,9 @@ struct TOwnedObjects {
 }  // namespace
 
 QIcon ProgramIcon() {
+  // The picture is compiled into this static library; without the explicit call the linker drops
+  // its registration and the icon is drawn from nothing.
+  Q_INIT_RESOURCE(Mexolar);
   QSvgRenderer lRenderer(QStringLiteral(":/Mexolar/mexolar.svg"));
   QIcon lIcon;
   for (const int lSize : {16, 22, 24, 32, 48, 64, 128, 256}) {

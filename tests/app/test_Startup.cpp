@@ -12,6 +12,7 @@
 #include "data/uDBConfiguration.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
@@ -192,6 +193,16 @@ TEST_F(TStartupTest, TheWindowsCarryTheProgramsIcon) {
     EXPECT_TRUE(lDialogIconSizes.contains(lSize)) << lSize.width();
   }
   EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.mexolar.Mexolar"));
+}
+
+// The icon is drawn from the program's own resources: sizes alone would also come from an empty
+// drawing when the resource is missing from the executable.
+TEST(TProgramIconTest, IsDrawnFromTheProgramsOwnPicture) {
+  const QImage lImage = ProgramIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+  int lOpaque = 0;
+  for (int y = 0; y < lImage.height(); ++y)
+    for (int x = 0; x < lImage.width(); ++x) lOpaque += qAlpha(lImage.pixel(x, y)) > 0;
+  EXPECT_GT(lOpaque, 32 * 32 / 4) << "the icon is (nearly) empty";
 }
 
 // With a scale of 1.5 the test screen is smaller than the main window, as a small laptop's is: the
