@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTreeWidgetItemIterator>
 
 #include <vector>
@@ -67,6 +68,16 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
     oUi->ppmMain->popup(oUi->trvReceita->viewport()->mapToGlobal(aPos));
   });
   oUi->trvReceita->viewport()->installEventFilter(this);
+  // Nodes changed by anything but the tree's own loading (the user cannot rename them) leave the
+  // nodes kept beside the items behind: the next update rebuilds.
+  QAbstractItemModel* lModel = oUi->trvReceita->model();
+  const auto lAlterada = [this] { oArvoreAlterada = oArvoreAlterada || !oCarregando; };
+  connect(lModel, &QAbstractItemModel::dataChanged, this, lAlterada);
+  connect(lModel, &QAbstractItemModel::rowsInserted, this, lAlterada);
+  connect(lModel, &QAbstractItemModel::rowsRemoved, this, lAlterada);
+  connect(lModel, &QAbstractItemModel::rowsMoved, this, lAlterada);
+  connect(lModel, &QAbstractItemModel::layoutChanged, this, lAlterada);
+  connect(lModel, &QAbstractItemModel::modelReset, this, lAlterada);
   OnTriggered(oUi->actCadastroReceita, this, &TfrmMain::actCadastroReceitaClick);
   OnTriggered(oUi->actCadastrarIngrediente, this, &TfrmMain::actCadastrarIngredienteClick);
   OnTriggered(oUi->actCadastrarResponsavel, this, &TfrmMain::actCadastrarResponsavelClick);
@@ -92,6 +103,7 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
 TfrmMain::~TfrmMain() {
   // The tree outlives the catalogue by a moment; its last selection change must not reach it.
   disconnect(oUi->trvReceita, nullptr, this, nullptr);
+  disconnect(oUi->trvReceita->model(), nullptr, this, nullptr);
   oUi->trvReceita->viewport()->removeEventFilter(this);
   Guarded([this] { FormDestroy(); });
   if (frmMain == this) frmMain = nullptr;
@@ -151,6 +163,8 @@ void TfrmMain::CarregaArvore() {
 }
 
 void TfrmMain::CarregaArvore(TRecipeTree&& aArvore) {
+  const QScopedValueRollback lCarregando(oCarregando, true);
+  oArvoreAlterada = false;
   oUi->trvReceita->clear();
   oItens.clear();
   oArvore = std::move(aArvore);
@@ -195,11 +209,13 @@ void TfrmMain::AtualizaArvore() {
   const std::vector<TTreeNode>& lNodes = lArvore.Nodes();
   const std::vector<int>& lKept = lEdits.Kept();
   // The first load, or a book changed nearly whole (a restored copy): a rebuild costs less.
-  if (oItens.empty() || lEdits.Taken() > kMaxRetirados || lEdits.Created() > static_cast<int>(lNodes.size()) / 2) {
+  if (oItens.empty() || oArvoreAlterada || lEdits.Taken() > kMaxRetirados ||
+      lEdits.Created() > static_cast<int>(lNodes.size()) / 2) {
     CarregaArvore(std::move(lArvore));
     ExpandeArvore();
     return;
   }
+  const QScopedValueRollback lCarregando(oCarregando, true);
   QTreeWidget* lTree = oUi->trvReceita;
   // As the rebuild leaves it: no node selected and none current; the sheet keeps its text.
   lTree->selectionModel()->clear();

@@ -83,6 +83,8 @@ private:
   std::unique_ptr<TReceitaMain> oReceita;
   TRecipeTree oArvore;                   // the nodes the tree shows
   std::vector<QTreeWidgetItem*> oItens;  // the item of each of them
+  bool oCarregando = false;              // the tree's own loading is changing the items
+  bool oArvoreAlterada = false;          // something else changed them since
 };
 
 extern TfrmMain* frmMain;
