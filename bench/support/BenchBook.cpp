@@ -1,7 +1,9 @@
 #include "BenchBook.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QTreeWidget>
 #include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
@@ -120,4 +122,9 @@ void TBenchBook::Generate() {
           .arg(kResponsaveis)
           .arg(kLinesPerRecipe)
           .arg(kIngredientes));
+}
+
+void Pinta(QTreeWidget* aTree) {
+  QCoreApplication::processEvents();
+  aTree->viewport()->repaint();
 }
