@@ -133,7 +133,7 @@ QString Placeholder(int aIndex, const QString& aText) {
 // The embedded book.
 
 struct TBook {
-  QTemporaryDir Root;
+  QTemporaryDir Root{BookFolder()};
   TSQLConnection Connection;
   int Responsavel = 0;
   int Ingrediente = 0;
