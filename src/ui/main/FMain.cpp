@@ -18,6 +18,7 @@
 #include "ui/registers/FShowResponsaveis.h"
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/RunForm.h"
 #include "ui/kitchen/Impressao.h"
 #include "data/uCopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
@@ -314,10 +315,7 @@ void TfrmMain::ThenReload(const std::function<void()>& aCommand) {
 }
 
 void TfrmMain::actCadastroReceitaClick() {
-  ThenReload([] {
-    TFormScope<TfrmReceita> lEditor(frmReceita);
-    lEditor->exec();
-  });
+  ThenReload([] { RunForm(frmReceita, &TfrmReceita::exec); });
 }
 
 void TfrmMain::actAlterarReceitaClick() {
@@ -326,40 +324,24 @@ void TfrmMain::actAlterarReceitaClick() {
   // The Reload rebuilds the tree, so the node is read before anything else.
   const QString lTitulo = lNode->text(0);
   ThenReload([this, &lTitulo] {
-    TFormScope<TfrmReceita> lEditor(frmReceita);
-    lEditor->Alterar(oReceita->ListReceitas().Items(oReceita->IndexOfReceitaByTit(lTitulo)));
+    RunForm(frmReceita, &TfrmReceita::Alterar, oReceita->ListReceitas().Items(oReceita->IndexOfReceitaByTit(lTitulo)));
   });
 }
 
 // The ingredient and responsible dialogs change no recipe, so the tree is not reloaded after them.
 
-void TfrmMain::actCadastrarIngredienteClick() {
-  TFormScope<TfrmIngrediente> lForm(frmIngrediente);
-  lForm->exec();
-}
+void TfrmMain::actCadastrarIngredienteClick() { RunForm(frmIngrediente, &TfrmIngrediente::exec); }
 
-void TfrmMain::actCadastrarResponsavelClick() {
-  TFormScope<TfrmResponsavel> lForm(frmResponsavel);
-  lForm->exec();
-}
+void TfrmMain::actCadastrarResponsavelClick() { RunForm(frmResponsavel, &TfrmResponsavel::exec); }
 
-void TfrmMain::actAlterIngredienteClick() {
-  TFormScope<TfrmShowIngredientes> lForm(frmShowIngredientes);
-  lForm->Execute();
-}
+void TfrmMain::actAlterIngredienteClick() { RunForm(frmShowIngredientes, &TfrmShowIngredientes::Execute); }
 
-void TfrmMain::actAltResponsavelClick() {
-  TFormScope<TfrmShowResponsaveis> lForm(frmShowResponsaveis);
-  lForm->Execute();
-}
+void TfrmMain::actAltResponsavelClick() { RunForm(frmShowResponsaveis, &TfrmShowResponsaveis::Execute); }
 
 // Recipes in and out of files.
 
 void TfrmMain::actImportarReceitasClick() {
-  ThenReload([] {
-    TFormScope<TfrmImportar> lForm(frmImportar);
-    lForm->exec();
-  });
+  ThenReload([] { RunForm(frmImportar, &TfrmImportar::exec); });
 }
 
 // From the book as the window shows it; the selected node's recipe when it is one.
@@ -371,8 +353,7 @@ void TfrmMain::actExportarReceitasClick() {
     const int lPos = oReceita->IndexOfReceitaByTit(lNode->text(0));
     if (lPos >= 0) lSelecionada = oReceita->ListReceitas().Items(lPos);
   }
-  TFormScope<TfrmExportar> lForm(frmExportar);
-  lForm->Execute(lLivro, lSelecionada);
+  RunForm(frmExportar, &TfrmExportar::Execute, lLivro, lSelecionada);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,11 +383,8 @@ void TfrmMain::SelectReceita(int aPosicao) {
 }
 
 void TfrmMain::actBuscarReceitasClick() {
-  int lPosicao;
-  {
-    TFormScope<TfrmBuscaReceitas> lForm(frmBuscaReceitas);
-    lPosicao = lForm->Execute(*oReceita);
-  }
+  // The search window is gone before the tree moves to the recipe found.
+  const int lPosicao = RunForm(frmBuscaReceitas, &TfrmBuscaReceitas::Execute, *oReceita);
   if (lPosicao >= 0) SelectReceita(lPosicao);
 }
 
@@ -424,14 +402,12 @@ void TfrmMain::actCustoReceitaClick() {
   const TReceita* lReceita = SelectedReceita(QStringLiteral("Não é possível calcular o custo de categorias."));
   if (!lReceita) return;
   const TPrecos lPrecos = TDBConfig::GetInstance()->GetPrecosIngredientes();
-  TFormScope<TfrmCustoReceita> lForm(frmCustoReceita);
-  lForm->Execute(*lReceita, lPrecos);
+  RunForm(frmCustoReceita, &TfrmCustoReceita::Execute, *lReceita, lPrecos);
 }
 
 void TfrmMain::actListaComprasClick() {
   const TPrecos lPrecos = TDBConfig::GetInstance()->GetPrecosIngredientes();
-  TFormScope<TfrmListaCompras> lForm(frmListaCompras);
-  lForm->Execute(*oReceita, lPrecos);
+  RunForm(frmListaCompras, &TfrmListaCompras::Execute, *oReceita, lPrecos);
 }
 
 // The backup of the book and its restore.
