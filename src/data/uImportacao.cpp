@@ -67,6 +67,16 @@ public:
 
 private:
   int Ingrediente(const QString& aNome, const QString& aUnidade) {
+    // A file names the same ingredients over and over: each spelling is folded once.
+    const QString lComoEsta = aNome + u'\n' + aUnidade;
+    const auto lVisto = oVistos.constFind(lComoEsta);
+    if (lVisto != oVistos.constEnd()) return lVisto.value();
+    const int lID = Registrado(aNome, aUnidade);
+    oVistos.insert(lComoEsta, lID);
+    return lID;
+  }
+
+  int Registrado(const QString& aNome, const QString& aUnidade) {
     const QString lChave = Chave(aNome, aUnidade);
     const auto lFound = oRegistro.constFind(lChave);
     if (lFound != oRegistro.constEnd()) return lFound.value();
@@ -84,7 +94,8 @@ private:
   TPreparedStatement oLinha;
   TPreparedStatement oIngrediente;
   TResumoImportacao& oResumo;
-  QHash<QString, int> oRegistro;
+  QHash<QString, int> oRegistro;  // by name and unit folded
+  QHash<QString, int> oVistos;    // by name and unit as the file spells them
 };
 
 }  // namespace

@@ -116,6 +116,32 @@ TEST_F(TImportacaoTest, RecipesOfManyLines) {
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ReceitaFinal")).toInt(), 660);
 }
 
+// Every spelling of a name with its unit finds the one ingredient, over the lines of one recipe
+// and of the next; the same name in another unit is another ingredient.
+TEST_F(TImportacaoTest, TheSameNameFindsOneIngredientAUnitAndItsSpellingsApart) {
+  TRecipeFile lFile;
+  for (const auto& lLines : {std::vector<TIngredientText>{{1, U("xícara"), U("Açúcar")},
+                                                          {2, U("kg"), U("Açúcar")},
+                                                          {3, U("Xícara"), U("AÇUCAR")},
+                                                          {4, QString(), U("Açúcar")}},
+                             std::vector<TIngredientText>{{5, U("kg"), U("açúcar")}, {6, U("xícara"), U("Açúcar")}}}) {
+    TRecipeFields lFields;
+    lFields.Title = QStringLiteral("Receita %1").arg(lFile.Recipes.size());
+    lFields.Lines = lLines;
+    lFile.Recipes.push_back({MakeRecipe(std::move(lFields)), 1});
+  }
+  const TResumoImportacao lResumo = TImportacao(*TDBConfig::GetInstance()).ImportaReceitas(lFile, oAna);
+  EXPECT_EQ(lResumo.IngredientesCadastrados, 3);
+  EXPECT_EQ(Rows(QStringLiteral("select i.Nome, i.Unidade, cast(f.QUANTIDADE as integer) from ReceitaFinal f "
+                                "join Ingrediente i on i.ID = f.INGREDIENTES_ID order by f.ID")),
+            (QList<QVector<QVariant>>{{U("Açúcar"), U("xícara"), 1},
+                                      {U("Açúcar"), U("kg"), 2},
+                                      {U("Açúcar"), U("xícara"), 3},
+                                      {U("Açúcar"), U(""), 4},
+                                      {U("Açúcar"), U("kg"), 5},
+                                      {U("Açúcar"), U("xícara"), 6}}));
+}
+
 TEST_F(TImportacaoTest, AFileThatCannotBeReadWritesNothing) {
   const auto lBefore = Snapshot();
   const struct {
