@@ -46,7 +46,7 @@ bench: build
 
 fuzz:
 	@bash scripts/install-deps --fuzz
-	@bash scripts/run-fuzz
+	@JOBS=$(JOBS) bash scripts/run-fuzz
 
 clean:
 	@rm -rf $(BUILD)

@@ -1,8 +1,10 @@
 // The program's own start path on a generated book: the main window, the data module and its
-// connection, the first load and the tree, until the event loop runs; beside it, in the same run,
-// the bare fetch of the joined query of the same book. Also the time from a click on a recipe to
-// its sheet, from "Excluir Receita" to the tree and catalogue showing the book again, and the peak
-// resident memory of the process during the start (the benchmark's own book connection included).
+// connection, the first load and the tree, until the tree can be painted; beside it, in the same
+// run, the bare fetch of the joined query of the same book. Also the time from a click on a recipe
+// to its sheet; from "Excluir Receita", from a new recipe saved and from one recipe rewritten to
+// the tree and catalogue showing the book again, painted, beside the floor of any change to the
+// tree: one node taken from a bare tree of the same shape, painted; and the peak resident memory of
+// the process during the start (the benchmark's own book connection included).
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -17,10 +19,57 @@
 #include "platform/Forms.h"
 #include "app/Startup.h"
 #include "data/uDBConfiguration.h"
+#include "catalogue/uReceita.h"
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
+
+// The work the view leaves to the event loop (laying out its items) and a paint: what stands
+// between a change and the user seeing it.
+void Pinta(QTreeWidget* aTree) {
+  QCoreApplication::processEvents();
+  aTree->viewport()->repaint();
+}
+
+// One ingredient line, as the recipe editor's list gives it.
+class TUmaLinha : public IIngredienteRows {
+public:
+  explicit TUmaLinha(int aIngrediente) : oIngrediente(aIngrediente) {}
+  int RowCount() const override { return 1; }
+  QString Caption(int) const override { return QStringLiteral("2"); }
+  QString SubItem(int, int aIndex) const override {
+    return aIndex == 2 ? QString::number(oIngrediente) : QStringLiteral("xícara");
+  }
+
+private:
+  int oIngrediente;
+};
+
+int Primeiro(TSQLConnection& aConnection, const QString& aTabela) {
+  int lID = 0;
+  aConnection.Stream(QStringLiteral("select min(ID) from %1").arg(aTabela),
+                     [&](const TCursorRow& aRow) { lID = aRow.AsInteger(0); });
+  return lID;
+}
+
+// A bare tree of the book's shape, each category opened, at the main window's size.
+struct TArvoreNua {
+  explicit TArvoreNua(int aRecipes) {
+    Tree.setHeaderHidden(true);
+    Tree.setUniformRowHeights(true);
+    Tree.resize(229, 589);
+    QList<QTreeWidgetItem*> lTop;
+    for (int c = 0; c < TBenchBook::kCategories; ++c) lTop << new QTreeWidgetItem(QStringList{QStringLiteral("Categoria %1").arg(c)});
+    for (int i = 0; i < aRecipes; ++i)
+      lTop[i % TBenchBook::kCategories]->addChild(new QTreeWidgetItem(QStringList{QStringLiteral("Receita de avó nº %1").arg(i)}));
+    Tree.addTopLevelItems(lTop);
+    for (QTreeWidgetItem* lItem : lTop) lItem->setExpanded(true);
+    Tree.show();
+    Pinta(&Tree);
+  }
+  QTreeWidget Tree;
+};
 
 double Seconds(TClock::time_point aFrom, TClock::time_point aTo) {
   return std::chrono::duration<double>(aTo - aFrom).count();
@@ -32,7 +81,21 @@ void BM_Inicio(benchmark::State& aState) {
   const QString lQuery = TDBConfig::CarregaReceitasSQL();
   auto* lApplication = static_cast<TApplication*>(QCoreApplication::instance());
 
-  std::vector<double> lFetch, lInicio, lSheet, lDelete, lPeak;
+  const int lResponsavel = Primeiro(lBook.Connection(), QStringLiteral("Responsavel"));
+  const TUmaLinha lLinha(Primeiro(lBook.Connection(), QStringLiteral("Ingrediente")));
+  std::vector<double> lFetch, lInicio, lSheet, lDelete, lSave, lRewrite, lFloor, lPeak;
+  {
+    TArvoreNua lNua(lRecipes);
+    for (int i = 0; i < 5; ++i) {
+      QTreeWidgetItem* lCategoria = lNua.Tree.topLevelItem(lNua.Tree.topLevelItemCount() - 1);
+      const auto f0 = TClock::now();
+      QTreeWidgetItem* lTaken = lCategoria->takeChild(lCategoria->childCount() - 1);
+      Pinta(&lNua.Tree);
+      lFloor.push_back(Seconds(f0, TClock::now()));
+      lCategoria->addChild(lTaken);
+      Pinta(&lNua.Tree);
+    }
+  }
   int lNodes = 0;
   for (auto _ : aState) {
     lBook.Bind();
@@ -47,9 +110,10 @@ void BM_Inicio(benchmark::State& aState) {
     // The first turn of the event loop: the window is up with the whole book in its tree. Then a
     // click on the last recipe, and the end of the program.
     QTimer::singleShot(0, [&] {
+      auto* lTree = frmMain->findChild<QTreeWidget*>(QStringLiteral("trvReceita"));
+      Pinta(lTree);
       lShown = TClock::now();
       lPeak.push_back(PeakResidentMiB());
-      auto* lTree = frmMain->findChild<QTreeWidget*>(QStringLiteral("trvReceita"));
       QTreeWidgetItem* lCategory = lTree->topLevelItem(lTree->topLevelItemCount() - 1);
       lNodes = lTree->topLevelItemCount();
       for (int i = 0; i < lTree->topLevelItemCount(); ++i) lNodes += lTree->topLevelItem(i)->childCount();
@@ -61,7 +125,27 @@ void BM_Inicio(benchmark::State& aState) {
       // brought up to date.
       const auto d0 = TClock::now();
       frmMain->findChild<QAction*>(QStringLiteral("actExcluirReceita"))->trigger();
+      Pinta(lTree);
       lDelete.push_back(Seconds(d0, TClock::now()));
+      // A new recipe in a category half the way down, as the recipe editor saves it, then the Reload.
+      const auto n0 = TClock::now();
+      TDBConfig::GetInstance()->SaveReceita(lLinha, QStringLiteral("Receita nova"), QStringLiteral("4"),
+                                            QString::number(lResponsavel), QStringLiteral("Categoria 25"),
+                                            QStringLiteral("Misture."), QString());
+      frmMain->Reload();
+      Pinta(lTree);
+      lSave.push_back(Seconds(n0, TClock::now()));
+      // One recipe in the middle of the book rewritten under a new title.
+      const TReceita* lMeio = frmMain->Receita().ListReceitas().Items(frmMain->Receita().ListReceitas().Count() / 2);
+      const int lMeioID = lMeio->ID();
+      const QString lCategoriaMeio = lMeio->Categoria();
+      const auto r0 = TClock::now();
+      TDBConfig::GetInstance()->UpdateReceita(lLinha, QStringLiteral("Receita reescrita %1").arg(lMeioID),
+                                              QStringLiteral("6"), QString::number(lResponsavel), lCategoriaMeio,
+                                              QStringLiteral("Misture bem."), QString(), lMeioID);
+      frmMain->Reload();
+      Pinta(lTree);
+      lRewrite.push_back(Seconds(r0, TClock::now()));
       QCoreApplication::quit();
     });
     lStarted = TClock::now();
@@ -69,7 +153,7 @@ void BM_Inicio(benchmark::State& aState) {
     lInicio.push_back(Seconds(lStarted, lShown));
     aState.SetIterationTime(Seconds(lStarted, lShown));
   }
-  // Each iteration deleted one recipe.
+  // Each iteration deleted one recipe and saved one.
   if (lNodes > lRecipes + TBenchBook::kCategories || lNodes < lRecipes + TBenchBook::kCategories - 10)
     aState.SkipWithError("the tree does not hold the whole book");
   lBook.Bind();
@@ -79,6 +163,10 @@ void BM_Inicio(benchmark::State& aState) {
   aState.counters["start/fetch"] = Median(lInicio) / Median(lFetch);
   aState.counters["select_ms"] = Median(lSheet) * 1e3;
   aState.counters["delete_reload_ms"] = Median(lDelete) * 1e3;
+  aState.counters["save_reload_ms"] = Median(lSave) * 1e3;
+  aState.counters["rewrite_reload_ms"] = Median(lRewrite) * 1e3;
+  aState.counters["floor_ms"] = Median(lFloor) * 1e3;
+  aState.counters["delete/floor"] = Median(lDelete) / Median(lFloor);
   aState.counters["peak_MiB"] = Median(lPeak);
 }
 

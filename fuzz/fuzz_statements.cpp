@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -133,7 +134,7 @@ QString Placeholder(int aIndex, const QString& aText) {
 // The embedded book.
 
 struct TBook {
-  QTemporaryDir Root;
+  QTemporaryDir Root{BookFolder()};
   TSQLConnection Connection;
   int Responsavel = 0;
   int Ingrediente = 0;
@@ -177,16 +178,21 @@ std::optional<QString> Stored(const QString& aText, int aWidth) {
 // Whether a text goes into a statement at all: a UTF8 literal holds 65535 bytes, 16383 characters.
 bool FitsALiteral(const QString& aText) { return aText.toUtf8().size() <= 65535 && aText.toUcs4().size() <= 16383; }
 
-// Runs aOperation, which must be refused exactly when aRefused: with the database's own error for a
-// text too long for its column ("string right truncation"; "Malformed string" when the cut falls
-// inside a character) or for a literal ("exceeds the maximum length"), and the book unchanged.
+// Runs aOperation, which must be refused exactly when aRefused, and leave the book unchanged: by the
+// program, which names the field a text runs past ("O campo ... aceita no máximo N caracteres"), or
+// with the database's own error for a text too long for its column ("string right truncation";
+// "Malformed string" when the cut falls inside a character) or for a literal ("exceeds the maximum
+// length").
 template <typename TFunc>
 bool Runs(const char* aWhat, TFunc aOperation, bool aRefused) {
   const TCounts lBefore = Counts();
   try {
     aOperation();
   } catch (const EDatabaseError& e) {
-    const bool lTooLong = e.SqlState() == QLatin1String("22001") || e.Message() == QLatin1String("Malformed string") ||
+    static const QRegularExpression kPastItsField(QStringLiteral("^O campo \"[^\"]+\" aceita no máximo \\d+ caracteres; "
+                                                                 "o texto tem \\d+\\.$"));
+    const bool lTooLong = kPastItsField.match(e.Message()).hasMatch() || e.SqlState() == QLatin1String("22001") ||
+                          e.Message() == QLatin1String("Malformed string") ||
                           e.Message().contains(QLatin1String("exceeds the maximum length"));
     Check(aRefused && lTooLong, aWhat, QStringLiteral("refused: ") + e.Message());
     Check(Counts() == lBefore, aWhat, QStringLiteral("a refused statement changed the book"));

@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "BookFixture.h"
 #include "data/uDBConfiguration.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr int kResponsaveis = 20;
 
 }  // namespace
 
-TBenchBook::TBenchBook(int aLines) : oLines(aLines) {
+TBenchBook::TBenchBook(int aLines) : oLines(aLines), oRoot(BookFolder()) {
   QString lTemplate = qEnvironmentVariable("MEXOLAR_TEMPLATE_DB");
   if (lTemplate.isEmpty()) lTemplate = QStringLiteral(MEXOLAR_TEMPLATE_DB_PATH);
   if (!oRoot.isValid() || !QDir(oRoot.path()).mkpath(QStringLiteral("Bin")) ||
@@ -94,30 +95,24 @@ void TBenchBook::Generate() {
                                            "|| :n, 'xícara', 1.25 + mod(:n, 9)); "
                                            "n = n + 1; end end")
                                 .arg(kIngredientes));
-  oConnection.ExecuteDirect(
-      QStringLiteral(
-          "execute block as "
-          "declare r integer = 0; declare l integer; declare rid integer; "
-          "declare p0 integer; declare i0 integer; "
-          "begin "
-          "select min(ID) from Responsavel into :p0; select min(ID) from Ingrediente into :i0; "
-          "while (r < %1) do begin "
-          "insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) "
-          "values ('Receita de avó nº ' || :r, dateadd(-mod(:r, 3000) day to date '2024-06-30'), mod(:r, 24) + 1, "
-          "'Categoria ' || mod(:r, %2), "
-          "'Misture os ingredientes secos numa tigela grande.' || ascii_char(13) || ascii_char(10) || "
-          "'Junte os líquidos aos poucos, mexendo sempre, até obter uma massa lisa.' || ascii_char(13) || "
-          "ascii_char(10) || 'Leve ao forno pré-aquecido a 180 graus por ' || (30 + mod(:r, 30)) || ' minutos.', "
-          "'Rende bem; sirva morno com café.', :p0 + mod(:r, %3)) returning ID into :rid; "
-          "l = 0; "
-          "while (l < %4) do begin "
-          "insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) "
-          "values (:i0 + mod(:r * 7 + :l * 53, %5), :rid, (mod(:r + :l, 40) + 1) / 4.0); "
-          "l = l + 1; end "
-          "r = r + 1; end end")
-          .arg(Recipes())
-          .arg(kCategories)
-          .arg(kResponsaveis)
-          .arg(kLinesPerRecipe)
-          .arg(kIngredientes));
+  const auto lFirst = [this](const QString& aTable) {
+    return oConnection.Query(QStringLiteral("select min(ID) from %1").arg(aTable)).Rows.first().first().toInt();
+  };
+  const int lResponsavel = lFirst(QStringLiteral("Responsavel")), lIngrediente = lFirst(QStringLiteral("Ingrediente"));
+  WriteReceitas(
+      oConnection,
+      {.Count = Recipes(),
+       .Titulo = QStringLiteral("'Receita de avó nº ' || :r"),
+       .Categoria = QStringLiteral("'Categoria ' || mod(:r, %1)").arg(kCategories),
+       .Responsavel = QStringLiteral("%1 + mod(:r, %2)").arg(lResponsavel).arg(kResponsaveis),
+       .Rendimento = QStringLiteral("mod(:r, 24) + 1"),
+       .Preparo = QStringLiteral("'Misture os ingredientes secos numa tigela grande.' || ascii_char(13) || ascii_char(10) || "
+                                 "'Junte os líquidos aos poucos, mexendo sempre, até obter uma massa lisa.' || ascii_char(13) || "
+                                 "ascii_char(10) || 'Leve ao forno pré-aquecido a 180 graus por ' || (30 + mod(:r, 30)) || "
+                                 "' minutos.'"),
+       .Obs = QStringLiteral("'Rende bem; sirva morno com café.'"),
+       .DtCadastro = QStringLiteral("dateadd(-mod(:r, 3000) day to date '2024-06-30')"),
+       .Lines = kLinesPerRecipe,
+       .Ingrediente = QStringLiteral("%1 + mod(:r * 7 + :l * 53, %2)").arg(lIngrediente).arg(kIngredientes),
+       .Quantidade = QStringLiteral("(mod(:r + :l, 40) + 1) / 4.0")});
 }

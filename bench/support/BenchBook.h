@@ -41,6 +41,6 @@ private:
   void Generate();
 
   int oLines;
-  QTemporaryDir oRoot;
+  QTemporaryDir oRoot;  // a BookFolder(), whose name keeps the way from Bin to the book
   TSQLConnection oConnection;
 };

@@ -13,7 +13,9 @@ void TRecipeTree::Build(const TReceitaMain& aBook) {
   for (const auto& lReceita : aBook.ListReceitas()) {
     int lCategoria = IndexOfCategoria(lReceita->Categoria());
     if (lCategoria < 0) lCategoria = AddNode(-1, lReceita->Categoria());
-    oNodes[static_cast<size_t>(AddNode(lCategoria, lReceita->Titulo()))].Receita = lPos++;
+    TTreeNode& lNode = oNodes[static_cast<size_t>(AddNode(lCategoria, lReceita->Titulo()))];
+    lNode.Receita = lPos++;
+    lNode.ID = lReceita->ID();
   }
 }
 

@@ -15,6 +15,7 @@ struct TTreeNode {
   int Row = 0;
   int Depth = 0;
   int Receita = -1;  // the position in the book of the recipe the node stands for; -1 for a category
+  int ID = 0;        // that recipe's identifier, which a deletion or an insertion elsewhere leaves as it is
 };
 
 // The tree the main window shows, without a widget: every recipe, in the book's order, under the

@@ -1,7 +1,7 @@
 #include "data/uImportacao.h"
 
 #include "platform/Clock.h"
-#include "platform/Notation.h"
+#include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlConnection.h"
 #include "data/uDBConfiguration.h"
 
@@ -16,21 +16,6 @@ namespace {
 
 // The widths of the columns a recipe's texts go to.
 constexpr int cTitulo = 150, cCategoria = 50, cNome = 100, cUnidade = 30;
-// A statement stays well under the engine's limit on statement text; longer texts go in pieces.
-constexpr qsizetype cBloco = 30000;
-constexpr qsizetype cPedaco = 8000;
-// The engine compiles at most 256 statements of tables into one block.
-constexpr int cComandos = 200;
-
-// What a text takes in UTF-8, the statement's encoding.
-qsizetype Utf8Size(const QString& aText) {
-  qsizetype lSize = 0;
-  for (QChar lChar : aText) {
-    const char16_t lCode = lChar.unicode();
-    lSize += lCode < 0x80 ? 1 : lCode < 0x800 ? 2 : lChar.isSurrogate() ? 2 : 3;
-  }
-  return lSize;
-}
 
 // Characters as the column counts them: a pair of surrogates is one.
 qsizetype Characters(const QString& aText) {
@@ -43,115 +28,63 @@ QString Chave(const QString& aNome, const QString& aUnidade) {
   return FoldedText(aNome.trimmed()) + u'\n' + FoldedText(aUnidade.trimmed());
 }
 
-// Pieces of a text that each fit a statement, never splitting a surrogate pair.
-QStringList Pedacos(const QString& aText) {
-  QStringList lPedacos;
-  for (qsizetype lStart = 0; lStart < aText.size();) {
-    qsizetype lSize = std::min(cPedaco, aText.size() - lStart);
-    if (lStart + lSize < aText.size() && aText[lStart + lSize - 1].isHighSurrogate()) --lSize;
-    lPedacos << aText.mid(lStart, lSize);
-    lStart += lSize;
-  }
-  return lPedacos;
-}
-
+// Writes the recipes through statements the engine compiles once for the whole file, each run with
+// the recipe's or line's values bound: a file of thousands of recipes costs no compiling per row.
 class TEscrita {
 public:
   TEscrita(TSQLConnection& aConnection, int aResponsavel, TResumoImportacao& aResumo)
-      : oConnection(aConnection), oResponsavel(QString::number(aResponsavel)),
-        oData(TDBConfig::QuotedStr(Notation::DateText(Today()))), oResumo(aResumo) {
+      : oReceita(aConnection, QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
+                                             "Obs, Responsavel) values (?, ?, ?, ?, ?, ?, ?) returning ID")),
+        oLinha(aConnection,
+               QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (?, ?, ?)")),
+        oIngrediente(aConnection,
+                     QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (?, ?, 0.00) returning ID")),
+        oResumo(aResumo) {
     const TQueryResult lRegistro =
-        oConnection.Query(QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by ID"));
+        aConnection.Query(QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by ID"));
     for (const auto& lRow : lRegistro.Rows) {
       const QString lChave = Chave(lRow[1].toString(), lRow[2].toString());
       if (!oRegistro.contains(lChave)) oRegistro.insert(lChave, lRow[0].toInt());
     }
+    oReceita.SetDate(1, Today());
+    oReceita.SetInteger(6, aResponsavel);
   }
 
   void Receita(const TReceita& aReceita) {
-    QStringList lLinhas;
-    for (const auto& lLinha : aReceita.LstIngrediente())
-      lLinhas << QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3);")
-                     .arg(QString::number(Ingrediente(lLinha->Descricao(), lLinha->Unidade())), QStringLiteral(":r"),
-                          Notation::DecimalText(lLinha->Quantidade()));
-    const QString lInsert = InsertReceita(aReceita, aReceita.Preparo(), aReceita.Obs());
-    const QString lTudo = lInsert + QStringLiteral(" returning ID into :r; ") + lLinhas.join(u' ');
-    const qsizetype lSize = Utf8Size(lTudo);
-    const int lComandos = int(lLinhas.size()) + 1;
-    if (lSize > cBloco || lComandos > cComandos) {
-      Grande(aReceita, lLinhas);
-      return;
+    oReceita.SetString(0, aReceita.Titulo());
+    oReceita.SetInteger(2, aReceita.Rendimeneto());
+    oReceita.SetString(3, aReceita.Categoria());
+    oReceita.SetString(4, aReceita.Preparo());
+    oReceita.SetString(5, aReceita.Obs());
+    oReceita.Execute();
+    oLinha.SetInteger(1, oReceita.Returned(0).toInt());
+    for (const auto& lLinha : aReceita.LstIngrediente()) {
+      oLinha.SetInteger(0, Ingrediente(lLinha->Descricao(), lLinha->Unidade()));
+      oLinha.SetFloat(2, lLinha->Quantidade());
+      oLinha.Execute();
     }
-    if (oTamanho + lSize > cBloco || oComandos + lComandos > cComandos) Envia();
-    oBloco << lTudo;
-    oTamanho += lSize;
-    oComandos += lComandos;
-  }
-
-  void Envia() {
-    if (oBloco.isEmpty()) return;
-    oConnection.ExecuteDirect(QStringLiteral("execute block as declare r integer; begin ") + oBloco.join(u' ') +
-                              QStringLiteral(" end"));
-    oBloco.clear();
-    oTamanho = 0;
-    oComandos = 0;
   }
 
 private:
-  QString InsertReceita(const TReceita& aReceita, const QString& aPreparo, const QString& aObs) const {
-    return QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) "
-                          "values (%1, %2, %3, %4, %5, %6, %7)")
-        .arg(TDBConfig::QuotedStr(aReceita.Titulo()), oData, QString::number(aReceita.Rendimeneto()),
-             TDBConfig::QuotedStr(aReceita.Categoria()), TDBConfig::QuotedStr(aPreparo), TDBConfig::QuotedStr(aObs),
-             oResponsavel);
-  }
-
   int Ingrediente(const QString& aNome, const QString& aUnidade) {
     const QString lChave = Chave(aNome, aUnidade);
     const auto lFound = oRegistro.constFind(lChave);
     if (lFound != oRegistro.constEnd()) return lFound.value();
-    const TQueryResult lNovo = oConnection.Query(
-        QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (%1, %2, 0.00) returning ID")
-            .arg(TDBConfig::QuotedStr(aNome.trimmed()), TDBConfig::QuotedStr(aUnidade.trimmed())));
-    const int lID = lNovo.Rows.value(0).value(0).toInt();
+    oIngrediente.SetString(0, aNome.trimmed());
+    oIngrediente.SetString(1, aUnidade.trimmed());
+    oIngrediente.Execute();
+    const int lID = oIngrediente.Returned(0).toInt();
     if (lID <= 0) throw EDatabaseError(QStringLiteral("O ingrediente \"%1\" não foi cadastrado.").arg(aNome));
     oRegistro.insert(lChave, lID);
     ++oResumo.IngredientesCadastrados;
     return lID;
   }
 
-  // A recipe whose texts do not fit one statement: the row first, its texts appended in pieces,
-  // then its lines.
-  void Grande(const TReceita& aReceita, const QStringList& aLinhas) {
-    Envia();
-    const TQueryResult lRow = oConnection.Query(InsertReceita(aReceita, QString(), QString()) + QStringLiteral(" returning ID"));
-    const QString lID = QString::number(lRow.Rows.value(0).value(0).toInt());
-    for (const auto& [lColuna, lTexto] : {std::pair{QStringLiteral("Preparo"), aReceita.Preparo()},
-                                          std::pair{QStringLiteral("Obs"), aReceita.Obs()}}) {
-      for (const QString& lPedaco : Pedacos(lTexto))
-        oConnection.ExecuteDirect(QStringLiteral("update Receita set %1 = %1 || %2 where ID = %3")
-                                      .arg(lColuna, TDBConfig::QuotedStr(lPedaco), lID));
-    }
-    for (const QString& lLinha : aLinhas) {
-      QString lComID = lLinha;
-      lComID.replace(QStringLiteral(":r"), lID);
-      const qsizetype lSize = Utf8Size(lComID);
-      if (oTamanho + lSize > cBloco || oComandos + 1 > cComandos) Envia();
-      oBloco << lComID;
-      oTamanho += lSize;
-      ++oComandos;
-    }
-    Envia();
-  }
-
-  TSQLConnection& oConnection;
-  QString oResponsavel;
-  QString oData;
+  TPreparedStatement oReceita;
+  TPreparedStatement oLinha;
+  TPreparedStatement oIngrediente;
   TResumoImportacao& oResumo;
   QHash<QString, int> oRegistro;
-  QStringList oBloco;
-  qsizetype oTamanho = 0;
-  int oComandos = 0;
 };
 
 }  // namespace
@@ -204,7 +137,6 @@ TResumoImportacao TImportacao::ImportaReceitas(const TRecipeFile& aReceitas, int
       return lResumo;  // the scope rolls everything back
     }
   }
-  lEscrita.Envia();
   lTransaction.Commit();
   lResumo.Receitas = lTotal;
   return lResumo;

@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 
 #include "platform/Dialogs.h"
+#include "platform/GroupBoxStyle.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTranslator>
 #include <QWidget>
 
@@ -62,6 +64,9 @@ TApplication::TApplication(int& aArgc, char** aArgv) : QApplication(aArgc, aArgv
   setApplicationName(ApplicationTitle());
   SetMessageHandler(ShowRealBox);
   setFont(FormFont());
+  // Every window's group boxes framed as their form descriptions expect, over the style that runs
+  // (the desktop's, or the one QT_STYLE_OVERRIDE or -style names).
+  setStyle(new TGroupBoxStyle(QStyleFactory::create(style()->name())));
   // Qt's own texts (the text boxes' context menus, the standard buttons) in the program's language,
   // from Debian's qt6-translations-l10n; without them they stay in English.
   auto* lQtTexts = new QTranslator(this);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -171,6 +172,44 @@ QString DecimalText(double aValue) {
 }
 
 QString DateText(const QDate& aDate) { return aDate.toString(QStringLiteral("yyyy-MM-dd")); }
+
+std::optional<qint64> ScaledFromDecimalText(const QString& aDecimal, int aDecimals) {
+  qsizetype i = 0;
+  const bool lNegative = aDecimal.startsWith(QLatin1Char('-'));
+  if (lNegative || aDecimal.startsWith(QLatin1Char('+'))) ++i;
+  // Gathered as a negative number, whose range reaches one further than the positive one.
+  qint64 lValue = 0;
+  int lDigits = 0, lDecimals = 0;
+  bool lPoint = false, lRoundAway = false;
+  const auto lAppend = [&lValue](int aDigit) {
+    return !__builtin_mul_overflow(lValue, qint64(10), &lValue) && !__builtin_sub_overflow(lValue, qint64(aDigit), &lValue);
+  };
+  for (; i < aDecimal.size(); ++i) {
+    const QChar c = aDecimal.at(i);
+    if (c == QLatin1Char('.') && !lPoint) {
+      lPoint = true;
+      continue;
+    }
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    const int lDigit = c.unicode() - u'0';
+    ++lDigits;
+    if (lPoint && lDecimals >= aDecimals) {
+      // The first digit past the kept ones decides the rounding; the rest only need to be digits.
+      if (lDecimals == aDecimals) lRoundAway = lDigit >= 5;
+      ++lDecimals;
+      continue;
+    }
+    if (lPoint) ++lDecimals;
+    if (!lAppend(lDigit)) return std::nullopt;
+  }
+  if (lDigits == 0) return std::nullopt;
+  for (int k = std::min(lDecimals, aDecimals); k < aDecimals; ++k)
+    if (!lAppend(0)) return std::nullopt;
+  if (lRoundAway && __builtin_sub_overflow(lValue, qint64(1), &lValue)) return std::nullopt;
+  if (lNegative) return lValue;
+  if (lValue == std::numeric_limits<qint64>::min()) return std::nullopt;
+  return -lValue;
+}
 
 std::optional<int> IntegerFromText(const QString& aText) {
   const qsizetype lStart = (aText.startsWith(QLatin1Char('-')) || aText.startsWith(QLatin1Char('+'))) ? 1 : 0;

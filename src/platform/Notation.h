@@ -48,6 +48,11 @@ bool DecimalWithin(const QString& aDecimal, const QString& aLargest);
 QString DecimalText(double aValue);
 QString DateText(const QDate& aDate);
 
+// The "0.00" text of a statement (a point, an optional sign, no exponent) as a whole number of
+// 10^-aDecimals, the way an exact column holds it: "2.505" with two decimals is 251, rounded half
+// away from zero. None when it is no such text or the number does not fit 64 bits.
+std::optional<qint64> ScaledFromDecimalText(const QString& aDecimal, int aDecimals);
+
 // A whole number in decimal digits with an optional sign and nothing else; none when the text is
 // no such number or does not fit an int.
 std::optional<int> IntegerFromText(const QString& aText);

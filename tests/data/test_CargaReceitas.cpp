@@ -18,8 +18,13 @@ protected:
     Connect();
   }
 
+  // aValue, or now and then none: a null.
+  template <typename T>
+  std::optional<T> MaybeNull(QRandomGenerator& aRandom, const T& aValue) {
+    return aRandom.bounded(6) == 0 ? std::nullopt : std::optional<T>(aValue);
+  }
   QString Maybe(QRandomGenerator& aRandom, const QString& aSQLValue) {
-    return aRandom.bounded(6) == 0 ? QStringLiteral("null") : aSQLValue;
+    return MaybeNull(aRandom, aSQLValue).value_or(QStringLiteral("null"));
   }
 
   // A small book with what the cook can enter and what another program may have left: equal and
@@ -38,29 +43,22 @@ protected:
                            .toInt();
     int lLinhaAlta = 5000;
     for (int r = 0; r < 25; ++r) {
-      const QString lPessoa =
-          lRandom.bounded(10) == 0 ? QStringLiteral("null") : QString::number(oPessoas[lRandom.bounded(3)]);
-      const int lID =
-          Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, "
-                                "Responsavel) values (%1, %2, %3, %4, %5, %6, %7) returning ID")
-                     .arg(Maybe(lRandom, QStringLiteral("'Receita %1'").arg(lRandom.bounded(20))),
-                          Maybe(lRandom, QStringLiteral("dateadd(%1 day to date '2011-03-07')").arg(lRandom.bounded(900))),
-                          Maybe(lRandom, QString::number(lRandom.bounded(12))),
-                          Maybe(lRandom, QStringLiteral("'Categoria %1'").arg(lRandom.bounded(4))),
-                          Maybe(lRandom, QStringLiteral("'Misture %1.' || ascii_char(13) || ascii_char(10) || 'Asse.'")
-                                             .arg(r)),
-                          Maybe(lRandom, QStringLiteral("'Obs %1'").arg(r)), lPessoa))
-              .toInt();
+      const int lPessoa = lRandom.bounded(10) == 0 ? 0 : oPessoas[lRandom.bounded(3)];
+      const int lID = AddReceita({
+          .Titulo = MaybeNull(lRandom, QStringLiteral("Receita %1").arg(lRandom.bounded(20))),
+          .Categoria = MaybeNull(lRandom, QStringLiteral("Categoria %1").arg(lRandom.bounded(4))),
+          .Responsavel = lPessoa,
+          .Rendimento = MaybeNull(lRandom, lRandom.bounded(12)),
+          .Preparo = MaybeNull(lRandom, QStringLiteral("Misture %1.\r\nAsse.").arg(r)),
+          .Obs = MaybeNull(lRandom, QStringLiteral("Obs %1").arg(r)),
+          .DtCadastro = MaybeNull(lRandom, QDate(2011, 3, 7).addDays(lRandom.bounded(900))),
+      });
       const int lLinhas = lRandom.bounded(7);
       for (int l = 0; l < lLinhas; ++l) {
         // Now and then a line under an identifier below the ones stored before it.
         const bool lBaixo = lRandom.bounded(4) == 0;
-        Exec(QStringLiteral("insert into ReceitaFinal (%1INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%2%3, %4, %5)")
-                 .arg(lBaixo ? QStringLiteral("ID, ") : QString(),
-                      lBaixo ? QString::number(lLinhaAlta--) + QStringLiteral(", ") : QString())
-                 .arg(oIngredientes[lRandom.bounded(oIngredientes.size())])
-                 .arg(lID)
-                 .arg(Maybe(lRandom, QString::number(lRandom.bounded(1, 400) / 4.0, 'f', 2))));
+        const int lIngrediente = oIngredientes[lRandom.bounded(oIngredientes.size())];
+        AddLinha(lID, {lIngrediente, MaybeNull(lRandom, lRandom.bounded(1, 400) / 4.0), lBaixo ? lLinhaAlta-- : 0});
       }
     }
     lOneCommit.Commit();
@@ -108,29 +106,29 @@ TEST_F(TCargaReceitasTest, AnUpdatedCatalogueEqualsAWholeLoadAfterEveryChange) {
       switch (lRandom.bounded(lReceita ? 6 : 1)) {
         case 0:
           lPassoTexto = QStringLiteral("save");
-          lQuem.ExecuteDirect(QStringLiteral("execute block as declare r integer; begin "
-                                             "insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, "
-                                             "Responsavel) values ('Nova %1', current_date, 2, 'Categoria %2', %3) "
-                                             "returning ID into :r; "
-                                             "insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) "
-                                             "values (%4, :r, 1.5); end")
-                                  .arg(lPasso)
-                                  .arg(lRandom.bounded(4))
-                                  .arg(oPessoas[lRandom.bounded(3)])
-                                  .arg(lIngrediente));
+          {
+            TTransactionScope lUmaMudanca(lQuem);
+            WriteReceita(lQuem, {.Titulo = QStringLiteral("Nova %1").arg(lPasso),
+                                 .Categoria = QStringLiteral("Categoria %1").arg(lRandom.bounded(4)),
+                                 .Responsavel = oPessoas[lRandom.bounded(3)], .Rendimento = 2, .Preparo = std::nullopt,
+                                 .Obs = std::nullopt, .Lines = {{lIngrediente, 1.5}}, .DtCadastro = QDate::currentDate()});
+            lUmaMudanca.Commit();
+          }
           break;
         case 1:
           lPassoTexto = QStringLiteral("rewrite");
-          lQuem.ExecuteDirect(QStringLiteral("execute block as begin "
-                                             "delete from ReceitaFinal where RECEITA_ID = %1; "
-                                             "update Receita set Descricao = 'Reescrita %2', Obs = 'nova' where ID = %1; "
-                                             "insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) "
-                                             "values (%3, %1, 2); "
-                                             "insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) "
-                                             "values (%3, %1, 0.25); end")
-                                  .arg(lReceita)
-                                  .arg(lPasso)
-                                  .arg(lIngrediente));
+          {
+            TTransactionScope lUmaMudanca(lQuem);
+            lQuem.ExecuteDirect(QStringLiteral("execute block as begin "
+                                               "delete from ReceitaFinal where RECEITA_ID = %1; "
+                                               "update Receita set Descricao = 'Reescrita %2', Obs = 'nova' where ID = %1; "
+                                               "end")
+                                    .arg(lReceita)
+                                    .arg(lPasso));
+            WriteLinha(lQuem, lReceita, {lIngrediente, 2});
+            WriteLinha(lQuem, lReceita, {lIngrediente, 0.25});
+            lUmaMudanca.Commit();
+          }
           break;
         case 2:
           lPassoTexto = QStringLiteral("delete");
@@ -153,10 +151,7 @@ TEST_F(TCargaReceitasTest, AnUpdatedCatalogueEqualsAWholeLoadAfterEveryChange) {
           break;
         default:
           lPassoTexto = QStringLiteral("a line added");
-          lQuem.ExecuteDirect(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) "
-                                             "values (%1, %2, 3)")
-                                  .arg(lIngrediente)
-                                  .arg(lReceita));
+          WriteLinha(lQuem, lReceita, {lIngrediente, 3});
           break;
       }
       SCOPED_TRACE(QStringLiteral("step %1: %2").arg(lPasso).arg(lPassoTexto).toStdString());

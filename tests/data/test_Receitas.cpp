@@ -32,10 +32,6 @@ protected:
                        .Rendimento = 6, .Preparo = QStringLiteral("Mexa."), .Obs = QStringLiteral("Frio."),
                        .DtCadastro = QDate::fromString(aData, Qt::ISODate), .ID = aID});
   }
-  void InsertLinha(int aReceita, int aIngrediente, const QString& aQuantidade) {
-    Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3)")
-             .arg(QString::number(aIngrediente), QString::number(aReceita), aQuantidade));
-  }
   int Count(const QString& aWhere) { return Scalar(QStringLiteral("select count(*) from ") + aWhere).toInt(); }
   // The stored lines of a recipe as "ingredient:quantity" with the quantity as the database writes it.
   QStringList StoredLinhas(int aReceita) {
@@ -60,7 +56,7 @@ TEST_F(TReceitasTest, LoadFillsEveryMemberFromItsColumn) {
                       "Preparo = 'Misture tudo.' || ascii_char(13) || ascii_char(10) || 'Asse.', Obs = 'Sirva morno.' "
                       "where ID = %1")
            .arg(lID));
-  InsertLinha(lID, oFuba, QStringLiteral("2.5"));
+  AddLinha(lID, {oFuba, 2.5});
 
   TReceitaMain lMain;
   EXPECT_TRUE(Db()->CarregaReceitas(&lMain));
@@ -89,8 +85,8 @@ TEST_F(TReceitasTest, ARecipeWithoutLinesLoadsAndOneWithoutAPersonStaysOut) {
   const int lComLinhas = InsertReceita(QStringLiteral("Com linhas"), oAna);
   const int lSemLinhas = InsertReceita(QStringLiteral("Sem linhas"), oBeto);
   const int lSemPessoa = InsertReceita(QStringLiteral("Sem pessoa"), 0);
-  InsertLinha(lComLinhas, oOvo, QStringLiteral("1"));
-  InsertLinha(lSemPessoa, oOvo, QStringLiteral("1"));
+  AddLinha(lComLinhas, {oOvo, 1});
+  AddLinha(lSemPessoa, {oOvo, 1});
 
   TReceitaMain lMain;
   EXPECT_TRUE(Db()->CarregaReceitas(&lMain));
@@ -135,14 +131,8 @@ TEST_F(TReceitasTest, LinesStandInTheOrderOfTheirIdentifiers) {
     const QList<int> lIngredientes = {oFuba, oOvo, oLeite};
     for (int i = 0; i < lIngredientes.size(); ++i) {
       // A line of another recipe between them, so that a recipe's lines are not stored together.
-      InsertLinha(lOutra, oLeite, QStringLiteral("1"));
-      if (c.LineIDs.isEmpty())
-        InsertLinha(lID, lIngredientes[i], QStringLiteral("1"));
-      else
-        Exec(QStringLiteral("insert into ReceitaFinal (ID, INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, %3, 1)")
-                 .arg(c.LineIDs[i])
-                 .arg(lIngredientes[i])
-                 .arg(lID));
+      AddLinha(lOutra, {oLeite, 1});
+      AddLinha(lID, {lIngredientes[i], 1, c.LineIDs.value(i)});
     }
     QStringList lEsperado;
     for (const auto& lRow : Rows(QStringLiteral("select I.Nome from ReceitaFinal RF join Ingrediente I on "
@@ -162,11 +152,11 @@ TEST_F(TReceitasTest, LinesOfOneNameMergeIntoTheFirstAndNamesDifferingInCaseStay
   const int lGema = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("gema"));  // a second "Ovo" of the register
   const int lMinusculo = AddIngrediente(QStringLiteral("ovo"), QStringLiteral("un"));
   const int lID = InsertReceita(QStringLiteral("Omelete"), oAna);
-  InsertLinha(lID, lGema, QStringLiteral("0.5"));
-  InsertLinha(lID, lMinusculo, QStringLiteral("4"));
-  InsertLinha(lID, oOvo, QStringLiteral("2"));
-  InsertLinha(lID, oOvo, QStringLiteral("1.25"));
-  InsertLinha(lID, oLeite, QStringLiteral("0.2"));
+  AddLinha(lID, {lGema, 0.5});
+  AddLinha(lID, {lMinusculo, 4});
+  AddLinha(lID, {oOvo, 2});
+  AddLinha(lID, {oOvo, 1.25});
+  AddLinha(lID, {oLeite, 0.2});
 
   TReceitaMain lMain;
   Db()->CarregaReceitas(&lMain);
@@ -191,9 +181,9 @@ TEST_F(TReceitasTest, LinesOfOneNameMergeIntoTheFirstAndNamesDifferingInCaseStay
 TEST_F(TReceitasTest, RecipesStandInAscendingIdWhateverOrderTheyWereStoredIn) {
   for (int lID : {30, 10, 20}) {
     InsertReceita(QStringLiteral("Receita %1").arg(lID), oAna, QStringLiteral("2020-01-01"), lID);
-    InsertLinha(lID, oOvo, QStringLiteral("1"));
+    AddLinha(lID, {oOvo, 1});
   }
-  InsertLinha(10, oLeite, QStringLiteral("1"));  // a later line of an earlier recipe
+  AddLinha(10, {oLeite, 1});  // a later line of an earlier recipe
   TReceitaMain lMain;
   Db()->CarregaReceitas(&lMain);
   QList<int> lIDs;
@@ -205,8 +195,8 @@ TEST_F(TReceitasTest, RecipesStandInAscendingIdWhateverOrderTheyWereStoredIn) {
 TEST_F(TReceitasTest, LoadingTwiceGivesTheSameCatalogueWithoutDuplicates) {
   for (const char* lTitulo : {"Pão", "Pão", "Bolo"}) {
     const int lID = InsertReceita(QString::fromUtf8(lTitulo), oBeto);
-    InsertLinha(lID, oOvo, QStringLiteral("1"));
-    InsertLinha(lID, oFuba, QStringLiteral("2"));
+    AddLinha(lID, {oOvo, 1});
+    AddLinha(lID, {oFuba, 2});
   }
   TReceitaMain lMain;
   Db()->CarregaReceitas(&lMain);
@@ -221,7 +211,7 @@ TEST_F(TReceitasTest, LoadingTwiceGivesTheSameCatalogueWithoutDuplicates) {
 
 TEST_F(TReceitasTest, AFailedQueryLeavesTheCatalogueEmptyAndReachesTheCaller) {
   const int lID = InsertReceita(QStringLiteral("Bolo"), oAna);
-  InsertLinha(lID, oOvo, QStringLiteral("1"));
+  AddLinha(lID, {oOvo, 1});
   TReceitaMain lMain;
   Db()->CarregaReceitas(&lMain);
   ASSERT_EQ(lMain.ListReceitas().Count(), 1);
@@ -408,10 +398,10 @@ TEST_F(TReceitasTest, ASaveThatTheDatabaseStopsLeavesNothing) {
 
 TEST_F(TReceitasTest, RewriteReplacesEveryLineUpdatesTheRowAndKeepsTheRegistrationDate) {
   const int lID = InsertReceita(QStringLiteral("Bolo"), oAna, QStringLiteral("2011-03-07"));
-  InsertLinha(lID, oFuba, QStringLiteral("2"));
-  InsertLinha(lID, oOvo, QStringLiteral("3"));
+  AddLinha(lID, {oFuba, 2});
+  AddLinha(lID, {oOvo, 3});
   const int lOutra = InsertReceita(QStringLiteral("Outra"), oAna);
-  InsertLinha(lOutra, oOvo, QStringLiteral("1"));
+  AddLinha(lOutra, {oOvo, 1});
 
   TPlainRows lRows;
   lRows.Add(QStringLiteral("0,75"), QStringLiteral("l"), QStringLiteral("Leite"), oLeite)
@@ -444,7 +434,7 @@ TEST_F(TReceitasTest, RewriteReplacesEveryLineUpdatesTheRowAndKeepsTheRegistrati
 
 TEST_F(TReceitasTest, RewriteOfAMissingRecipeGivesTheBoxAndWritesNothing) {
   const int lOutra = InsertReceita(QStringLiteral("Outra"), oAna);
-  InsertLinha(lOutra, oOvo, QStringLiteral("1"));
+  AddLinha(lOutra, {oOvo, 1});
   TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), Id(oOvo)}};
   EXPECT_FALSE(Db()->UpdateReceita(lRows, QStringLiteral("Fantasma"), QStringLiteral("1"), Id(oAna),
                                    QStringLiteral("Doces"), QString(), QString(), lOutra + 100));
@@ -459,8 +449,8 @@ TEST_F(TReceitasTest, RewriteOfAMissingRecipeGivesTheBoxAndWritesNothing) {
 
 TEST_F(TReceitasTest, ARewriteThatTheDatabaseStopsKeepsTheOldLinesAndValues) {
   const int lID = InsertReceita(QStringLiteral("Bolo"), oAna);
-  InsertLinha(lID, oFuba, QStringLiteral("2"));
-  InsertLinha(lID, oOvo, QStringLiteral("3"));
+  AddLinha(lID, {oFuba, 2});
+  AddLinha(lID, {oOvo, 3});
   const QStringList lAntes = StoredLinhas(lID);
   const struct {
     const char* Name;
@@ -494,11 +484,11 @@ TEST_F(TReceitasTest, ARewriteThatTheDatabaseStopsKeepsTheOldLinesAndValues) {
 
 TEST_F(TReceitasTest, DeleteRemovesTheRecipeWithItsLinesAndARecipeWithoutLines) {
   const int lComLinhas = InsertReceita(QStringLiteral("Com linhas"), oAna);
-  InsertLinha(lComLinhas, oOvo, QStringLiteral("1"));
-  InsertLinha(lComLinhas, oLeite, QStringLiteral("1"));
+  AddLinha(lComLinhas, {oOvo, 1});
+  AddLinha(lComLinhas, {oLeite, 1});
   const int lSemLinhas = InsertReceita(QStringLiteral("Sem linhas"), oAna);
   const int lFica = InsertReceita(QStringLiteral("Fica"), oAna);
-  InsertLinha(lFica, oOvo, QStringLiteral("1"));
+  AddLinha(lFica, {oOvo, 1});
 
   EXPECT_TRUE(Db()->DeleteReceita(lComLinhas));
   EXPECT_TRUE(Db()->DeleteReceita(lSemLinhas));
@@ -510,7 +500,7 @@ TEST_F(TReceitasTest, DeleteRemovesTheRecipeWithItsLinesAndARecipeWithoutLines) 
 
 TEST_F(TReceitasTest, DeletingAMissingIdentifierGivesTheBoxAndFalse) {
   const int lFica = InsertReceita(QStringLiteral("Fica"), oAna);
-  InsertLinha(lFica, oOvo, QStringLiteral("1"));
+  AddLinha(lFica, {oOvo, 1});
   EXPECT_FALSE(Db()->DeleteReceita(lFica + 1));
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_EQ(Messages[0].Type, TMsgDlgType::mtError);
@@ -524,7 +514,7 @@ TEST_F(TReceitasTest, DeletingAMissingIdentifierGivesTheBoxAndFalse) {
 TEST_F(TReceitasTest, ATitleBeginningWithAByteOrderMarkLoadsAndIsRewrittenAsStored) {
   const QString lBolo = QChar(0xFEFF) + QStringLiteral("Bolo");
   const int lID = InsertReceita(lBolo, oAna);
-  InsertLinha(lID, oOvo, QStringLiteral("1"));
+  AddLinha(lID, {oOvo, 1});
   TReceitaMain lMain;
   ASSERT_TRUE(Db()->CarregaReceitas(&lMain));
   ASSERT_EQ(lMain.ListReceitas().Count(), 1);

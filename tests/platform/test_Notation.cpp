@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +105,50 @@ TEST(StatementText, DecimalsWithAPointAndDatesAsYearMonthDay) {
   for (const auto& c : lDecimals) EXPECT_EQ(Notation::DecimalText(c.Value), QString::fromLatin1(c.Text)) << c.Value;
   EXPECT_EQ(Notation::DateText(QDate(2011, 3, 7)), QStringLiteral("2011-03-07"));
   EXPECT_EQ(Notation::DateText(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
+}
+
+TEST(StatementText, DecimalsReadExactlyAsAnExactColumnHoldsThem) {
+  constexpr qint64 kMax = std::numeric_limits<qint64>::max(), kMin = std::numeric_limits<qint64>::min();
+  const struct {
+    const char* Text;
+    int Decimals;
+    std::optional<qint64> Scaled;
+  } lCases[] = {{"2.50", 2, 250},
+                {"12", 2, 1200},
+                {"-0.07", 2, -7},
+                {"+3.1", 2, 310},
+                {".5", 2, 50},
+                {"7.", 0, 7},
+                {"2.505", 2, 251},
+                {"2.5049999", 2, 250},
+                {"-2.505", 2, -251},
+                {"0.005", 2, 1},
+                {"-0.004", 2, 0},
+                {"1.5", 0, 2},
+                {"9999999999999.99", 2, 999999999999999},
+                {"92233720368547758.07", 2, kMax},
+                {"-92233720368547758.08", 2, kMin},
+                {"92233720368547758.08", 2, std::nullopt},
+                {"92233720368547758.075", 2, std::nullopt},
+                {"100000000000000000000.00", 2, std::nullopt},
+                {"9223372036854775807", 0, kMax},
+                {"", 2, std::nullopt},
+                {"-", 2, std::nullopt},
+                {".", 2, std::nullopt},
+                {"1,5", 2, std::nullopt},
+                {"1.2.3", 2, std::nullopt},
+                {"1e3", 2, std::nullopt},
+                {" 1", 2, std::nullopt},
+                {"1 ", 2, std::nullopt},
+                {"nan", 2, std::nullopt},
+                {"--1", 2, std::nullopt}};
+  for (const auto& c : lCases)
+    EXPECT_EQ(Notation::ScaledFromDecimalText(QString::fromLatin1(c.Text), c.Decimals), c.Scaled)
+        << c.Text << " with " << c.Decimals << " decimals";
+  // What the statements' decimal texts carry comes back whole.
+  for (const double lValue : {2.5, 0.33, -1234.75, 0.0})
+    EXPECT_EQ(Notation::ScaledFromDecimalText(Notation::DecimalText(lValue), 2), qint64(std::llround(lValue * 100)))
+        << lValue;
 }
 
 TEST(DateText, TheSheetAndTheGridWriteTheRegionalSettingsDate) {

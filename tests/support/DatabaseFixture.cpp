@@ -6,13 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-QTemporaryDir BookFolder() {
-  for (;;) {
-    QTemporaryDir lFolder;
-    if (!lFolder.path().endsWith(QLatin1String("bin"), Qt::CaseInsensitive)) return lFolder;
-  }
-}
-
 void TDatabaseFixture::SetUp() {
   ASSERT_TRUE(oRoot.isValid());
   QString lTemplate = qEnvironmentVariable("MEXOLAR_TEMPLATE_DB");

@@ -15,10 +15,6 @@
 
 // A fresh copy of the built RECEITA.gdb in a temporary Bin/Data tree, with TDBConfig pointed at it
 // and every message box captured instead of shown.
-// A temporary folder whose name does not end in "bin": every "Bin/" of the program's path, letter
-// case ignored, is replaced on the way to its book, so a random name ending so would lose the book.
-QTemporaryDir BookFolder();
-
 class TDatabaseFixture : public ::testing::Test {
 protected:
   void SetUp() override;
@@ -40,6 +36,8 @@ protected:
   int AddIngrediente(const QString& aNome, const QString& aUnidade, double aPreco = 0);
   // Stores aReceita and gives its identifier.
   int AddReceita(const TReceitaRow& aReceita) { return WriteReceita(Connection, aReceita); }
+  // Stores aLinha as a line of the recipe aReceita.
+  void AddLinha(int aReceita, const TReceitaLinha& aLinha) { WriteLinha(Connection, aReceita, aLinha); }
   // The stored lines of a recipe as "ingredient:quantity", in the order they were stored.
   QStringList StoredLines(int aReceitaID);
 

@@ -1,5 +1,11 @@
 // What holds for every window of the program alike.
 #include "DatabaseFixture.h"
+#include "ui/common/FProgresso.h"
+#include "ui/exchange/FExportar.h"
+#include "ui/exchange/FImportar.h"
+#include "ui/kitchen/FBuscaReceitas.h"
+#include "ui/kitchen/FCustoReceita.h"
+#include "ui/kitchen/FListaCompras.h"
 #include "ui/recipe/FAddIngrediente.h"
 #include "ui/registers/FIngrediente.h"
 #include "ui/main/FMain.h"
@@ -7,20 +13,27 @@
 #include "ui/registers/FResponsavel.h"
 #include "ui/registers/FShowIngredientes.h"
 #include "ui/registers/FShowResponsaveis.h"
+#include "platform/GroupBoxStyle.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,6 +52,7 @@ protected:
     Connect();
   }
 };
+class EveryWindow : public EveryForm {};
 
 // The controls a screen reader must name: edit boxes, drop-down lists, lists and grids of the form
 // itself (not the drop-down lists' popups, nor the grids' headers).
@@ -74,7 +88,7 @@ TEST_P(EveryForm, EveryInputHasAnAccessibleName) {
 
 // Every caption shows whole at the form's font: a label or check box is at least as large as its
 // text needs, where the form description places it.
-TEST_P(EveryForm, EveryCaptionShowsWhole) {
+TEST_P(EveryWindow, EveryCaptionShowsWhole) {
   std::unique_ptr<QWidget> lForm(GetParam().Make());
   lForm->show();
   for (QWidget* lChild : lForm->findChildren<QWidget*>()) {
@@ -88,15 +102,109 @@ TEST_P(EveryForm, EveryCaptionShowsWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, EveryForm,
-    ::testing::Values(TFormCase{"frmMain", [] { return new TfrmMain(); }},
-                      TFormCase{"frmReceita", [] { return new TfrmReceita(); }},
-                      TFormCase{"frmAddIngrediente", [] { return new TfrmAddIngrediente(); }},
-                      TFormCase{"frmIngrediente", [] { return new TfrmIngrediente(); }},
-                      TFormCase{"frmShowIngredientes", [] { return new TfrmShowIngredientes(); }},
-                      TFormCase{"frmResponsavel", [] { return new TfrmResponsavel(); }},
-                      TFormCase{"frmShowResponsaveis", [] { return new TfrmShowResponsaveis(); }}),
-    [](const ::testing::TestParamInfo<TFormCase>& aInfo) { return std::string(aInfo.param.Name); });
+// What the style is asked about a group box, as the box itself tells its style when it paints.
+QStyleOptionGroupBox GroupBoxOption(const QGroupBox* aBox) {
+  QStyleOptionGroupBox lOption;
+  lOption.initFrom(aBox);
+  lOption.text = aBox->title();
+  lOption.textAlignment = aBox->alignment();
+  lOption.lineWidth = 1;
+  lOption.midLineWidth = 0;
+  lOption.subControls = QStyle::SC_GroupBoxFrame;
+  if (!aBox->title().isEmpty()) lOption.subControls |= QStyle::SC_GroupBoxLabel;
+  if (aBox->isFlat()) lOption.features |= QStyleOptionFrame::Flat;
+  return lOption;
+}
+
+// The rows of the frame's top line as the box paints it without its controls, down a column
+// between the caption's end and the box's right edge: from the first pixel that is not the bare
+// window colour, for as long as the pixels are neither that nor the colour inside the frame (a
+// style may tint it). Top is -1 when no line is drawn there.
+struct TDrawnLine {
+  int Top = -1;
+  int Bottom = -1;
+};
+
+TDrawnLine DrawnTopLine(QGroupBox* aBox, int aColumn) {
+  const QRgb lWindow = aBox->palette().color(QPalette::Window).rgb();
+  QImage lImage(aBox->size(), QImage::Format_RGB32);
+  lImage.fill(lWindow);
+  aBox->render(&lImage, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  const QRgb lInside = lImage.pixel(aBox->width() / 2, aBox->height() / 2);
+  TDrawnLine lLine;
+  for (int lY = 0; lY < aBox->height() / 2; ++lY) {
+    const QRgb lPixel = lImage.pixel(aColumn, lY);
+    if (lLine.Top < 0 && lPixel != lWindow) lLine.Top = lY;
+    if (lLine.Top < 0) continue;
+    if (lPixel == lWindow || lPixel == lInside) break;
+    lLine.Bottom = lY;
+  }
+  return lLine;
+}
+
+// The form descriptions place a group box's controls a little below its caption, where the
+// original platform's frame line has long passed: no control crosses the line, none stands on the
+// caption, the caption lies inside its box, and the style tells where it draws the line. Checked
+// with the program's style and with the group box style over each of Qt's own.
+TEST_P(EveryWindow, NoControlCrossesAGroupBoxFrame) {
+  // The styles outlive the form, whose boxes may still point at one when a check stops.
+  std::vector<std::unique_ptr<QStyle>> lStyles;
+  lStyles.emplace_back();  // the program's own
+  for (const char* lBase : {"Fusion", "Windows"})
+    lStyles.emplace_back(new TGroupBoxStyle(QStyleFactory::create(QString::fromLatin1(lBase))));
+  std::unique_ptr<QWidget> lForm(GetParam().Make());
+  lForm->show();
+  for (const std::unique_ptr<QStyle>& lOwnStyle : lStyles) {
+    for (QGroupBox* lBox : lForm->findChildren<QGroupBox*>()) {
+      if (lOwnStyle) lBox->setStyle(lOwnStyle.get());
+      const QStyle* lStyle = lBox->style();
+      const auto* lProxy = qobject_cast<const QProxyStyle*>(lStyle);
+      SCOPED_TRACE(GetParam().Name + std::string(" ") + lBox->objectName().toStdString() + " in " +
+                   (lProxy ? lProxy->baseStyle() : lStyle)->name().toStdString() +
+                   (lOwnStyle ? " (set on the box)" : " (the program's)"));
+      const QStyleOptionGroupBox lOption = GroupBoxOption(lBox);
+      const QRect lFrame = lStyle->subControlRect(QStyle::CC_GroupBox, &lOption, QStyle::SC_GroupBoxFrame, lBox);
+      const QRect lCaption = lStyle->subControlRect(QStyle::CC_GroupBox, &lOption, QStyle::SC_GroupBoxLabel, lBox);
+      EXPECT_TRUE(lBox->rect().contains(lCaption)) << "caption " << lCaption.x() << "," << lCaption.y() << " "
+                                                   << lCaption.width() << " x " << lCaption.height();
+      const TDrawnLine lLine = DrawnTopLine(lBox, (lCaption.right() + lBox->width()) / 2);
+      ASSERT_GE(lLine.Top, 0) << "no frame line drawn";
+      EXPECT_EQ(lLine.Top, lFrame.top()) << "the line is drawn elsewhere than the style's frame";
+      const int lLineEnd = qMax(lFrame.top(), lLine.Top) + (lLine.Bottom - lLine.Top + 1);
+      for (QWidget* lControl : lBox->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect lPlace = lControl->geometry();
+        EXPECT_GE(lPlace.top(), lLineEnd) << lControl->objectName().toStdString() << " at y = " << lPlace.top()
+                                          << " reaches over the frame line at " << lLine.Top << ".."
+                                          << lLine.Bottom;
+        EXPECT_FALSE(lPlace.intersects(lCaption)) << lControl->objectName().toStdString() << " on the caption";
+      }
+      lBox->setStyle(nullptr);
+    }
+  }
+}
+
+// Every window of the program. The kitchen's, the exchange's and the progress window came later
+// and are not yet named for a screen reader; the rest of what every window keeps holds for all.
+const TFormCase cWindows[] = {
+    {"frmMain", [] { return new TfrmMain(); }},
+    {"frmReceita", [] { return new TfrmReceita(); }},
+    {"frmAddIngrediente", [] { return new TfrmAddIngrediente(); }},
+    {"frmIngrediente", [] { return new TfrmIngrediente(); }},
+    {"frmShowIngredientes", [] { return new TfrmShowIngredientes(); }},
+    {"frmResponsavel", [] { return new TfrmResponsavel(); }},
+    {"frmShowResponsaveis", [] { return new TfrmShowResponsaveis(); }},
+    {"frmBuscaReceitas", [] { return new TfrmBuscaReceitas(); }},
+    {"frmCustoReceita", [] { return new TfrmCustoReceita(); }},
+    {"frmListaCompras", [] { return new TfrmListaCompras(); }},
+    {"frmImportar", [] { return new TfrmImportar(); }},
+    {"frmExportar", [] { return new TfrmExportar(); }},
+    {"frmProgresso", [] { return new TfrmProgresso(); }},
+};
+constexpr std::size_t cNamedForReaders = 7;
+
+std::string CaseName(const ::testing::TestParamInfo<TFormCase>& aInfo) { return aInfo.param.Name; }
+
+INSTANTIATE_TEST_SUITE_P(Forms, EveryForm, ::testing::ValuesIn(cWindows, cWindows + cNamedForReaders), CaseName);
+INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(cWindows), CaseName);
 
 }  // namespace

@@ -640,3 +640,17 @@ IMaster* FbMaster() { return Master(); }
 void RaiseFbStatus(IStatus* aStatus) { RaiseStatus(aStatus); }
 
 void FbEnsureLockFolder() { EnsureLockFolder(); }
+
+IAttachment* TFbConnectionAccess::Attachment(TSQLConnection& aConnection) {
+  aConnection.oImpl->RequireOpen();
+  return aConnection.oImpl->Attachment.Get();
+}
+
+unsigned TFbConnectionAccess::Dialect(const TSQLConnection& aConnection) { return aConnection.oImpl->Dialect; }
+
+void TFbConnectionAccess::InTransaction(TSQLConnection& aConnection, const std::function<void(ITransaction*)>& aWork) {
+  aConnection.oImpl->InTransaction([&](ITransaction* aTransaction) {
+    aWork(aTransaction);
+    return 0;
+  });
+}

@@ -111,6 +111,7 @@ public:
   bool InTransaction() const;
 
 private:
+  friend struct TFbConnectionAccess;  // the statements prepared on it, in this folder
   struct TImpl;
   std::unique_ptr<TImpl> oImpl;
   QStringList oParams;

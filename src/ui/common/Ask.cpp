@@ -4,6 +4,7 @@
 #include "platform/Forms.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,4 +41,15 @@ QString AskFileName(QWidget* aOwner, const TFileQuestion& aQuestion) {
   if (aQuestion.Save) lDialog.selectFile(lSuggested.fileName());
   if (lDialog.exec() != QDialog::Accepted || lDialog.selectedFiles().isEmpty()) return QString();
   return lDialog.selectedFiles().first();
+}
+
+void AskFileInto(QWidget* aOwner, QLineEdit* aEdit, const TFileQuestion& aQuestion) {
+  const QString lArquivo = AskFileName(aOwner, aQuestion);
+  if (!lArquivo.isEmpty()) aEdit->setText(lArquivo);
+}
+
+QString NamedFile(const QLineEdit* aEdit, const QString& aRefusal) {
+  const QString lArquivo = aEdit->text().trimmed();
+  if (lArquivo.isEmpty()) ShowInformation(aRefusal);
+  return lArquivo;
 }

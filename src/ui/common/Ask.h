@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 // The questions a command asks before it acts, as modal dialogs of the program with Portuguese
@@ -21,3 +22,10 @@ struct TFileQuestion {
 
 // The file the user names; empty when the question is cancelled.
 QString AskFileName(QWidget* aOwner, const TFileQuestion& aQuestion);
+
+// A file row of a dialog, a box with a button that asks for the file. Asks as aQuestion says and
+// puts the answer into aEdit; a cancelled question leaves the box as it was.
+void AskFileInto(QWidget* aOwner, QLineEdit* aEdit, const TFileQuestion& aQuestion);
+// The file named in aEdit, without blanks around it; when the box names none, aRefusal as
+// information and the empty text.
+QString NamedFile(const QLineEdit* aEdit, const QString& aRefusal);

@@ -37,18 +37,14 @@ void TfrmExportar::Execute(const QList<const TReceita*>& aLivro, const TReceita*
 }
 
 void TfrmExportar::btnProcurarClick() {
-  const QString lArquivo = AskFileName(
-      this, {QStringLiteral("dlgExportarReceitas"), QStringLiteral("Exportar Receitas"),
-             QStringLiteral("MealMaster (*.mmf);;JSON-LD (*.json)"), oUi->edtArquivo->text(), true});
-  if (!lArquivo.isEmpty()) oUi->edtArquivo->setText(lArquivo);
+  AskFileInto(this, oUi->edtArquivo,
+              {QStringLiteral("dlgExportarReceitas"), QStringLiteral("Exportar Receitas"),
+               QStringLiteral("MealMaster (*.mmf);;JSON-LD (*.json)"), oUi->edtArquivo->text(), true});
 }
 
 void TfrmExportar::btnExportarClick() {
-  const QString lArquivo = oUi->edtArquivo->text().trimmed();
-  if (lArquivo.isEmpty()) {
-    ShowInformation(QStringLiteral("Escolha o arquivo para as receitas."));
-    return;
-  }
+  const QString lArquivo = NamedFile(oUi->edtArquivo, QStringLiteral("Escolha o arquivo para as receitas."));
+  if (lArquivo.isEmpty()) return;
   const QList<const TReceita*> lReceitas =
       oUi->rbReceita->isChecked() && oSelecionada ? QList<const TReceita*>{oSelecionada} : oLivro;
   try {

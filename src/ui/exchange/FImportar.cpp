@@ -44,18 +44,14 @@ QString TfrmImportar::TextoResumo(const TResumoImportacao& aResumo) {
 }
 
 void TfrmImportar::btnProcurarClick() {
-  const QString lArquivo = AskFileName(
-      this, {QStringLiteral("dlgImportarReceitas"), QStringLiteral("Importar Receitas"),
-             QStringLiteral("Receitas (*.mmf *.txt *.json);;Todos os arquivos (*)"), QDir::homePath(), false});
-  if (!lArquivo.isEmpty()) oUi->edtArquivo->setText(lArquivo);
+  AskFileInto(this, oUi->edtArquivo,
+              {QStringLiteral("dlgImportarReceitas"), QStringLiteral("Importar Receitas"),
+               QStringLiteral("Receitas (*.mmf *.txt *.json);;Todos os arquivos (*)"), QDir::homePath(), false});
 }
 
 void TfrmImportar::btnImportarClick() {
-  const QString lArquivo = oUi->edtArquivo->text().trimmed();
-  if (lArquivo.isEmpty()) {
-    ShowInformation(QStringLiteral("Escolha o arquivo de receitas."));
-    return;
-  }
+  const QString lArquivo = NamedFile(oUi->edtArquivo, QStringLiteral("Escolha o arquivo de receitas."));
+  if (lArquivo.isEmpty()) return;
   const int lPos = oUi->cmbResponsavel->currentIndex();
   if (lPos < 0 || lPos >= oIDs.size()) {
     ShowInformation(QStringLiteral("Escolha o responsável pelas receitas; cadastre um se não houver nenhum."));

@@ -18,14 +18,18 @@
 #include "ui/registers/FShowResponsaveis.h"
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/RunForm.h"
 #include "ui/kitchen/Impressao.h"
 #include "data/uCopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
+#include "catalogue/RecipeTreeEdits.h"
 #include "catalogue/uReceita.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTreeWidgetItemIterator>
 
 #include <vector>
@@ -41,7 +45,10 @@ void SetBlackFont(QWidget* aWidget, int aPixelHeight) {
   aWidget->setPalette(lPalette);
 }
 
-constexpr int kReceitaRole = Qt::UserRole;  // a node's recipe position in the book; -1 for a category
+constexpr int kIDReceitaRole = Qt::UserRole;  // a node's recipe identifier; -1 for a category
+// Past this many items leaving their parents a rebuild costs less: each removal costs the view a
+// pass over the indexes it keeps.
+constexpr int kMaxRetirados = 2000;
 
 }  // namespace
 
@@ -62,6 +69,16 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
     oUi->ppmMain->popup(oUi->trvReceita->viewport()->mapToGlobal(aPos));
   });
   oUi->trvReceita->viewport()->installEventFilter(this);
+  // Nodes changed by anything but the tree's own loading (the user cannot rename them) leave the
+  // nodes kept beside the items behind: the next update rebuilds.
+  QAbstractItemModel* lModel = oUi->trvReceita->model();
+  const auto lAlterada = [this] { oArvoreAlterada = oArvoreAlterada || !oCarregando; };
+  connect(lModel, &QAbstractItemModel::dataChanged, this, lAlterada);
+  connect(lModel, &QAbstractItemModel::rowsInserted, this, lAlterada);
+  connect(lModel, &QAbstractItemModel::rowsRemoved, this, lAlterada);
+  connect(lModel, &QAbstractItemModel::rowsMoved, this, lAlterada);
+  connect(lModel, &QAbstractItemModel::layoutChanged, this, lAlterada);
+  connect(lModel, &QAbstractItemModel::modelReset, this, lAlterada);
   OnTriggered(oUi->actCadastroReceita, this, &TfrmMain::actCadastroReceitaClick);
   OnTriggered(oUi->actCadastrarIngrediente, this, &TfrmMain::actCadastrarIngredienteClick);
   OnTriggered(oUi->actCadastrarResponsavel, this, &TfrmMain::actCadastrarResponsavelClick);
@@ -87,6 +104,7 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
 TfrmMain::~TfrmMain() {
   // The tree outlives the catalogue by a moment; its last selection change must not reach it.
   disconnect(oUi->trvReceita, nullptr, this, nullptr);
+  disconnect(oUi->trvReceita->model(), nullptr, this, nullptr);
   oUi->trvReceita->viewport()->removeEventFilter(this);
   Guarded([this] { FormDestroy(); });
   if (frmMain == this) frmMain = nullptr;
@@ -124,36 +142,136 @@ void TfrmMain::FormDestroy() {
 void TfrmMain::Reload() {
   // The first Reload loads the whole book; the later ones read only what changed since.
   TDBConfig::GetInstance()->AtualizaReceitas(oReceita.get());
-  CarregaArvore();
-  ExpandeArvore();
+  AtualizaArvore();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The tree.
 // ---------------------------------------------------------------------------------------------
 
+QTreeWidgetItem* TfrmMain::NovoItem(const TTreeNode& aNode) {
+  auto* lItem = new QTreeWidgetItem(QStringList{aNode.Text});
+  // The recipe a node stands for, so that a command reaches that very recipe, not the first of its
+  // title; by identifier, which a change to another recipe leaves as it is.
+  lItem->setData(0, kIDReceitaRole, aNode.Receita < 0 ? -1 : aNode.ID);
+  return lItem;
+}
+
 void TfrmMain::CarregaArvore() {
+  TRecipeTree lArvore;
+  lArvore.Build(*oReceita);
+  CarregaArvore(std::move(lArvore));
+}
+
+void TfrmMain::CarregaArvore(TRecipeTree&& aArvore) {
+  const QScopedValueRollback lCarregando(oCarregando, true);
+  oArvoreAlterada = false;
   oUi->trvReceita->clear();
-  oArvore.Build(*oReceita);
+  oItens.clear();
+  oArvore = std::move(aArvore);
   // Built apart and inserted at once: the view lays itself out once instead of once a node.
-  std::vector<QTreeWidgetItem*> lItems;
-  lItems.reserve(oArvore.Nodes().size());
+  oItens.reserve(oArvore.Nodes().size());
   QList<QTreeWidgetItem*> lTopLevel;
   for (const TTreeNode& lNode : oArvore.Nodes()) {
-    auto* lItem = new QTreeWidgetItem(QStringList{lNode.Text});
-    // The recipe a node stands for, so that a command reaches that very recipe, not the first of
-    // its title.
-    lItem->setData(0, kReceitaRole, lNode.Receita);
+    QTreeWidgetItem* lItem = NovoItem(lNode);
     if (lNode.Parent < 0)
       lTopLevel.append(lItem);
     else
-      lItems[static_cast<size_t>(lNode.Parent)]->addChild(lItem);
-    lItems.push_back(lItem);
+      oItens[static_cast<size_t>(lNode.Parent)]->addChild(lItem);
+    oItens.push_back(lItem);
   }
   oUi->trvReceita->addTopLevelItems(lTopLevel);
 }
 
-void TfrmMain::ExpandeArvore() { oUi->trvReceita->expandAll(); }
+namespace {
+
+std::vector<bool> ComFilhos(const std::vector<TTreeNode>& aNodes) {
+  std::vector<bool> lComFilhos(aNodes.size(), false);
+  for (const TTreeNode& lNode : aNodes)
+    if (lNode.Parent >= 0) lComFilhos[static_cast<size_t>(lNode.Parent)] = true;
+  return lComFilhos;
+}
+
+}  // namespace
+
+void TfrmMain::ExpandeArvore() {
+  // Only the nodes with children: an opened leaf shows nothing more, and the view keeps an index
+  // for each opened node that every later insertion or removal walks.
+  const std::vector<bool> lComFilhos = ComFilhos(oArvore.Nodes());
+  for (size_t i = 0; i < oItens.size(); ++i)
+    if (lComFilhos[i] && !oItens[i]->isExpanded()) oItens[i]->setExpanded(true);
+}
+
+void TfrmMain::AtualizaArvore() {
+  TRecipeTree lArvore;
+  lArvore.Build(*oReceita);
+  TRecipeTreeEdits lEdits;
+  lEdits.Plan(oArvore.Nodes(), lArvore.Nodes());
+  const std::vector<TTreeNode>& lNodes = lArvore.Nodes();
+  const std::vector<int>& lKept = lEdits.Kept();
+  // The first load, or a book changed nearly whole (a restored copy): a rebuild costs less.
+  if (oItens.empty() || oArvoreAlterada || lEdits.Taken() > kMaxRetirados ||
+      lEdits.Created() > static_cast<int>(lNodes.size()) / 2) {
+    CarregaArvore(std::move(lArvore));
+    ExpandeArvore();
+    return;
+  }
+  const QScopedValueRollback lCarregando(oCarregando, true);
+  QTreeWidget* lTree = oUi->trvReceita;
+  // As the rebuild leaves it: no node selected and none current; the sheet keeps its text.
+  lTree->selectionModel()->clear();
+  const std::vector<bool> lTinhaFilhos = ComFilhos(oArvore.Nodes());
+  std::vector<QTreeWidgetItem*> lItens(lNodes.size(), nullptr);
+  std::vector<bool> lMantido(oItens.size(), false);
+  for (size_t i = 0; i < lNodes.size(); ++i) {
+    if (lKept[i] >= 0) {
+      lItens[i] = oItens[static_cast<size_t>(lKept[i])];
+      lMantido[static_cast<size_t>(lKept[i])] = true;
+      continue;
+    }
+    lItens[i] = NovoItem(lNodes[i]);
+    // Below a new node everything is new, and goes in with it.
+    const int lParent = lNodes[i].Parent;
+    if (lParent >= 0 && lKept[static_cast<size_t>(lParent)] < 0) lItens[static_cast<size_t>(lParent)]->addChild(lItens[i]);
+  }
+  for (const TTreeEdit& lEdit : lEdits.Edits()) {
+    QTreeWidgetItem* lParent = lEdit.Parent < 0 ? nullptr : lItens[static_cast<size_t>(lEdit.Parent)];
+    switch (lEdit.Kind) {
+      case TTreeEdit::TKind::Take: {
+        QTreeWidgetItem* lItem = lParent ? lParent->takeChild(lEdit.Row) : lTree->takeTopLevelItem(lEdit.Row);
+        if (!lMantido[static_cast<size_t>(lEdit.Nodes.front())]) delete lItem;
+        break;
+      }
+      case TTreeEdit::TKind::Insert: {
+        QList<QTreeWidgetItem*> lInserted;
+        lInserted.reserve(static_cast<qsizetype>(lEdit.Nodes.size()));
+        for (int lNode : lEdit.Nodes) lInserted.append(lItens[static_cast<size_t>(lNode)]);
+        if (lParent)
+          lParent->insertChildren(lEdit.Row, lInserted);
+        else
+          lTree->insertTopLevelItems(lEdit.Row, lInserted);
+        break;
+      }
+      case TTreeEdit::TKind::Rename: {
+        const size_t lNode = static_cast<size_t>(lEdit.Nodes.front());
+        lItens[lNode]->setText(0, lNodes[lNode].Text);
+        break;
+      }
+    }
+  }
+  // Open as the rebuild opens: new items, those the view forgot when they moved and those closed by
+  // hand; a node left without children is closed again.
+  const std::vector<bool> lComFilhos = ComFilhos(lNodes);
+  for (size_t i = 0; i < lNodes.size(); ++i) {
+    if (lComFilhos[i]) {
+      if (!lItens[i]->isExpanded()) lItens[i]->setExpanded(true);
+    } else if (lKept[i] >= 0 && lTinhaFilhos[static_cast<size_t>(lKept[i])]) {
+      lItens[i]->setExpanded(false);
+    }
+  }
+  oArvore = std::move(lArvore);
+  oItens = std::move(lItens);
+}
 
 QTreeWidgetItem* TfrmMain::SelectedNode() const {
   const QList<QTreeWidgetItem*> lSelected = oUi->trvReceita->selectedItems();
@@ -196,10 +314,7 @@ void TfrmMain::ThenReload(const std::function<void()>& aCommand) {
 }
 
 void TfrmMain::actCadastroReceitaClick() {
-  ThenReload([] {
-    TFormScope<TfrmReceita> lEditor(frmReceita);
-    lEditor->exec();
-  });
+  ThenReload([] { RunForm(frmReceita, &TfrmReceita::exec); });
 }
 
 void TfrmMain::actAlterarReceitaClick() {
@@ -208,40 +323,24 @@ void TfrmMain::actAlterarReceitaClick() {
   // The Reload rebuilds the tree, so the node is read before anything else.
   const QString lTitulo = lNode->text(0);
   ThenReload([this, &lTitulo] {
-    TFormScope<TfrmReceita> lEditor(frmReceita);
-    lEditor->Alterar(oReceita->ListReceitas().Items(oReceita->IndexOfReceitaByTit(lTitulo)));
+    RunForm(frmReceita, &TfrmReceita::Alterar, oReceita->ListReceitas().Items(oReceita->IndexOfReceitaByTit(lTitulo)));
   });
 }
 
 // The ingredient and responsible dialogs change no recipe, so the tree is not reloaded after them.
 
-void TfrmMain::actCadastrarIngredienteClick() {
-  TFormScope<TfrmIngrediente> lForm(frmIngrediente);
-  lForm->exec();
-}
+void TfrmMain::actCadastrarIngredienteClick() { RunForm(frmIngrediente, &TfrmIngrediente::exec); }
 
-void TfrmMain::actCadastrarResponsavelClick() {
-  TFormScope<TfrmResponsavel> lForm(frmResponsavel);
-  lForm->exec();
-}
+void TfrmMain::actCadastrarResponsavelClick() { RunForm(frmResponsavel, &TfrmResponsavel::exec); }
 
-void TfrmMain::actAlterIngredienteClick() {
-  TFormScope<TfrmShowIngredientes> lForm(frmShowIngredientes);
-  lForm->Execute();
-}
+void TfrmMain::actAlterIngredienteClick() { RunForm(frmShowIngredientes, &TfrmShowIngredientes::Execute); }
 
-void TfrmMain::actAltResponsavelClick() {
-  TFormScope<TfrmShowResponsaveis> lForm(frmShowResponsaveis);
-  lForm->Execute();
-}
+void TfrmMain::actAltResponsavelClick() { RunForm(frmShowResponsaveis, &TfrmShowResponsaveis::Execute); }
 
 // Recipes in and out of files.
 
 void TfrmMain::actImportarReceitasClick() {
-  ThenReload([] {
-    TFormScope<TfrmImportar> lForm(frmImportar);
-    lForm->exec();
-  });
+  ThenReload([] { RunForm(frmImportar, &TfrmImportar::exec); });
 }
 
 // From the book as the window shows it; the selected node's recipe when it is one.
@@ -253,8 +352,7 @@ void TfrmMain::actExportarReceitasClick() {
     const int lPos = oReceita->IndexOfReceitaByTit(lNode->text(0));
     if (lPos >= 0) lSelecionada = oReceita->ListReceitas().Items(lPos);
   }
-  TFormScope<TfrmExportar> lForm(frmExportar);
-  lForm->Execute(lLivro, lSelecionada);
+  RunForm(frmExportar, &TfrmExportar::Execute, lLivro, lSelecionada);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,12 +366,13 @@ const TReceita* TfrmMain::SelectedReceita(const QString& aRefusal) const {
   }
   QTreeWidgetItem* lNode = SelectedRecipeNode(aRefusal);
   if (!lNode) return nullptr;
-  return oReceita->ListReceitas().Items(lNode->data(0, kReceitaRole).toInt());
+  return oReceita->ListReceitas().Items(oReceita->IndexOfReceita(lNode->data(0, kIDReceitaRole).toInt()));
 }
 
 void TfrmMain::SelectReceita(int aPosicao) {
+  const int lID = oReceita->ListReceitas().Items(aPosicao)->ID();
   for (QTreeWidgetItemIterator it(oUi->trvReceita); *it; ++it) {
-    if ((*it)->data(0, kReceitaRole).toInt() != aPosicao) continue;
+    if (!(*it)->parent() || (*it)->data(0, kIDReceitaRole).toInt() != lID) continue;
     oUi->trvReceita->setCurrentItem(*it);
     oUi->trvReceita->scrollToItem(*it);
     // The change handler shows the first recipe of the title; this one may be a later one.
@@ -283,11 +382,8 @@ void TfrmMain::SelectReceita(int aPosicao) {
 }
 
 void TfrmMain::actBuscarReceitasClick() {
-  int lPosicao;
-  {
-    TFormScope<TfrmBuscaReceitas> lForm(frmBuscaReceitas);
-    lPosicao = lForm->Execute(*oReceita);
-  }
+  // The search window is gone before the tree moves to the recipe found.
+  const int lPosicao = RunForm(frmBuscaReceitas, &TfrmBuscaReceitas::Execute, *oReceita);
   if (lPosicao >= 0) SelectReceita(lPosicao);
 }
 
@@ -305,14 +401,12 @@ void TfrmMain::actCustoReceitaClick() {
   const TReceita* lReceita = SelectedReceita(QStringLiteral("Não é possível calcular o custo de categorias."));
   if (!lReceita) return;
   const TPrecos lPrecos = TDBConfig::GetInstance()->GetPrecosIngredientes();
-  TFormScope<TfrmCustoReceita> lForm(frmCustoReceita);
-  lForm->Execute(*lReceita, lPrecos);
+  RunForm(frmCustoReceita, &TfrmCustoReceita::Execute, *lReceita, lPrecos);
 }
 
 void TfrmMain::actListaComprasClick() {
   const TPrecos lPrecos = TDBConfig::GetInstance()->GetPrecosIngredientes();
-  TFormScope<TfrmListaCompras> lForm(frmListaCompras);
-  lForm->Execute(*oReceita, lPrecos);
+  RunForm(frmListaCompras, &TfrmListaCompras::Execute, *oReceita, lPrecos);
 }
 
 // The backup of the book and its restore.

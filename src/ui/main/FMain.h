@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTreeWidgetItem;
 class TReceita;
@@ -26,9 +27,14 @@ public:
 
   // The book the window shows, as its last load left it; tests and benchmarks fill it directly.
   TReceitaMain& Receita() const { return *oReceita; }
-  // Rebuilds the tree from the book, and opens every node.
+  // Rebuilds the tree from the book; ExpandeArvore then opens every node that has children.
   void CarregaArvore();
   void ExpandeArvore();
+  // Brings the tree to the book changing only the nodes that differ: the same nodes, texts, data,
+  // opened nodes and selection as CarregaArvore and ExpandeArvore give.
+  void AtualizaArvore();
+  // Brings the catalogue and the tree to the database, as every command that changes a recipe does.
+  void Reload();
 
 protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -57,7 +63,6 @@ private:
   void actCustoReceitaClick();
   void actListaComprasClick();
 
-  void Reload();
   // Runs a recipe command and then the Reload, also when an error leaves the command.
   void ThenReload(const std::function<void()>& aCommand);
   // The node the popup commands and the sheet work on; null when none is selected.
@@ -70,10 +75,16 @@ private:
   const TReceita* SelectedReceita(const QString& aRefusal) const;
   // Selects the node of the recipe at aPosicao in the book and shows that recipe's own sheet.
   void SelectReceita(int aPosicao);
+  // A new item for a node of the tree.
+  static QTreeWidgetItem* NovoItem(const TTreeNode& aNode);
+  void CarregaArvore(TRecipeTree&& aArvore);
 
   std::unique_ptr<Ui::TfrmMain> oUi;
   std::unique_ptr<TReceitaMain> oReceita;
-  TRecipeTree oArvore;  // the nodes the tree shows
+  TRecipeTree oArvore;                   // the nodes the tree shows
+  std::vector<QTreeWidgetItem*> oItens;  // the item of each of them
+  bool oCarregando = false;              // the tree's own loading is changing the items
+  bool oArvoreAlterada = false;          // something else changed them since
 };
 
 extern TfrmMain* frmMain;

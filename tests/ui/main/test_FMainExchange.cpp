@@ -38,11 +38,8 @@ protected:
     oZe = AddResponsavel(U("Zé"));
     oAna = AddResponsavel(U("Ana"));
     const int lOvo = AddIngrediente(U("Ovo"), U("unidade"), 0.8);
-    const int lPudim = Scalar(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                             "Obs, Responsavel) values ('Pudim', '2011-03-07', 6, 'Doces', 'Asse.', '', "
-                                             "%1) returning ID").arg(oZe)).toInt();
-    Exec(QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (%1, %2, 4)")
-             .arg(lOvo).arg(lPudim));
+    AddReceita({.Titulo = QStringLiteral("Pudim"), .Categoria = QStringLiteral("Doces"), .Responsavel = oZe,
+                .Rendimento = 6, .Preparo = QStringLiteral("Asse."), .Lines = {{lOvo, 4}}});
     ShowWindow();
   }
 
@@ -120,8 +117,7 @@ TEST_F(TExchangeCommandTest, AFileThatCannotBeReadIsNamedAndNothingChanges) {
 }
 
 TEST_F(TExchangeCommandTest, AnExportWritesTheBookOrTheSelectedRecipe) {
-  Exec(QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) "
-                      "values ('Bolo', '2011-03-07', 8, 'Bolos', '', '', %1)").arg(oAna));
+  AddReceita({.Titulo = QStringLiteral("Bolo"), .Categoria = QStringLiteral("Bolos"), .Responsavel = oAna, .Rendimento = 8});
   const struct {
     const char* Selected;  // the node selected first; none for the book
     const char* File;

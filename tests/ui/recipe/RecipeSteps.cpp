@@ -100,7 +100,7 @@ QStringList TRecipeDialogTest::MessageTexts() const {
 }
 
 int TRecipeDialogTest::StoreReceita(const QString& aTitulo, const QString& aCategoria, int aResponsavel,
-                                    const QList<QPair<int, double>>& aLines, int aRendimento) {
+                                    const QList<TReceitaLinha>& aLines, int aRendimento) {
   return AddReceita({aTitulo, aCategoria, aResponsavel, aRendimento, QStringLiteral("Preparo"), QStringLiteral("Obs"),
                      aLines});
 }

@@ -38,5 +38,5 @@ protected:
   QStringList MessageTexts() const;
   // A stored recipe with lines (ingredient id, quantity); gives its identifier.
   int StoreReceita(const QString& aTitulo, const QString& aCategoria, int aResponsavel,
-                   const QList<QPair<int, double>>& aLines, int aRendimento = 4);
+                   const QList<TReceitaLinha>& aLines, int aRendimento = 4);
 };
