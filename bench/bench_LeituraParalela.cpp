@@ -1,7 +1,8 @@
 // Whether reading the book on several attachments at once pays: the two scans a load makes (the
 // recipes with their texts, the lines) one after the other on one attachment, beside the same
-// scans at once, the recipes on one attachment and the lines split by recipe among the others.
-// The embedded engine serialises much of its work between attachments, so the load reads in one.
+// scans at once, the recipes on one attachment and the lines split by recipe among 1, 2 or 3
+// others. The embedded engine serialises much of its work between attachments: a second one pays,
+// more do not, so a load reads its lines on one other.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -74,21 +75,6 @@ void BM_EmParalelo(benchmark::State& aState) {
   }
 }
 
-void BM_ReceitasEmDuas(benchmark::State& aState) {
-  TBenchBook& lBook = TBenchBook::Get(static_cast<int>(aState.range(0)));
-  auto lConexoes = Attachments(lBook, 3);
-  const QString lPar = QStringLiteral("Select ID, Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel from Receita where mod(ID, 2) = %1 order by ID");
-  for (auto _ : aState) {
-    const auto t0 = TClock::now();
-    {
-      std::jthread a([&] { Scan(*lConexoes[1], Linhas(0, 1)); });
-      std::jthread b([&] { Scan(*lConexoes[2], lPar.arg(1)); });
-      Scan(*lConexoes[0], lPar.arg(0));
-    }
-    aState.SetIterationTime(std::chrono::duration<double>(TClock::now() - t0).count());
-  }
-}
-BENCHMARK(BM_ReceitasEmDuas)->Arg(100000)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UmaConexao)->Arg(100000)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmParalelo)
     ->ArgsProduct({{100000}, {1, 2, 3}})

@@ -203,7 +203,7 @@ bool TCargaReceitas::LeEmParalelo() {
   if (std::thread::hardware_concurrency() < 2) return false;
   // Counting stops where the answer is known.
   int lReceitas = 0;
-  oConnection.Stream(QStringLiteral("Select count(*) from (Select first %1 1 from Receita)").arg(kReceitasEmParalelo),
+  oConnection.Stream(QStringLiteral("Select count(*) from (Select first %1 ID from Receita)").arg(kReceitasEmParalelo),
                      [&](const TCursorRow& aRow) { lReceitas = aRow.AsInteger(0); });
   return lReceitas >= kReceitasEmParalelo;
 }
