@@ -1,8 +1,12 @@
 // Rebuilding the main window's tree: CarregaArvore + ExpandeArvore on books of 1,000 to 50,000
 // recipes in 50 categories, beside the toolkit's floor, the bare insertion of the same nodes into
 // a QTreeWidget, and beside the walk over every node for every recipe that the lookup replaces.
+// Bringing it up to date after one recipe left the catalogue or came back (AtualizaArvore, until
+// painted) on books up to 250,000, beside its floor: one node taken from or put back into a bare
+// tree of the same shape, painted.
 #include "ui/main/FMain.h"
 
+#include "BenchBook.h"
 #include "platform/Dialogs.h"
 #include "catalogue/uReceita.h"
 
@@ -115,6 +119,75 @@ void BM_WalkEveryNode(benchmark::State& aState) {
   aState.SetComplexityN(lCount);
 }
 
+// Odd iterations take a recipe of the last category out of the catalogue, even ones put it back.
+void BM_AtualizaArvore(benchmark::State& aState) {
+  const int lCount = static_cast<int>(aState.range(0));
+  const TMessageHandler lOld = SetMessageHandler([](const TMessageBoxRequest&) {});
+  TfrmMain lForm;
+  lForm.show();
+  FillBook(lForm.Receita(), lCount);
+  lForm.CarregaArvore();
+  lForm.ExpandeArvore();
+  auto* lTree = lForm.findChild<QTreeWidget*>(QStringLiteral("trvReceita"));
+  Pinta(lTree);
+  const int lID = lCount - 1;  // the last category's, near the end of the book
+  bool lOut = false;
+  for (auto _ : aState) {
+    TReceitaList& lList = lForm.Receita().ListReceitas();
+    std::vector<std::unique_ptr<TReceita>> lBack;
+    if (lOut) {
+      lBack.push_back(std::make_unique<TReceita>());
+      lBack.back()->SetID(lID);
+      lBack.back()->SetTitulo(Titulo(lID - 1));
+      lBack.back()->SetCategoria(Categoria(lID - 1));
+    }
+    lList.Substitui({lID}, std::move(lBack));
+    lOut = !lOut;
+    lForm.AtualizaArvore();
+    Pinta(lTree);
+  }
+  SetMessageHandler(lOld);
+}
+
+// The floor: the same change to a bare tree of the same shape, each category opened.
+void BM_FloorTakeOne(benchmark::State& aState) {
+  const int lCount = static_cast<int>(aState.range(0));
+  TBareTree lBare;
+  QList<QTreeWidgetItem*> lTop;
+  for (int c = 0; c < kCategorias; ++c) lTop << new QTreeWidgetItem(QStringList{Categoria(c)});
+  for (int i = 0; i < lCount; ++i) lTop[i % kCategorias]->addChild(new QTreeWidgetItem(QStringList{Titulo(i)}));
+  lBare.Tree.addTopLevelItems(lTop);
+  for (QTreeWidgetItem* lItem : lTop) lItem->setExpanded(true);
+  Pinta(&lBare.Tree);
+  QTreeWidgetItem* lLast = lTop.back();
+  QTreeWidgetItem* lTaken = nullptr;
+  for (auto _ : aState) {
+    if (lTaken) {
+      lLast->addChild(lTaken);
+      lTaken = nullptr;
+    } else {
+      lTaken = lLast->takeChild(lLast->childCount() - 1);
+    }
+    Pinta(&lBare.Tree);
+  }
+  delete lTaken;
+}
+
+// The tree's rule alone, the nodes without a widget, and the plan of a change against them.
+void BM_BuildNodes(benchmark::State& aState) {
+  const int lCount = static_cast<int>(aState.range(0));
+  TReceitaMain lBook;
+  FillBook(lBook, lCount);
+  for (auto _ : aState) {
+    TRecipeTree lTree;
+    lTree.Build(lBook);
+    benchmark::DoNotOptimize(lTree.Nodes().data());
+  }
+}
+
+BENCHMARK(BM_BuildNodes)->Arg(10000)->Arg(250000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtualizaArvore)->Arg(10000)->Arg(250000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorTakeOne)->Arg(10000)->Arg(250000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarregaArvore)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_FloorInsertAndExpand)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_FloorInsertOnly)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -25,13 +25,6 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// The work the view leaves to the event loop (laying out its items) and a paint: what stands
-// between a change and the user seeing it.
-void Pinta(QTreeWidget* aTree) {
-  QCoreApplication::processEvents();
-  aTree->viewport()->repaint();
-}
-
 // One ingredient line, as the recipe editor's list gives it.
 class TUmaLinha : public IIngredienteRows {
 public:

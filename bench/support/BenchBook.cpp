@@ -1,7 +1,9 @@
 #include "BenchBook.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QTreeWidget>
 #include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
@@ -115,4 +117,9 @@ void TBenchBook::Generate() {
        .Lines = kLinesPerRecipe,
        .Ingrediente = QStringLiteral("%1 + mod(:r * 7 + :l * 53, %2)").arg(lIngrediente).arg(kIngredientes),
        .Quantidade = QStringLiteral("(mod(:r + :l, 40) + 1) / 4.0")});
+}
+
+void Pinta(QTreeWidget* aTree) {
+  QCoreApplication::processEvents();
+  aTree->viewport()->repaint();
 }

@@ -15,6 +15,11 @@ void ResetPeakMemory();
 // The median of a run's samples.
 double Median(std::vector<double> aValues);
 
+class QTreeWidget;
+// Runs the work a tree view leaves to the event loop (laying out its items) and paints it: what
+// stands between a change to a tree and the user seeing it.
+void Pinta(QTreeWidget* aTree);
+
 class TBenchBook {
 public:
   static constexpr int kLinesPerRecipe = 10;

@@ -2,15 +2,46 @@
 
 #include "catalogue/uReceita.h"
 
+namespace {
+
+// A big book lies in a quarter of a million places in memory, and reading it waits on memory more
+// than it computes: each pass asks early for the recipes a few steps ahead, and then for their texts.
+constexpr int kAdiante = 16;
+
+void Prefetch(const void* aAddress) { __builtin_prefetch(aAddress); }
+
+void PrefetchAhead(const TReceitaList& aLista, int aAt, bool aTitulo) {
+  if (aAt + kAdiante < aLista.Count()) {
+    const char* lReceita = reinterpret_cast<const char*>(aLista.Items(aAt + kAdiante));
+    Prefetch(lReceita);
+    Prefetch(lReceita + sizeof(TReceita) / 2);
+  }
+  if (aAt + kAdiante / 2 < aLista.Count()) {
+    const TReceita* lReceita = aLista.Items(aAt + kAdiante / 2);
+    Prefetch(lReceita->Categoria().constData());
+    if (aTitulo) Prefetch(lReceita->Titulo().constData());
+  }
+}
+
+}  // namespace
+
 void TRecipeTree::Build(const TReceitaMain& aBook) {
+  const TReceitaList& lLista = aBook.ListReceitas();
   oNodes.clear();
   oChildCount.clear();
   oTopCount = 0;
   oFirstNodeByText.clear();
+  oNodes.reserve(static_cast<size_t>(lLista.Count()) + 64);
+  oChildCount.reserve(static_cast<size_t>(lLista.Count()) + 64);
   // Only the texts that some recipe names as its category are ever looked up.
-  for (const auto& lReceita : aBook.ListReceitas()) oFirstNodeByText.insert(lReceita->Categoria(), -1);
+  for (int i = 0; i < lLista.Count(); ++i) {
+    PrefetchAhead(lLista, i, false);
+    oFirstNodeByText.insert(lLista.Items(i)->Categoria(), -1);
+  }
   int lPos = 0;
-  for (const auto& lReceita : aBook.ListReceitas()) {
+  for (int i = 0; i < lLista.Count(); ++i) {
+    PrefetchAhead(lLista, i, true);
+    const TReceita* lReceita = lLista.Items(i);
     int lCategoria = IndexOfCategoria(lReceita->Categoria());
     if (lCategoria < 0) lCategoria = AddNode(-1, lReceita->Categoria());
     TTreeNode& lNode = oNodes[static_cast<size_t>(AddNode(lCategoria, lReceita->Titulo()))];

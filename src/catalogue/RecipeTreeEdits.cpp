@@ -7,33 +7,23 @@
 
 namespace {
 
-// The children of every node in row order, and the top level after them, in one array.
-class TChildren {
-public:
-  explicit TChildren(const std::vector<TTreeNode>& aNodes) : oTop(aNodes.size()) {
-    oStart.assign(aNodes.size() + 2, 0);
-    for (const TTreeNode& lNode : aNodes) ++oStart[Slot(lNode.Parent) + 1];
-    for (size_t i = 1; i < oStart.size(); ++i) oStart[i] += oStart[i - 1];
-    oKids.resize(aNodes.size());
-    for (size_t i = 0; i < aNodes.size(); ++i)
-      oKids[static_cast<size_t>(oStart[Slot(aNodes[i].Parent)] + aNodes[i].Row)] = static_cast<int>(i);
-  }
-  // The children of aNode; -1 for the top level.
-  const int* Begin(int aNode) const { return oKids.data() + oStart[Slot(aNode)]; }
-  int Count(int aNode) const { return oStart[Slot(aNode) + 1] - oStart[Slot(aNode)]; }
-
-private:
-  size_t Slot(int aNode) const { return aNode < 0 ? oTop : static_cast<size_t>(aNode); }
-  size_t oTop;
-  std::vector<int> oStart;
-  std::vector<int> oKids;
+// A child as the comparison reads it. Children of one parent lie far apart among the nodes; copied
+// side by side they are read in a row, which in a big book saves a wait on memory for each node.
+struct TKid {
+  int Node;
+  int ID;
+  int Children;  // how many the node has
+  bool Categoria;
+  const QChar* Text;  // the node's characters, compared by address first
+  qsizetype Size;
 };
 
-// Whether two nodes stand for the same thing: a recipe by its identifier, a category by its text.
-bool SameNode(const TTreeNode& aLeft, const TTreeNode& aRight) {
-  const bool lCategoria = aLeft.Receita < 0;
-  if (lCategoria != (aRight.Receita < 0)) return false;
-  return lCategoria ? aLeft.Text == aRight.Text : aLeft.ID == aRight.ID;
+// Texts copied from one recipe share their characters: most comparisons end without reading them.
+bool SameText(const TKid& aLeft, const std::vector<TTreeNode>& aLeftNodes, const TKid& aRight,
+              const std::vector<TTreeNode>& aRightNodes) {
+  if (aLeft.Size != aRight.Size) return false;
+  return aLeft.Text == aRight.Text ||
+         aLeftNodes[static_cast<size_t>(aLeft.Node)].Text == aRightNodes[static_cast<size_t>(aRight.Node)].Text;
 }
 
 // Marks one longest strictly increasing run (not necessarily contiguous) of aValues.
@@ -99,36 +89,72 @@ private:
 
 }  // namespace
 
+// The children of every node in row order, and the top level after them, in one array.
+class TRecipeTreeEdits::TChildren {
+public:
+  void Fill(const std::vector<TTreeNode>& aNodes) {
+    oTop = aNodes.size();
+    oStart.assign(aNodes.size() + 2, 0);
+    for (const TTreeNode& lNode : aNodes) ++oStart[Slot(lNode.Parent) + 1];
+    for (size_t i = 1; i < oStart.size(); ++i) oStart[i] += oStart[i - 1];
+    oKids.resize(aNodes.size());
+    for (size_t i = 0; i < aNodes.size(); ++i) {
+      const TTreeNode& lNode = aNodes[i];
+      oKids[static_cast<size_t>(oStart[Slot(lNode.Parent)] + lNode.Row)] =
+          TKid{static_cast<int>(i), lNode.ID, oStart[i + 1] - oStart[i], lNode.Receita < 0, lNode.Text.constData(),
+               lNode.Text.size()};
+    }
+  }
+  // The children of aNode; -1 for the top level.
+  const TKid* Begin(int aNode) const { return oKids.data() + oStart[Slot(aNode)]; }
+  int Count(int aNode) const { return oStart[Slot(aNode) + 1] - oStart[Slot(aNode)]; }
+
+private:
+  size_t Slot(int aNode) const { return aNode < 0 ? oTop : static_cast<size_t>(aNode); }
+  size_t oTop = 0;
+  std::vector<int> oStart;
+  std::vector<TKid> oKids;
+};
+
+TRecipeTreeEdits::TRecipeTreeEdits() : oShownKids(std::make_unique<TChildren>()), oBuiltKids(std::make_unique<TChildren>()) {}
+TRecipeTreeEdits::~TRecipeTreeEdits() = default;
+TRecipeTreeEdits::TRecipeTreeEdits(TRecipeTreeEdits&&) noexcept = default;
+TRecipeTreeEdits& TRecipeTreeEdits::operator=(TRecipeTreeEdits&&) noexcept = default;
+
 void TRecipeTreeEdits::Plan(const std::vector<TTreeNode>& aShown, const std::vector<TTreeNode>& aBuilt) {
   oEdits.clear();
   oKept.assign(aBuilt.size(), -1);
   oTaken = 0;
-  const TChildren lShownKids(aShown);
-  const TChildren lBuiltKids(aBuilt);
+  oShownKids->Fill(aShown);
+  oBuiltKids->Fill(aBuilt);
+  const TChildren& lShownKids = *oShownKids;
+  const TChildren& lBuiltKids = *oBuiltKids;
   auto lShown = [&](int aNode) -> const TTreeNode& { return aShown[static_cast<size_t>(aNode)]; };
   auto lBuilt = [&](int aNode) -> const TTreeNode& { return aBuilt[static_cast<size_t>(aNode)]; };
+  // Whether two children stand for the same thing: a recipe by its identifier, a category by its text.
+  auto lSame = [&](const TKid& aOld, const TKid& aNew) {
+    if (aOld.Categoria != aNew.Categoria) return false;
+    return aOld.Categoria ? SameText(aOld, aShown, aNew, aBuilt) : aOld.ID == aNew.ID;
+  };
   // Pairs of a shown and a built node that share an item; their children are compared next. A
   // stack, not recursion: a chain of titles can nest as deep as the book is long.
   std::vector<std::pair<int, int>> lPairs{{-1, -1}};
-  auto lKeep = [&](int aShownNode, int aBuiltNode) {
-    oKept[static_cast<size_t>(aBuiltNode)] = aShownNode;
-    if (lShown(aShownNode).Text != lBuilt(aBuiltNode).Text)
-      oEdits.push_back({TTreeEdit::TKind::Rename, -1, 0, {aBuiltNode}});
-    lPairs.emplace_back(aShownNode, aBuiltNode);
+  auto lKeep = [&](const TKid& aOld, const TKid& aNew) {
+    oKept[static_cast<size_t>(aNew.Node)] = aOld.Node;
+    if (!SameText(aOld, aShown, aNew, aBuilt)) oEdits.push_back({TTreeEdit::TKind::Rename, -1, 0, {aNew.Node}});
+    if (aOld.Children > 0 || aNew.Children > 0) lPairs.emplace_back(aOld.Node, aNew.Node);
   };
   while (!lPairs.empty()) {
     const auto [lShownParent, lBuiltParent] = lPairs.back();
     lPairs.pop_back();
-    const int* lOld = lShownKids.Begin(lShownParent);
-    const int* lNew = lBuiltKids.Begin(lBuiltParent);
+    const TKid* lOld = lShownKids.Begin(lShownParent);
+    const TKid* lNew = lBuiltKids.Begin(lBuiltParent);
     int lOldEnd = lShownKids.Count(lShownParent);
     int lNewEnd = lBuiltKids.Count(lBuiltParent);
     // Most changes touch a few children: the same ones before and after them stay as they are.
     int lFrom = 0;
-    for (; lFrom < lOldEnd && lFrom < lNewEnd && SameNode(lShown(lOld[lFrom]), lBuilt(lNew[lFrom])); ++lFrom)
-      lKeep(lOld[lFrom], lNew[lFrom]);
-    for (; lOldEnd > lFrom && lNewEnd > lFrom && SameNode(lShown(lOld[lOldEnd - 1]), lBuilt(lNew[lNewEnd - 1]));
-         --lOldEnd, --lNewEnd)
+    for (; lFrom < lOldEnd && lFrom < lNewEnd && lSame(lOld[lFrom], lNew[lFrom]); ++lFrom) lKeep(lOld[lFrom], lNew[lFrom]);
+    for (; lOldEnd > lFrom && lNewEnd > lFrom && lSame(lOld[lOldEnd - 1], lNew[lNewEnd - 1]); --lOldEnd, --lNewEnd)
       lKeep(lOld[lOldEnd - 1], lNew[lNewEnd - 1]);
     if (lFrom == lOldEnd && lFrom == lNewEnd) continue;
 
@@ -136,12 +162,12 @@ void TRecipeTreeEdits::Plan(const std::vector<TTreeNode>& aShown, const std::vec
     const int lOldCount = lOldEnd - lFrom;
     const int lNewCount = lNewEnd - lFrom;
     TChain lChain(lOldCount);
-    for (int i = lOldCount - 1; i >= 0; --i) lChain.Prepend(lShown(lOld[lFrom + i]), i);
+    for (int i = lOldCount - 1; i >= 0; --i) lChain.Prepend(lShown(lOld[lFrom + i].Node), i);
     std::vector<int> lMatch(static_cast<size_t>(lNewCount), -1);
     std::vector<int> lOrder;     // the shown positions kept, in the built order
     std::vector<int> lOrderAt;   // the built position of each
     for (int j = 0; j < lNewCount; ++j) {
-      const int lAt = lChain.Take(lBuilt(lNew[lFrom + j]));
+      const int lAt = lChain.Take(lBuilt(lNew[lFrom + j].Node));
       lMatch[static_cast<size_t>(j)] = lAt;
       if (lAt < 0) continue;
       lOrder.push_back(lAt);
@@ -158,7 +184,7 @@ void TRecipeTreeEdits::Plan(const std::vector<TTreeNode>& aShown, const std::vec
     }
     for (int i = lOldCount - 1; i >= 0; --i) {
       if (lOldStays[static_cast<size_t>(i)]) continue;
-      oEdits.push_back({TTreeEdit::TKind::Take, lBuiltParent, lFrom + i, {lOld[lFrom + i]}});
+      oEdits.push_back({TTreeEdit::TKind::Take, lBuiltParent, lFrom + i, {lOld[lFrom + i].Node}});
       ++oTaken;
     }
     int lRow = lFrom;
@@ -169,7 +195,7 @@ void TRecipeTreeEdits::Plan(const std::vector<TTreeNode>& aShown, const std::vec
         continue;
       }
       TTreeEdit lInsert{TTreeEdit::TKind::Insert, lBuiltParent, lRow, {}};
-      for (; j < lNewCount && !lStays[static_cast<size_t>(j)]; ++j) lInsert.Nodes.push_back(lNew[lFrom + j]);
+      for (; j < lNewCount && !lStays[static_cast<size_t>(j)]; ++j) lInsert.Nodes.push_back(lNew[lFrom + j].Node);
       lRow += static_cast<int>(lInsert.Nodes.size());
       oEdits.push_back(std::move(lInsert));
     }

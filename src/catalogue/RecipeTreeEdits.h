@@ -2,6 +2,7 @@
 
 #include "catalogue/RecipeTree.h"
 
+#include <memory>
 #include <vector>
 
 // One change to the items of a shown tree.
@@ -21,6 +22,11 @@ struct TTreeEdit {
 // Applied in order, each parent's takes (from the last row up) come before its insertions.
 class TRecipeTreeEdits {
 public:
+  TRecipeTreeEdits();
+  ~TRecipeTreeEdits();
+  TRecipeTreeEdits(TRecipeTreeEdits&&) noexcept;
+  TRecipeTreeEdits& operator=(TRecipeTreeEdits&&) noexcept;
+
   void Plan(const std::vector<TTreeNode>& aShown, const std::vector<TTreeNode>& aBuilt);
 
   const std::vector<TTreeEdit>& Edits() const { return oEdits; }
@@ -30,6 +36,10 @@ public:
   int Created() const { return oCreated; }  // new items
 
 private:
+  class TChildren;
+  // Kept from plan to plan: a big book's lists are worth reusing rather than asking for again.
+  std::unique_ptr<TChildren> oShownKids;
+  std::unique_ptr<TChildren> oBuiltKids;
   std::vector<TTreeEdit> oEdits;
   std::vector<int> oKept;
   int oTaken = 0;

@@ -58,7 +58,7 @@ public:
 
   int ID() const { return oID; }
   void SetID(int aValue);
-  QString Titulo() const { return oTitulo; }
+  const QString& Titulo() const { return oTitulo; }
   void SetTitulo(const QString& aValue);
   QDateTime DtCadastro() const { return oDtCadastro; }
   void SetDtCadastro(const QDateTime& aValue) { oDtCadastro = aValue; }
@@ -66,7 +66,7 @@ public:
   void SetResponsavel(const QString& aValue) { oResponsavel = aValue; }
   int Rendimeneto() const { return oRendimeneto; }
   void SetRendimeneto(int aValue) { oRendimeneto = aValue; }
-  QString Categoria() const { return oCategoria; }
+  const QString& Categoria() const { return oCategoria; }
   void SetCategoria(const QString& aValue) { oCategoria = aValue; }
   QString Preparo() const { return oPreparo; }
   void SetPreparo(const QString& aValue) { oPreparo = aValue; }

@@ -16,6 +16,7 @@
 #include "platform/GroupBoxStyle.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,7 @@ namespace {
 struct TFormCase {
   const char* Name;
   std::function<QWidget*()> Make;
+  bool WithoutInputs = false;  // a window that only shows, such as the progress
 };
 
 void PrintTo(const TFormCase& aCase, std::ostream* aStream) { *aStream << aCase.Name; }
@@ -54,15 +56,18 @@ protected:
 };
 class EveryWindow : public EveryForm {};
 
-// The controls a screen reader must name: edit boxes, drop-down lists, lists and grids of the form
-// itself (not the drop-down lists' popups, nor the grids' headers).
+// The controls a screen reader must name: edit boxes, number boxes, drop-down lists, lists and grids of
+// the form itself (not the drop-down lists' popups, nor the grids' headers, nor the line edit inside a
+// drop-down list or a number box, which hands its focus to the box).
 QList<QWidget*> Inputs(QWidget* aForm) {
   QList<QWidget*> lInputs;
   for (QWidget* lChild : aForm->findChildren<QWidget*>()) {
     if (lChild->window() != aForm || qobject_cast<QHeaderView*>(lChild)) continue;
-    if (qobject_cast<QComboBox*>(lChild->parentWidget())) continue;  // an editable box's own line edit
+    QWidget* lParent = lChild->parentWidget();
+    if (qobject_cast<QComboBox*>(lParent) || qobject_cast<QAbstractSpinBox*>(lParent)) continue;
     if (qobject_cast<QLineEdit*>(lChild) || qobject_cast<QPlainTextEdit*>(lChild) ||
-        qobject_cast<QComboBox*>(lChild) || qobject_cast<QAbstractItemView*>(lChild))
+        qobject_cast<QAbstractSpinBox*>(lChild) || qobject_cast<QComboBox*>(lChild) ||
+        qobject_cast<QAbstractItemView*>(lChild))
       lInputs << lChild;
   }
   return lInputs;
@@ -72,7 +77,7 @@ QList<QWidget*> Inputs(QWidget* aForm) {
 TEST_P(EveryForm, EveryInputHasAnAccessibleName) {
   std::unique_ptr<QWidget> lForm(GetParam().Make());
   const QList<QWidget*> lInputs = Inputs(lForm.get());
-  ASSERT_FALSE(lInputs.isEmpty());
+  ASSERT_EQ(lInputs.isEmpty(), GetParam().WithoutInputs);
   for (QWidget* lInput : lInputs) {
     SCOPED_TRACE(lInput->objectName().toStdString());
     QAccessibleInterface* lAccessible = QAccessible::queryAccessibleInterface(lInput);
@@ -183,8 +188,7 @@ TEST_P(EveryWindow, NoControlCrossesAGroupBoxFrame) {
   }
 }
 
-// Every window of the program. The kitchen's, the exchange's and the progress window came later
-// and are not yet named for a screen reader; the rest of what every window keeps holds for all.
+// Every window of the program.
 const TFormCase cWindows[] = {
     {"frmMain", [] { return new TfrmMain(); }},
     {"frmReceita", [] { return new TfrmReceita(); }},
@@ -198,13 +202,12 @@ const TFormCase cWindows[] = {
     {"frmListaCompras", [] { return new TfrmListaCompras(); }},
     {"frmImportar", [] { return new TfrmImportar(); }},
     {"frmExportar", [] { return new TfrmExportar(); }},
-    {"frmProgresso", [] { return new TfrmProgresso(); }},
+    {"frmProgresso", [] { return new TfrmProgresso(); }, true},
 };
-constexpr std::size_t cNamedForReaders = 7;
 
 std::string CaseName(const ::testing::TestParamInfo<TFormCase>& aInfo) { return aInfo.param.Name; }
 
-INSTANTIATE_TEST_SUITE_P(Forms, EveryForm, ::testing::ValuesIn(cWindows, cWindows + cNamedForReaders), CaseName);
+INSTANTIATE_TEST_SUITE_P(Forms, EveryForm, ::testing::ValuesIn(cWindows), CaseName);
 INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(cWindows), CaseName);
 
 }  // namespace

@@ -203,16 +203,16 @@ void TfrmMain::ExpandeArvore() {
 }
 
 void TfrmMain::AtualizaArvore() {
-  TRecipeTree lArvore;
-  lArvore.Build(*oReceita);
-  TRecipeTreeEdits lEdits;
-  lEdits.Plan(oArvore.Nodes(), lArvore.Nodes());
-  const std::vector<TTreeNode>& lNodes = lArvore.Nodes();
-  const std::vector<int>& lKept = lEdits.Kept();
+  // Built into the spare tree and planned with the last plan's lists: a big book's vectors are
+  // worth reusing rather than asking for again after every change.
+  oArvoreNova.Build(*oReceita);
+  oEdicoes.Plan(oArvore.Nodes(), oArvoreNova.Nodes());
+  const std::vector<TTreeNode>& lNodes = oArvoreNova.Nodes();
+  const std::vector<int>& lKept = oEdicoes.Kept();
   // The first load, or a book changed nearly whole (a restored copy): a rebuild costs less.
-  if (oItens.empty() || oArvoreAlterada || lEdits.Taken() > kMaxRetirados ||
-      lEdits.Created() > static_cast<int>(lNodes.size()) / 2) {
-    CarregaArvore(std::move(lArvore));
+  if (oItens.empty() || oArvoreAlterada || oEdicoes.Taken() > kMaxRetirados ||
+      oEdicoes.Created() > static_cast<int>(lNodes.size()) / 2) {
+    CarregaArvore(std::move(oArvoreNova));
     ExpandeArvore();
     return;
   }
@@ -221,7 +221,8 @@ void TfrmMain::AtualizaArvore() {
   // As the rebuild leaves it: no node selected and none current; the sheet keeps its text.
   lTree->selectionModel()->clear();
   const std::vector<bool> lTinhaFilhos = ComFilhos(oArvore.Nodes());
-  std::vector<QTreeWidgetItem*> lItens(lNodes.size(), nullptr);
+  std::vector<QTreeWidgetItem*>& lItens = oItensNovos;
+  lItens.assign(lNodes.size(), nullptr);
   std::vector<bool> lMantido(oItens.size(), false);
   for (size_t i = 0; i < lNodes.size(); ++i) {
     if (lKept[i] >= 0) {
@@ -234,7 +235,7 @@ void TfrmMain::AtualizaArvore() {
     const int lParent = lNodes[i].Parent;
     if (lParent >= 0 && lKept[static_cast<size_t>(lParent)] < 0) lItens[static_cast<size_t>(lParent)]->addChild(lItens[i]);
   }
-  for (const TTreeEdit& lEdit : lEdits.Edits()) {
+  for (const TTreeEdit& lEdit : oEdicoes.Edits()) {
     QTreeWidgetItem* lParent = lEdit.Parent < 0 ? nullptr : lItens[static_cast<size_t>(lEdit.Parent)];
     switch (lEdit.Kind) {
       case TTreeEdit::TKind::Take: {
@@ -269,8 +270,8 @@ void TfrmMain::AtualizaArvore() {
       lItens[i]->setExpanded(false);
     }
   }
-  oArvore = std::move(lArvore);
-  oItens = std::move(lItens);
+  std::swap(oArvore, oArvoreNova);
+  oItens.swap(lItens);
 }
 
 QTreeWidgetItem* TfrmMain::SelectedNode() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/RecipeTree.h"
+#include "catalogue/RecipeTreeEdits.h"
 
 #include <QMainWindow>
 
@@ -83,6 +84,10 @@ private:
   std::unique_ptr<TReceitaMain> oReceita;
   TRecipeTree oArvore;                   // the nodes the tree shows
   std::vector<QTreeWidgetItem*> oItens;  // the item of each of them
+  // What an update works in, kept from one to the next.
+  TRecipeTree oArvoreNova;
+  std::vector<QTreeWidgetItem*> oItensNovos;
+  TRecipeTreeEdits oEdicoes;
   bool oCarregando = false;              // the tree's own loading is changing the items
   bool oArvoreAlterada = false;          // something else changed them since
 };
