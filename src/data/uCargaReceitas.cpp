@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -64,38 +65,39 @@ QString InList(const QList<int>& aIDs) {
   return QStringLiteral(" in (") + lTexts.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-}  // namespace
+using TReceitas = std::vector<std::unique_ptr<TReceita>>;
+using TLinhas = std::vector<TLinhaLida>;
 
-std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Todas() { return Le(QString(), QString()); }
-
-std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Algumas(const QList<int>& aIDs) {
-  if (aIDs.isEmpty()) return {};
-  const QString lIn = InList(aIDs);
-  return Le(QStringLiteral(" where ID") + lIn, QStringLiteral(" where RECEITA_ID") + lIn);
+// People and ingredients are few: each name is decoded once and shared.
+QHash<int, QString> LePessoas(TSQLConnection& aConnection) {
+  QHash<int, QString> lPessoas;
+  aConnection.Stream(QStringLiteral("Select ID, Nome from Responsavel"),
+                     [&](const TCursorRow& aRow) { lPessoas.insert(aRow.AsInteger(0), aRow.AsString(1)); });
+  return lPessoas;
 }
 
-std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Le(const QString& aReceitaWhere, const QString& aLinhaWhere) {
-  // People and ingredients are few: each name is decoded once and shared.
-  QHash<int, QString> lPessoas;
-  oConnection.Stream(QStringLiteral("Select ID, Nome from Responsavel"),
-                     [&](const TCursorRow& aRow) { lPessoas.insert(aRow.AsInteger(0), aRow.AsString(1)); });
+QHash<int, TNomeUnidade> LeIngredientes(TSQLConnection& aConnection) {
   QHash<int, TNomeUnidade> lIngredientes;
-  oConnection.Stream(QStringLiteral("Select ID, Nome, Unidade from Ingrediente"), [&](const TCursorRow& aRow) {
+  aConnection.Stream(QStringLiteral("Select ID, Nome, Unidade from Ingrediente"), [&](const TCursorRow& aRow) {
     lIngredientes.insert(aRow.AsInteger(0), {aRow.AsString(1), aRow.AsString(2)});
   });
+  return lIngredientes;
+}
 
+// The recipes with their texts and their person's name, in ascending identifier, without lines.
+TReceitas LeReceitas(TSQLConnection& aConnection, const QString& aWhere, const QHash<int, QString>& aPessoas) {
   // One date-time a distinct date: making one goes through the time zone rules.
   QHash<qint64, QDateTime> lDatas;
   QHash<QString, QString> lCategorias;
-  std::vector<std::unique_ptr<TReceita>> lReceitas;
-  oConnection.Stream(
+  TReceitas lReceitas;
+  aConnection.Stream(
       QStringLiteral("Select ID, Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel "
                      "from Receita") +
-          aReceitaWhere + QStringLiteral(" order by ID"),
+          aWhere + QStringLiteral(" order by ID"),
       [&](const TCursorRow& aRow) {
         // Every recipe shows its person's name: one whose person is missing gives no row.
-        const auto lPessoa = lPessoas.constFind(aRow.AsInteger(7));
-        if (aRow.IsNull(7) || lPessoa == lPessoas.constEnd()) return;
+        const auto lPessoa = aPessoas.constFind(aRow.AsInteger(7));
+        if (aRow.IsNull(7) || lPessoa == aPessoas.constEnd()) return;
         auto r = std::make_unique<TReceita>();
         r->SetID(aRow.AsInteger(0));
         r->SetTitulo(aRow.AsString(1));
@@ -114,11 +116,14 @@ std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Le(const QString& aReceit
         r->SetObs(aRow.AsString(6));
         lReceitas.push_back(std::move(r));
       });
+  return lReceitas;
+}
 
-  std::vector<TLinhaLida> lLinhas;
+// Stored lines ascending by recipe, then by their own identifier.
+TLinhas LeLinhas(TSQLConnection& aConnection, const QString& aWhere) {
+  TLinhas lLinhas;
   bool lOrdenadas = true;
-  oConnection.Stream(QStringLiteral("Select RECEITA_ID, ID, INGREDIENTES_ID, QUANTIDADE from ReceitaFinal") +
-                         aLinhaWhere,
+  aConnection.Stream(QStringLiteral("Select RECEITA_ID, ID, INGREDIENTES_ID, QUANTIDADE from ReceitaFinal") + aWhere,
                      [&](const TCursorRow& aRow) {
                        const TLinhaLida l{aRow.AsInteger(0), aRow.AsInteger(1), aRow.AsInteger(2), aRow.AsFloat(3)};
                        if (!lLinhas.empty() && l < lLinhas.back()) lOrdenadas = false;
@@ -126,17 +131,20 @@ std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Le(const QString& aReceit
                      });
   // Lines usually lie in the table in the order they were stored; the sort is for the others.
   if (!lOrdenadas) std::sort(lLinhas.begin(), lLinhas.end());
+  return lLinhas;
+}
 
-  // Both lists ascend by recipe: one pass merges them.
+// Gives each recipe its lines. Both lists ascend by recipe: one pass merges them.
+void Junta(TReceitas& aReceitas, const TLinhas& aLinhas, const QHash<int, TNomeUnidade>& aIngredientes) {
   TLinhaPorNome lPorNome;
-  auto lLinha = lLinhas.cbegin();
-  for (const auto& r : lReceitas) {
-    while (lLinha != lLinhas.cend() && lLinha->Receita < r->ID()) ++lLinha;
+  auto lLinha = aLinhas.cbegin();
+  for (const auto& r : aReceitas) {
+    while (lLinha != aLinhas.cend() && lLinha->Receita < r->ID()) ++lLinha;
     lPorNome.Reset();
     TIngredienteList& lLista = r->LstIngrediente();
-    for (; lLinha != lLinhas.cend() && lLinha->Receita == r->ID(); ++lLinha) {
-      const auto lIngrediente = lIngredientes.constFind(lLinha->Ingrediente);
-      if (lIngrediente == lIngredientes.constEnd()) continue;  // gone since the scan of ingredients
+    for (; lLinha != aLinhas.cend() && lLinha->Receita == r->ID(); ++lLinha) {
+      const auto lIngrediente = aIngredientes.constFind(lLinha->Ingrediente);
+      if (lIngrediente == aIngredientes.constEnd()) continue;  // gone since the scan of ingredients
       const int lPos = lPorNome.Find(lLista, lLinha->Ingrediente, lIngrediente->Nome);
       if (lPos < 0) {
         auto lNovo = std::make_unique<TIngrediente>();
@@ -151,6 +159,93 @@ std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Le(const QString& aReceit
       }
     }
   }
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Todas() { return Le(QString(), QString()); }
+
+std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Algumas(const QList<int>& aIDs) {
+  if (aIDs.isEmpty()) return {};
+  const QString lIn = InList(aIDs);
+  return Le(QStringLiteral(" where ID") + lIn, QStringLiteral(" where RECEITA_ID") + lIn);
+}
+
+std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Le(const QString& aReceitaWhere, const QString& aLinhaWhere) {
+  const QHash<int, QString> lPessoas = LePessoas(oConnection);
+  const QHash<int, TNomeUnidade> lIngredientes = LeIngredientes(oConnection);
+  TReceitas lReceitas = LeReceitas(oConnection, aReceitaWhere, lPessoas);
+  Junta(lReceitas, LeLinhas(oConnection, aLinhaWhere), lIngredientes);
+  return lReceitas;
+}
+
+void TCargaReceitas::LeMarca(qint64& aMarca, QSet<qint64>& aVistos) {
+  aMarca = 0;
+  aVistos.clear();
+  // The highest identifier lies near the generator's value, and the index finds the rows there;
+  // max() over the whole log would read every row of it. Only when no row lies there (a generator
+  // moved on by writers that rolled back) is the whole log read.
+  bool lAchou = false;
+  oConnection.Stream(QStringLiteral("Select max(ID) from ReceitaMudanca where ID > gen_id(GEN_RECEITAMUDANCA, 0) - %1")
+                         .arg(kJanela),
+                     [&](const TCursorRow& aRow) {
+                       lAchou = !aRow.IsNull(0);
+                       aMarca = aRow.Value(0).toLongLong();
+                     });
+  if (!lAchou)
+    oConnection.Stream(QStringLiteral("Select coalesce(max(ID), 0) from ReceitaMudanca"),
+                       [&](const TCursorRow& aRow) { aMarca = aRow.Value(0).toLongLong(); });
+  LeMudancas(aMarca, aVistos);
+}
+
+bool TCargaReceitas::LeEmParalelo() {
+  if (oEmParalelo >= 0) return oEmParalelo == 1;
+  if (std::thread::hardware_concurrency() < 2) return false;
+  // Counting stops where the answer is known.
+  int lReceitas = 0;
+  oConnection.Stream(QStringLiteral("Select count(*) from (Select first %1 ID from Receita)").arg(kReceitasEmParalelo),
+                     [&](const TCursorRow& aRow) { lReceitas = aRow.AsInteger(0); });
+  return lReceitas >= kReceitasEmParalelo;
+}
+
+std::vector<std::unique_ptr<TReceita>> TCargaReceitas::TodasEmParalelo(qint64 aMarca, const QSet<qint64>& aVistos) {
+  if (!LeEmParalelo()) return Todas();
+  const QHash<int, QString> lPessoas = LePessoas(oConnection);
+  const QHash<int, TNomeUnidade> lIngredientes = LeIngredientes(oConnection);
+  TReceitas lReceitas;
+  TLinhas lLinhas;
+  bool lLidas = false;
+  {
+    // The lines on an attachment of their own while this one reads the recipes. Firebird 3
+    // cannot share a snapshot between attachments, so they count only when their view shows the
+    // log as this one does: a writer that committed in between has left rows in the log's
+    // window. When they do not, or the other attachment fails (refused, a lost server), they are
+    // read again here.
+    std::jthread lOutraLeitura([&] {
+      try {
+        TSQLConnection lOutra;
+        lOutra.Params() = oConnection.Params();
+        lOutra.Open();
+        if (oAntesDaOutraLeitura) oAntesDaOutraLeitura();
+        TCargaReceitas lCarga(lOutra);
+        TTransactionScope lLeitura(lOutra, TIsolation::ReadSnapshot);
+        qint64 lMarca = 0;
+        QSet<qint64> lVistos;
+        lCarga.LeMarca(lMarca, lVistos);
+        if (lMarca == aMarca && lVistos == aVistos) {
+          lLinhas = LeLinhas(lOutra, QString());
+          lLidas = true;
+        }
+        lLeitura.Commit();
+        lOutra.Close();
+      } catch (...) {
+        lLidas = false;
+      }
+    });
+    lReceitas = LeReceitas(oConnection, QString(), lPessoas);
+  }
+  if (!lLidas) lLinhas = LeLinhas(oConnection, QString());
+  Junta(lReceitas, lLinhas, lIngredientes);
   return lReceitas;
 }
 
@@ -173,11 +268,11 @@ void TCargaReceitas::CarregaTudo(TReceitaMain& aReceitaMain) {
     if (TemRegistro()) {
       // Everything up to the mark is in this reading; the window under it is read again later for
       // writers still open now.
-      oConnection.Stream(QStringLiteral("Select coalesce(max(ID), 0) from ReceitaMudanca"),
-                         [&](const TCursorRow& aRow) { lMarca = aRow.Value(0).toLongLong(); });
-      LeMudancas(lMarca, lVistos);
+      LeMarca(lMarca, lVistos);
+      lReceitas = TodasEmParalelo(lMarca, lVistos);
+    } else {
+      lReceitas = Todas();
     }
-    lReceitas = Todas();
     lLeitura.Commit();
   }
   TReceitaList& lLista = aReceitaMain.ListReceitas();

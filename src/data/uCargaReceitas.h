@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,13 @@ public:
   std::vector<std::unique_ptr<TReceita>> Algumas(const QList<int>& aIDs);
   static constexpr int kMaxIDs = 1000;
 
+  // Whether a whole load reads the lines on a second attachment, in a thread of its own, while
+  // this one reads the recipes: by default, when the book is big enough and the machine has a
+  // second processor.
+  void SetEmParalelo(bool aEmParalelo) { oEmParalelo = aEmParalelo ? 1 : 0; }
+  // For tests: runs in the second reading's thread just before it takes its view of the book.
+  void SetAntesDaOutraLeitura(std::function<void()> aAntes) { oAntesDaOutraLeitura = std::move(aAntes); }
+
   // Empties aReceitaMain and fills it with the whole book, read in one unchanging view of it, and
   // remembers where the book's change log stood in that view.
   void CarregaTudo(TReceitaMain& aReceitaMain);
@@ -46,6 +54,10 @@ public:
 
 private:
   std::vector<std::unique_ptr<TReceita>> Le(const QString& aReceitaWhere, const QString& aLinhaWhere);
+  // The whole book, its lines read on a second attachment at once when LeEmParalelo says so; when
+  // that view of the log differs from aMarca and aVistos (this view's) they are read here.
+  std::vector<std::unique_ptr<TReceita>> TodasEmParalelo(qint64 aMarca, const QSet<qint64>& aVistos);
+  bool LeEmParalelo();
   bool TemRegistro();
   // Forgets what it knew of the book when the connection was opened again since.
   void VerificaSessao();
@@ -53,6 +65,12 @@ private:
   // its mark: a writer that had not committed when the mark was read may have taken an identifier
   // below it. aMarca and aVistos come back as they stand after the reading.
   QSet<int> LeMudancas(qint64& aMarca, QSet<qint64>& aVistos);
+  // Where the log stands in the current view: its highest identifier, and those in the window
+  // under it.
+  void LeMarca(qint64& aMarca, QSet<qint64>& aVistos);
+
+  // Below this many recipes a load reads in one attachment: a second one costs more than it saves.
+  static constexpr int kReceitasEmParalelo = 2000;
 
   // How far under the mark the log is read again for rows committed late.
   static constexpr qint64 kJanela = 5000;
@@ -64,4 +82,6 @@ private:
   quint64 oVersao = 0;                     // its list's version then
   qint64 oMarca = 0;                       // the highest log identifier seen
   QSet<qint64> oVistos;                    // log identifiers seen within the window under the mark
+  int oEmParalelo = -1;  // -1: chosen by the book and the machine
+  std::function<void()> oAntesDaOutraLeitura;
 };

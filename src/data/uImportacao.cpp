@@ -28,15 +28,51 @@ QString Chave(const QString& aNome, const QString& aUnidade) {
   return FoldedText(aNome.trimmed()) + u'\n' + FoldedText(aUnidade.trimmed());
 }
 
+// A recipe whose lines and texts fit goes to the book in one run of one statement: over a server
+// each run is a round trip, so a recipe costs one instead of one for it and one for each line.
+constexpr int cLinhasDeUmaVez = 12;
+constexpr int cTextoCurto = 4000;  // characters of a preparation or notes that travel in the message
+
+// The parameters and inserts of up to cLinhasDeUmaVez lines of the recipe aReceita; a line whose
+// ingredient is NULL is not there.
+QString LinhasSQL(const QString& aReceita, QString& aParametros) {
+  QString lInserts;
+  for (int i = 0; i < cLinhasDeUmaVez; ++i) {
+    aParametros += QStringLiteral(", i%1 integer = ?, q%1 numeric(15,2) = ?").arg(i);
+    lInserts += QStringLiteral(" if (i%1 is not null) then insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, "
+                               "QUANTIDADE) values (:i%1, %2, :q%1);")
+                    .arg(QString::number(i), aReceita);
+  }
+  return lInserts;
+}
+
+// The recipe and its lines at once.
+QString ReceitaCurtaSQL() {
+  QString lParametros = QStringLiteral("d varchar(150) = ?, dt date = ?, n integer = ?, c varchar(50) = ?, p varchar(%1) = ?, "
+                                       "o varchar(%1) = ?, resp integer = ?").arg(cTextoCurto);
+  const QString lLinhas = LinhasSQL(QStringLiteral(":r"), lParametros);
+  return QStringLiteral("execute block (%1) as declare r integer; begin insert into Receita (Descricao, DtCadastro, "
+                        "Quantidade, Categoria, Preparo, Obs, Responsavel) values (:d, :dt, :n, :c, :p, :o, :resp) "
+                        "returning ID into r;%2 end")
+      .arg(lParametros, lLinhas);
+}
+
+// More lines of a recipe already written.
+QString LinhasDaReceitaSQL() {
+  QString lParametros = QStringLiteral("r integer = ?");
+  const QString lLinhas = LinhasSQL(QStringLiteral(":r"), lParametros);
+  return QStringLiteral("execute block (%1) as begin%2 end").arg(lParametros, lLinhas);
+}
+
 // Writes the recipes through statements the engine compiles once for the whole file, each run with
-// the recipe's or line's values bound: a file of thousands of recipes costs no compiling per row.
+// the recipe's or lines' values bound: a file of thousands of recipes costs no compiling per row.
 class TEscrita {
 public:
   TEscrita(TSQLConnection& aConnection, int aResponsavel, TResumoImportacao& aResumo)
-      : oReceita(aConnection, QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
+      : oReceitaCurta(aConnection, ReceitaCurtaSQL()),
+        oReceita(aConnection, QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
                                              "Obs, Responsavel) values (?, ?, ?, ?, ?, ?, ?) returning ID")),
-        oLinha(aConnection,
-               QStringLiteral("insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, QUANTIDADE) values (?, ?, ?)")),
+        oLinhas(aConnection, LinhasDaReceitaSQL()),
         oIngrediente(aConnection,
                      QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (?, ?, 0.00) returning ID")),
         oResumo(aResumo) {
@@ -46,27 +82,68 @@ public:
       const QString lChave = Chave(lRow[1].toString(), lRow[2].toString());
       if (!oRegistro.contains(lChave)) oRegistro.insert(lChave, lRow[0].toInt());
     }
-    oReceita.SetDate(1, Today());
-    oReceita.SetInteger(6, aResponsavel);
+    for (TPreparedStatement* lStatement : {&oReceitaCurta, &oReceita}) {
+      lStatement->SetDate(1, Today());
+      lStatement->SetInteger(6, aResponsavel);
+    }
   }
 
   void Receita(const TReceita& aReceita) {
-    oReceita.SetString(0, aReceita.Titulo());
-    oReceita.SetInteger(2, aReceita.Rendimeneto());
-    oReceita.SetString(3, aReceita.Categoria());
-    oReceita.SetString(4, aReceita.Preparo());
-    oReceita.SetString(5, aReceita.Obs());
+    const int lLinhas = aReceita.LstIngrediente().Count();
+    if (lLinhas <= cLinhasDeUmaVez && Characters(aReceita.Preparo()) <= cTextoCurto &&
+        Characters(aReceita.Obs()) <= cTextoCurto) {
+      Campos(oReceitaCurta, aReceita);
+      Linhas(oReceitaCurta, 7, aReceita, 0);
+      oReceitaCurta.Execute();
+      return;
+    }
+    // Long texts go as blobs, and the lines after the row, a run for every few.
+    Campos(oReceita, aReceita);
     oReceita.Execute();
-    oLinha.SetInteger(1, oReceita.Returned(0).toInt());
-    for (const auto& lLinha : aReceita.LstIngrediente()) {
-      oLinha.SetInteger(0, Ingrediente(lLinha->Descricao(), lLinha->Unidade()));
-      oLinha.SetFloat(2, lLinha->Quantidade());
-      oLinha.Execute();
+    oLinhas.SetInteger(0, oReceita.Returned(0).toInt());
+    for (int lDe = 0; lDe < lLinhas; lDe += cLinhasDeUmaVez) {
+      Linhas(oLinhas, 1, aReceita, lDe);
+      oLinhas.Execute();
+    }
+  }
+
+private:
+  // The recipe's own values; its date and responsible person are the import's.
+  static void Campos(TPreparedStatement& aStatement, const TReceita& aReceita) {
+    aStatement.SetString(0, aReceita.Titulo());
+    aStatement.SetInteger(2, aReceita.Rendimeneto());
+    aStatement.SetString(3, aReceita.Categoria());
+    aStatement.SetString(4, aReceita.Preparo());
+    aStatement.SetString(5, aReceita.Obs());
+  }
+
+  // The lines from aDe on, as many as a run takes, into the parameters from aPrimeiro on.
+  void Linhas(TPreparedStatement& aStatement, int aPrimeiro, const TReceita& aReceita, int aDe) {
+    const auto& lLinhas = aReceita.LstIngrediente();
+    for (int k = 0; k < cLinhasDeUmaVez; ++k) {
+      const int lParametro = aPrimeiro + 2 * k;
+      if (aDe + k >= lLinhas.Count()) {
+        aStatement.SetNull(lParametro);
+        continue;
+      }
+      const TIngrediente& lLinha = *lLinhas[aDe + k];
+      aStatement.SetInteger(lParametro, Ingrediente(lLinha.Descricao(), lLinha.Unidade()));
+      aStatement.SetFloat(lParametro + 1, lLinha.Quantidade());
     }
   }
 
 private:
   int Ingrediente(const QString& aNome, const QString& aUnidade) {
+    // A file names the same ingredients over and over: each spelling is folded once.
+    const QString lComoEsta = aNome + u'\n' + aUnidade;
+    const auto lVisto = oVistos.constFind(lComoEsta);
+    if (lVisto != oVistos.constEnd()) return lVisto.value();
+    const int lID = Registrado(aNome, aUnidade);
+    oVistos.insert(lComoEsta, lID);
+    return lID;
+  }
+
+  int Registrado(const QString& aNome, const QString& aUnidade) {
     const QString lChave = Chave(aNome, aUnidade);
     const auto lFound = oRegistro.constFind(lChave);
     if (lFound != oRegistro.constEnd()) return lFound.value();
@@ -80,11 +157,13 @@ private:
     return lID;
   }
 
+  TPreparedStatement oReceitaCurta;
   TPreparedStatement oReceita;
-  TPreparedStatement oLinha;
+  TPreparedStatement oLinhas;
   TPreparedStatement oIngrediente;
   TResumoImportacao& oResumo;
-  QHash<QString, int> oRegistro;
+  QHash<QString, int> oRegistro;  // by name and unit folded
+  QHash<QString, int> oVistos;    // by name and unit as the file spells them
 };
 
 }  // namespace

@@ -45,6 +45,8 @@ bool Heading(const QString& aLine, QString& aText) {
   static const QRegularExpression cHeading(QStringLiteral("^(?:MMMMM)?-{2,}\\s*([^-].*?)\\s*-{2,}$"));
   static const QRegularExpression cRule(QStringLiteral("^MMMMM-+$"));
   const QString lLine = aLine.trimmed();
+  // Most lines are neither: both patterns start with a dash or with the M of "MMMMM".
+  if (lLine.isEmpty() || (lLine[0] != u'-' && lLine[0] != u'M')) return false;
   if (cRule.match(lLine).hasMatch()) {
     aText.clear();
     return true;
@@ -58,6 +60,7 @@ bool Heading(const QString& aLine, QString& aText) {
 bool HeaderField(const QString& aLine, QString& aName, QString& aValue) {
   static const QRegularExpression cField(QStringLiteral("^\\s*(Title|Categories|Yield|Servings)\\s*:\\s*(.*)$"),
                                          QRegularExpression::CaseInsensitiveOption);
+  if (!aLine.contains(u':')) return false;
   const auto lMatch = cField.match(aLine);
   if (!lMatch.hasMatch()) return false;
   aName = lMatch.captured(1).toLower();
@@ -68,6 +71,7 @@ bool HeaderField(const QString& aLine, QString& aName, QString& aValue) {
 bool NotesMarker(const QString& aLine, QString& aRest) {
   static const QRegularExpression cMarker(QStringLiteral("^\\s*(?:Observações|Notes)\\s*:\\s*(.*)$"),
                                           QRegularExpression::CaseInsensitiveOption);
+  if (!aLine.contains(u':')) return false;
   const auto lMatch = cMarker.match(aLine);
   if (!lMatch.hasMatch()) return false;
   aRest = lMatch.captured(1);

@@ -9,6 +9,9 @@
 
 #include <QRandomGenerator>
 
+#include <atomic>
+#include <functional>
+
 namespace {
 
 class TCargaReceitasTest : public TDatabaseFixture {
@@ -68,16 +71,70 @@ protected:
 };
 
 TEST_F(TCargaReceitasTest, TheCatalogueIsWhatTheJoinedQueryGives) {
-  for (const quint32 lSeed : {1u, 2u, 3u, 4u, 5u}) {
-    SCOPED_TRACE(lSeed);
-    Exec(QStringLiteral("delete from ReceitaFinal"));
-    Exec(QStringLiteral("delete from Receita"));
-    FillBook(lSeed);
+  // The data module's own choice, then each way forced: the lines read on this attachment, and
+  // on a second one while this one reads the recipes.
+  enum TModo { kPadrao, kUmaConexao, kDuasConexoes };
+  for (const quint32 lSeed : {1u, 2u, 3u, 4u, 5u})
+    for (const TModo lModo : {kPadrao, kUmaConexao, kDuasConexoes}) {
+      SCOPED_TRACE(testing::Message() << "seed " << lSeed << ", mode " << lModo);
+      Exec(QStringLiteral("delete from ReceitaFinal"));
+      Exec(QStringLiteral("delete from Receita"));
+      FillBook(lSeed);
+      TReceitaMain lMain;
+      if (lModo == kPadrao) {
+        ASSERT_TRUE(TDBConfig::GetInstance()->CarregaReceitas(&lMain));
+      } else {
+        TCargaReceitas lCarga(Connection);
+        lCarga.SetEmParalelo(lModo == kDuasConexoes);
+        lCarga.CarregaTudo(lMain);
+      }
+      const QString lEsperado = JoinedCatalogueText(Connection);
+      ASSERT_FALSE(lEsperado.isEmpty());
+      EXPECT_EQ(CatalogueText(lMain), lEsperado);
+    }
+}
+
+// The second attachment cannot share the first one's view of the book. When another user
+// commits between the two views, or the second attachment fails, the lines come from the first
+// view all the same: the catalogue is the book as it stood when the load began, and the next
+// update brings the change.
+TEST_F(TCargaReceitasTest, ALoadOnTwoAttachmentsShowsOneStateOfTheBook) {
+  TSQLConnection lOutro;
+  lOutro.Params() = Connection.Params();
+  lOutro.Open();
+  FillBook(21);
+  const int lReceita = Scalar(QStringLiteral("select min(ID) from Receita where Responsavel is not null")).toInt();
+  struct TCaso {
+    const char* Nome;
+    std::function<void()> Antes;
+  };
+  const TCaso kCasos[] = {
+      {"a line added and a recipe's lines deleted by another user",
+       [&] {
+         TTransactionScope lUmaMudanca(lOutro);
+         WriteLinha(lOutro, lReceita, {oIngredientes[0], 7.5});
+         lOutro.ExecuteDirect(QStringLiteral("delete from ReceitaFinal where RECEITA_ID <> %1").arg(lReceita));
+         lUmaMudanca.Commit();
+       }},
+      {"the second attachment fails", [] { throw EDatabaseError(QStringLiteral("refused")); }},
+  };
+  for (const TCaso& lCaso : kCasos) {
+    SCOPED_TRACE(lCaso.Nome);
+    const QString lAntes = JoinedCatalogueText(Connection);
+    std::atomic<int> lLeituras{0};
+    TCargaReceitas lCarga(Connection);
+    lCarga.SetEmParalelo(true);
+    lCarga.SetAntesDaOutraLeitura([&] {
+      ++lLeituras;
+      lCaso.Antes();
+    });
     TReceitaMain lMain;
-    ASSERT_TRUE(TDBConfig::GetInstance()->CarregaReceitas(&lMain));
-    const QString lEsperado = JoinedCatalogueText(Connection);
-    ASSERT_FALSE(lEsperado.isEmpty());
-    EXPECT_EQ(CatalogueText(lMain), lEsperado);
+    lCarga.CarregaTudo(lMain);
+    ASSERT_EQ(lLeituras, 1);
+    EXPECT_EQ(CatalogueText(lMain), lAntes);
+    lCarga.SetAntesDaOutraLeitura({});
+    lCarga.Atualiza(lMain);
+    EXPECT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
   }
 }
 

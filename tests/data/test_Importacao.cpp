@@ -116,6 +116,69 @@ TEST_F(TImportacaoTest, RecipesOfManyLines) {
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ReceitaFinal")).toInt(), 660);
 }
 
+// Every spelling of a name with its unit finds the one ingredient, over the lines of one recipe
+// and of the next; the same name in another unit is another ingredient.
+TEST_F(TImportacaoTest, TheSameNameFindsOneIngredientAUnitAndItsSpellingsApart) {
+  TRecipeFile lFile;
+  for (const auto& lLines : {std::vector<TIngredientText>{{1, U("xícara"), U("Açúcar")},
+                                                          {2, U("kg"), U("Açúcar")},
+                                                          {3, U("Xícara"), U("AÇUCAR")},
+                                                          {4, QString(), U("Açúcar")}},
+                             std::vector<TIngredientText>{{5, U("kg"), U("açúcar")}, {6, U("xícara"), U("Açúcar")}}}) {
+    TRecipeFields lFields;
+    lFields.Title = QStringLiteral("Receita %1").arg(lFile.Recipes.size());
+    lFields.Lines = lLines;
+    lFile.Recipes.push_back({MakeRecipe(std::move(lFields)), 1});
+  }
+  const TResumoImportacao lResumo = TImportacao(*TDBConfig::GetInstance()).ImportaReceitas(lFile, oAna);
+  EXPECT_EQ(lResumo.IngredientesCadastrados, 3);
+  EXPECT_EQ(Rows(QStringLiteral("select i.Nome, i.Unidade, cast(f.QUANTIDADE as integer) from ReceitaFinal f "
+                                "join Ingrediente i on i.ID = f.INGREDIENTES_ID order by f.ID")),
+            (QList<QVector<QVariant>>{{U("Açúcar"), U("xícara"), 1},
+                                      {U("Açúcar"), U("kg"), 2},
+                                      {U("Açúcar"), U("xícara"), 3},
+                                      {U("Açúcar"), U(""), 4},
+                                      {U("Açúcar"), U("kg"), 5},
+                                      {U("Açúcar"), U("xícara"), 6}}));
+}
+
+// Whether a recipe goes whole in one run or its row first and its lines after, it is stored the
+// same: texts whole, lines in their order, quantities exact.
+TEST_F(TImportacaoTest, RecipesShortAndLongAreStoredAlike) {
+  const struct {
+    int Lines, Preparo, Obs;  // how many lines; characters of the texts
+  } lCases[] = {{12, 4000, 0}, {13, 10, 10}, {1, 4001, 5}, {0, 0, 4001}, {25, 9000, 9000}, {12, 4000, 4000}, {3, 10, 10}};
+  TRecipeFile lFile;
+  for (const auto& c : lCases) {
+    TRecipeFields lFields;
+    lFields.Title = QStringLiteral("Receita %1").arg(lFile.Recipes.size());
+    for (int i = 0; i < c.Lines; ++i)
+      lFields.Lines.push_back({i + 0.25, U("g"), QStringLiteral("Item %1 de %2").arg(i).arg(lFields.Title)});
+    lFields.Directions = {U("ç").repeated(c.Preparo)};
+    lFields.Notes = {U("õ").repeated(c.Obs)};
+    lFile.Recipes.push_back({MakeRecipe(std::move(lFields)), 1});
+  }
+  const TResumoImportacao lResumo = TImportacao(*TDBConfig::GetInstance()).ImportaReceitas(lFile, oAna);
+  EXPECT_EQ(lResumo.Receitas, int(std::size(lCases)));
+  for (const auto& lLida : lFile.Recipes) {
+    const TReceita& lWas = *lLida.Receita;
+    SCOPED_TRACE(lWas.Titulo().toStdString());
+    const auto lRow = Rows(QStringLiteral("select ID, Preparo, Obs from Receita where Descricao = '%1'").arg(lWas.Titulo()));
+    ASSERT_EQ(lRow.size(), 1);
+    EXPECT_EQ(lRow[0][1].toString(), lWas.Preparo());
+    EXPECT_EQ(lRow[0][2].toString(), lWas.Obs());
+    QStringList lExpected;
+    for (const auto& lLinha : lWas.LstIngrediente())
+      lExpected << lLinha->Descricao() + u':' + QString::number(lLinha->Quantidade(), 'f', 2);
+    QStringList lStored;
+    for (const auto& lLine : Rows(QStringLiteral("select i.Nome, cast(f.QUANTIDADE as varchar(20)) from ReceitaFinal f join "
+                                                 "Ingrediente i on i.ID = f.INGREDIENTES_ID where f.RECEITA_ID = %1 order by f.ID")
+                                      .arg(lRow[0][0].toInt())))
+      lStored << lLine[0].toString() + u':' + lLine[1].toString();
+    EXPECT_EQ(lStored, lExpected);
+  }
+}
+
 TEST_F(TImportacaoTest, AFileThatCannotBeReadWritesNothing) {
   const auto lBefore = Snapshot();
   const struct {

@@ -114,12 +114,12 @@ struct TPreparedStatement::TImpl {
 
   void PutBlob(IAttachment* aAttachment, ITransaction* aTransaction, size_t aParam) {
     const QByteArray& lText = *Blobs[aParam];
-    TStatus lStatus;
+    ThrowStatusWrapper* lStatus = &Status;
     ISC_QUAD lId{};
-    TFbRef<IBlob> lBlob(aAttachment->createBlob(&lStatus, aTransaction, &lId, 0, nullptr));
+    TFbRef<IBlob> lBlob(aAttachment->createBlob(lStatus, aTransaction, &lId, 0, nullptr));
     for (qsizetype lAt = 0; lAt < lText.size(); lAt += kSegment)
-      lBlob->putSegment(&lStatus, unsigned(std::min(kSegment, lText.size() - lAt)), lText.constData() + lAt);
-    lBlob.End([&](IBlob* aBlob) { aBlob->close(&lStatus); });
+      lBlob->putSegment(lStatus, unsigned(std::min(kSegment, lText.size() - lAt)), lText.constData() + lAt);
+    lBlob.End([&](IBlob* aBlob) { aBlob->close(lStatus); });
     const TSlot& lSlot = Params[aParam];
     const short lNotNull = 0;
     std::memcpy(InBuffer.data() + lSlot.NullOffset, &lNotNull, sizeof lNotNull);
@@ -128,6 +128,7 @@ struct TPreparedStatement::TImpl {
 
   TSQLConnection& Connection;
   quint64 Session;
+  TStatus Status;  // for the calls of every run: a wrapper clears what a failed call left in it
   // Given back after its metadata; its release frees it in the engine, and after a close of the
   // connection only gives back the client's interface.
   TFbRef<IStatement> Statement;
@@ -263,12 +264,11 @@ void TPreparedStatement::Execute() {
   oImpl->HasRow = false;
   IAttachment* lAttachment = TFbConnectionAccess::Attachment(oImpl->Connection);
   TFbConnectionAccess::InTransaction(oImpl->Connection, [&](ITransaction* aTransaction) {
-    TStatus lStatus;
     try {
       for (size_t i = 0; i < oImpl->Blobs.size(); ++i)
         if (oImpl->Blobs[i]) oImpl->PutBlob(lAttachment, aTransaction, i);
       const bool lReturns = !oImpl->Columns.empty();
-      oImpl->Statement->execute(&lStatus, aTransaction, oImpl->Input.Get(), oImpl->InBuffer.data(),
+      oImpl->Statement->execute(&oImpl->Status, aTransaction, oImpl->Input.Get(), oImpl->InBuffer.data(),
                                 lReturns ? oImpl->Output.Get() : nullptr, lReturns ? oImpl->OutBuffer.data() : nullptr);
       oImpl->HasRow = lReturns;
     } catch (const FbException& e) {
@@ -279,9 +279,8 @@ void TPreparedStatement::Execute() {
 
 int TPreparedStatement::RowsAffected() {
   oImpl->RequireSession();
-  TStatus lStatus;
   try {
-    return int(oImpl->Statement->getAffectedRecords(&lStatus));
+    return int(oImpl->Statement->getAffectedRecords(&oImpl->Status));
   } catch (const FbException& e) {
     RaiseFbStatus(e.getStatus());
   }
