@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
+class TReceitaList;
 class TReceitaMain;
 
 // A node of the recipe tree: its text, its parent (an index into the nodes, -1 at the top), its
@@ -24,18 +26,32 @@ struct TTreeNode {
 class TRecipeTree {
 public:
   void Build(const TReceitaMain& aBook);
+  // The same with aWorkers threads numbering the categories; Build chooses by the book's size.
+  void Build(const TReceitaMain& aBook, int aWorkers);
 
   const std::vector<TTreeNode>& Nodes() const { return oNodes; }
+  // A number no other build gets, which the nodes keep when the tree is moved.
+  quint64 Versao() const { return oVersao; }
   // The first node in pre-order whose text equals aCategoria exactly; -1 when none does.
-  int IndexOfCategoria(const QString& aCategoria) const { return oFirstNodeByText.value(aCategoria, -1); }
+  int IndexOfCategoria(const QString& aCategoria) const {
+    const int lSlot = oSlotByText.value(aCategoria, -1);
+    return lSlot < 0 ? -1 : oFirstNode[static_cast<size_t>(lSlot)];
+  }
 
 private:
-  // Appends a node and keeps the first node of its text when some category carries that text.
-  int AddNode(int aParent, const QString& aText);
+  // Numbers every category text and gives each recipe the number of its category; runs aMeanwhile
+  // on this thread while others number.
+  void NumberCategorias(const TReceitaList& aLista, int aWorkers, const std::function<void()>& aMeanwhile);
+  // Appends a node and keeps the first node of its text when some category carries that text
+  // (aSlot, the text's number; -1 when no category carries it).
+  int AddNode(int aParent, const QString& aText, int aSlot);
   bool PrecedesInPreOrder(int aLeft, int aRight) const;
 
   std::vector<TTreeNode> oNodes;
+  quint64 oVersao = 0;
   std::vector<int> oChildCount;      // children of each node so far
   int oTopCount = 0;
-  QHash<QString, int> oFirstNodeByText;  // category text -> its first node in pre-order, or -1
+  QHash<QString, int> oSlotByText;   // category text -> its number
+  std::vector<int> oFirstNode;       // each category text's first node in pre-order, or -1
+  std::vector<int> oSlotOf;          // each recipe's category number
 };

@@ -121,12 +121,28 @@ TRecipeTreeEdits::~TRecipeTreeEdits() = default;
 TRecipeTreeEdits::TRecipeTreeEdits(TRecipeTreeEdits&&) noexcept = default;
 TRecipeTreeEdits& TRecipeTreeEdits::operator=(TRecipeTreeEdits&&) noexcept = default;
 
+void TRecipeTreeEdits::Plan(const TRecipeTree& aShown, const TRecipeTree& aBuilt) {
+  // The tree shown now is most often the one built for the last plan: its lists are ready.
+  if (oBuiltVersao != 0 && aShown.Versao() == oBuiltVersao)
+    std::swap(oShownKids, oBuiltKids);
+  else
+    oShownKids->Fill(aShown.Nodes());
+  oBuiltKids->Fill(aBuilt.Nodes());
+  oBuiltVersao = aBuilt.Versao();
+  PlanFilled(aShown.Nodes(), aBuilt.Nodes());
+}
+
 void TRecipeTreeEdits::Plan(const std::vector<TTreeNode>& aShown, const std::vector<TTreeNode>& aBuilt) {
+  oShownKids->Fill(aShown);
+  oBuiltKids->Fill(aBuilt);
+  oBuiltVersao = 0;
+  PlanFilled(aShown, aBuilt);
+}
+
+void TRecipeTreeEdits::PlanFilled(const std::vector<TTreeNode>& aShown, const std::vector<TTreeNode>& aBuilt) {
   oEdits.clear();
   oKept.assign(aBuilt.size(), -1);
   oTaken = 0;
-  oShownKids->Fill(aShown);
-  oBuiltKids->Fill(aBuilt);
   const TChildren& lShownKids = *oShownKids;
   const TChildren& lBuiltKids = *oBuiltKids;
   auto lShown = [&](int aNode) -> const TTreeNode& { return aShown[static_cast<size_t>(aNode)]; };

@@ -28,6 +28,8 @@ public:
   TRecipeTreeEdits& operator=(TRecipeTreeEdits&&) noexcept;
 
   void Plan(const std::vector<TTreeNode>& aShown, const std::vector<TTreeNode>& aBuilt);
+  // The same for two builds; from the build of the last plan it reuses what that plan read.
+  void Plan(const TRecipeTree& aShown, const TRecipeTree& aBuilt);
 
   const std::vector<TTreeEdit>& Edits() const { return oEdits; }
   // For each built node, the shown node whose item it keeps; -1 when it needs a new item.
@@ -36,10 +38,13 @@ public:
   int Created() const { return oCreated; }  // new items
 
 private:
+  void PlanFilled(const std::vector<TTreeNode>& aShown, const std::vector<TTreeNode>& aBuilt);
+
   class TChildren;
   // Kept from plan to plan: a big book's lists are worth reusing rather than asking for again.
   std::unique_ptr<TChildren> oShownKids;
   std::unique_ptr<TChildren> oBuiltKids;
+  quint64 oBuiltVersao = 0;  // the build oBuiltKids were read from; 0 for none
   std::vector<TTreeEdit> oEdits;
   std::vector<int> oKept;
   int oTaken = 0;

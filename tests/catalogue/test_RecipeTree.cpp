@@ -2,6 +2,7 @@
 #include "catalogue/RecipeTree.h"
 #include "catalogue/uReceita.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,38 @@ TEST(RecipeTree, EachRecipeGoesUnderTheFirstNodeInPreOrderThatCarriesItsCategory
     TRecipeTree lTree;
     lTree.Build(lBook);
     EXPECT_EQ(Shape(lTree), QString::fromUtf8(c.Shape)) << c.Case;
+    // A big book numbers its categories on several threads, each over a part of the book.
+    for (int lWorkers = 2; lWorkers <= 4; ++lWorkers) {
+      lTree.Build(lBook, lWorkers);
+      EXPECT_EQ(Shape(lTree), QString::fromUtf8(c.Shape)) << c.Case << ", " << lWorkers << " workers";
+    }
+  }
+}
+
+// Random books over few texts, so that titles are categories and categories repeat across the
+// parts the workers take: every node is the same however many number the categories.
+TEST(RecipeTree, AnyNumberOfWorkersBuildsTheSameNodes) {
+  const QStringList lTexts = {QStringLiteral("Bolos"), QStringLiteral("Doces"), QStringLiteral("bolos"),
+                              QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+  auto lNodes = [&](const TRecipeTree& aTree) {
+    QStringList lAll;
+    for (const TTreeNode& n : aTree.Nodes())
+      lAll << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(n.Text).arg(n.Parent).arg(n.Row).arg(n.Depth).arg(n.Receita).arg(n.ID);
+    for (const QString& lText : lTexts) lAll << QString::number(aTree.IndexOfCategoria(lText));
+    return lAll;
+  };
+  QRandomGenerator lRandom(20110307);
+  for (int lRound = 0; lRound < 300; ++lRound) {
+    QStringList lRecipes;
+    for (int i = lRandom.bounded(1, 40); i > 0; --i)
+      lRecipes << lTexts[lRandom.bounded(lTexts.size())] + QLatin1Char('/') + lTexts[lRandom.bounded(lTexts.size())];
+    TReceitaMain lBook;
+    Fill(lBook, lRecipes);
+    TRecipeTree lOne;
+    lOne.Build(lBook, 1);
+    TRecipeTree lMany;
+    lMany.Build(lBook, 1 + static_cast<int>(lRandom.bounded(2, 5)));
+    ASSERT_EQ(lNodes(lMany), lNodes(lOne)) << lRecipes.join(QLatin1Char(' ')).toStdString();
   }
 }
 

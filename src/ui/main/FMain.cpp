@@ -206,7 +206,7 @@ void TfrmMain::AtualizaArvore() {
   // Built into the spare tree and planned with the last plan's lists: a big book's vectors are
   // worth reusing rather than asking for again after every change.
   oArvoreNova.Build(*oReceita);
-  oEdicoes.Plan(oArvore.Nodes(), oArvoreNova.Nodes());
+  oEdicoes.Plan(oArvore, oArvoreNova);
   const std::vector<TTreeNode>& lNodes = oArvoreNova.Nodes();
   const std::vector<int>& lKept = oEdicoes.Kept();
   // The first load, or a book changed nearly whole (a restored copy): a rebuild costs less.
