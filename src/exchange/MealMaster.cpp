@@ -35,8 +35,9 @@ bool IsHeaderLine(const QString& aLine) {
 
 bool EndsRecipe(const QString& aLine, TFraming aFraming) {
   static const QRegularExpression cDashes(QStringLiteral("^-{5,}$"));
-  const QString lLine = aLine.trimmed();
-  return aFraming == TFraming::Mmmmm ? lLine == u"MMMMM" : cDashes.match(lLine).hasMatch();
+  const QStringView lLine = QStringView(aLine).trimmed();
+  if (aFraming == TFraming::Mmmmm) return lLine == u"MMMMM";
+  return lLine.startsWith(u'-') && cDashes.match(lLine.toString()).hasMatch();
 }
 
 // "MMMMM-----FROSTING-----", "----FROSTING----": the heading's text; an empty text for a bare
@@ -44,9 +45,10 @@ bool EndsRecipe(const QString& aLine, TFraming aFraming) {
 bool Heading(const QString& aLine, QString& aText) {
   static const QRegularExpression cHeading(QStringLiteral("^(?:MMMMM)?-{2,}\\s*([^-].*?)\\s*-{2,}$"));
   static const QRegularExpression cRule(QStringLiteral("^MMMMM-+$"));
-  const QString lLine = aLine.trimmed();
   // Most lines are neither: both patterns start with a dash or with the M of "MMMMM".
-  if (lLine.isEmpty() || (lLine[0] != u'-' && lLine[0] != u'M')) return false;
+  const QStringView lView = QStringView(aLine).trimmed();
+  if (lView.isEmpty() || (lView[0] != u'-' && lView[0] != u'M')) return false;
+  const QString lLine = lView.toString();
   if (cRule.match(lLine).hasMatch()) {
     aText.clear();
     return true;
