@@ -3,11 +3,13 @@
 // run, the bare fetch of the joined query of the same book. Also the time from a click on a recipe
 // to its sheet; from "Excluir Receita", from a new recipe saved and from one recipe rewritten to
 // the tree and catalogue showing the book again, painted, beside the floor of any change to the
-// tree: one node taken from a bare tree of the same shape, painted; and the peak resident memory of
-// the process during the start (the benchmark's own book connection included).
+// tree: one node taken from a bare tree of the same shape, painted; the peak resident memory of
+// the process during the start (the benchmark's own book connection included); every other start
+// from the copy of the catalogue the program keeps at its end, and the time that end takes.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -18,6 +20,7 @@
 #include "ui/main/FMain.h"
 #include "platform/Forms.h"
 #include "app/Startup.h"
+#include "data/uCacheCatalogo.h"
 #include "data/uDBConfiguration.h"
 #include "catalogue/uReceita.h"
 
@@ -76,7 +79,11 @@ void BM_Inicio(benchmark::State& aState) {
 
   const int lResponsavel = Primeiro(lBook.Connection(), QStringLiteral("Responsavel"));
   const TUmaLinha lLinha(Primeiro(lBook.Connection(), QStringLiteral("Ingrediente")));
-  std::vector<double> lFetch, lInicio, lSheet, lDelete, lSave, lRewrite, lFloor, lPeak;
+  std::vector<double> lFetch, lInicio, lInicioCopia, lFim, lSheet, lDelete, lSave, lRewrite, lFloor, lPeak;
+  // Every other start finds the copy of the catalogue the program kept at its last end; the others
+  // read the whole book. Nothing may touch the book's file between an end and a start from the copy.
+  const QString lCopia = TCacheCatalogo::ArquivoPara(TDBConfig::DatabasePathFor(lBook.ProgramFile()));
+  int lIteracao = 0;
   {
     TArvoreNua lNua(lRecipes);
     for (int i = 0; i < 5; ++i) {
@@ -91,15 +98,19 @@ void BM_Inicio(benchmark::State& aState) {
   }
   int lNodes = 0;
   for (auto _ : aState) {
+    const bool lDaCopia = lIteracao++ % 2 == 1;
     lBook.Bind();
-    const auto t0 = TClock::now();
-    int lRows = 0;
-    lBook.Connection().Stream(lQuery, [&](const TCursorRow&) { ++lRows; });
-    benchmark::DoNotOptimize(lRows);
-    lFetch.push_back(Seconds(t0, TClock::now()));
+    if (!lDaCopia) {
+      QFile::remove(lCopia);
+      const auto t0 = TClock::now();
+      int lRows = 0;
+      lBook.Connection().Stream(lQuery, [&](const TCursorRow&) { ++lRows; });
+      benchmark::DoNotOptimize(lRows);
+      lFetch.push_back(Seconds(t0, TClock::now()));
+    }
 
     ResetPeakMemory();
-    TClock::time_point lStarted, lShown;
+    TClock::time_point lStarted, lShown, lQuit;
     // The first turn of the event loop: the window is up with the whole book in its tree. Then a
     // click on the last recipe, and the end of the program.
     QTimer::singleShot(0, [&] {
@@ -139,11 +150,13 @@ void BM_Inicio(benchmark::State& aState) {
       frmMain->Reload();
       Pinta(lTree);
       lRewrite.push_back(Seconds(r0, TClock::now()));
+      lQuit = TClock::now();
       QCoreApplication::quit();
     });
     lStarted = TClock::now();
     RunMexolar(*lApplication);
-    lInicio.push_back(Seconds(lStarted, lShown));
+    lFim.push_back(Seconds(lQuit, TClock::now()));
+    (lDaCopia ? lInicioCopia : lInicio).push_back(Seconds(lStarted, lShown));
     aState.SetIterationTime(Seconds(lStarted, lShown));
   }
   // Each iteration deleted one recipe and saved one.
@@ -152,6 +165,8 @@ void BM_Inicio(benchmark::State& aState) {
   lBook.Bind();
   aState.counters["recipes"] = lRecipes;
   aState.counters["start_ms"] = Median(lInicio) * 1e3;
+  aState.counters["start_from_copy_ms"] = Median(lInicioCopia) * 1e3;
+  aState.counters["end_ms"] = Median(lFim) * 1e3;
   aState.counters["fetch_ms"] = Median(lFetch) * 1e3;
   aState.counters["start/fetch"] = Median(lInicio) / Median(lFetch);
   aState.counters["select_ms"] = Median(lSheet) * 1e3;

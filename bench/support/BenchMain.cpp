@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
   QTemporaryDir lRuntime;
   QFile::setPermissions(lRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(lRuntime.path()));
+  // The program keeps a copy of the catalogue among the user's caches; a run keeps its own.
+  QTemporaryDir lCache;
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(lCache.path()));
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   TApplication lApplication(argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();

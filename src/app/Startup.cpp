@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 #include "platform/Signals.h"
 #include "data/UDM.h"
+#include "data/uDBConfiguration.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -64,7 +65,9 @@ int RunMexolar(TApplication& aApplication) {
   aApplication.Guard([] { DM->DataModuleCreate(); });
   if (TerminationRequested()) return 0;
   frmMain->show();
-  return TApplication::exec();
+  const int lResult = TApplication::exec();
+  TDBConfig::GetInstance()->GuardaCatalogo(&frmMain->Receita());
+  return lResult;
 }
 
 int RunReportingApplicationError(const std::function<int()>& aStartup) {

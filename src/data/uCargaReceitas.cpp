@@ -1,6 +1,8 @@
 #include "data/uCargaReceitas.h"
 
 #include "catalogue/uReceita.h"
+#include "data/uCacheCatalogo.h"
+#include "platform/db/FileStamp.h"
 
 #include <QFile>
 #include <QHash>
@@ -253,6 +255,7 @@ void TCargaReceitas::VerificaSessao() {
   if (oConnection.Session() == oSessao) return;
   oSessao = oConnection.Session();
   oTemRegistro = -1;
+  oCacheTentado = false;
   oCatalogo = nullptr;
 }
 
@@ -260,6 +263,11 @@ void TCargaReceitas::CarregaTudo(TReceitaMain& aReceitaMain) {
   VerificaSessao();
   aReceitaMain.Clear();
   oCatalogo = nullptr;
+  oDoCache = false;
+  if (!oCacheTentado) {
+    oCacheTentado = true;
+    if (CarregaDoCache(aReceitaMain)) return;
+  }
   std::vector<std::unique_ptr<TReceita>> lReceitas;
   qint64 lMarca = 0;
   QSet<qint64> lVistos;
@@ -281,6 +289,48 @@ void TCargaReceitas::CarregaTudo(TReceitaMain& aReceitaMain) {
   oVersao = lLista.Versao();
   oMarca = lMarca;
   oVistos = std::move(lVistos);
+}
+
+bool TCargaReceitas::CarregaDoCache(TReceitaMain& aReceitaMain) {
+  const QString lBanco = oConnection.Param(QStringLiteral("Database"));
+  const QByteArray lCarimbo = oConnection.FileStampAtOpen();
+  if (lCarimbo.isEmpty() || !TemRegistro()) return false;
+  TCacheCatalogo::TEstado lEstado;
+  std::vector<std::unique_ptr<TReceita>> lReceitas;
+  if (!TCacheCatalogo::Le(TCacheCatalogo::ArquivoPara(lBanco), lBanco, lCarimbo, lEstado, lReceitas)) return false;
+  TReceitaList& lLista = aReceitaMain.ListReceitas();
+  for (auto& r : lReceitas) lLista.Add(std::move(r));
+  oCatalogo = &aReceitaMain;
+  oVersao = lLista.Versao();
+  oMarca = lEstado.Marca;
+  oVistos = std::move(lEstado.Vistos);
+  oDoCache = true;
+  // The file is as the program left it; the log still names whatever was written after the copy's
+  // mark (by another user of a shared book while this one closed).
+  Atualiza(aReceitaMain);
+  return true;
+}
+
+void TCargaReceitas::GuardaAoFechar(TReceitaMain& aReceitaMain) {
+  const QString lBanco = oConnection.Param(QStringLiteral("Database"));
+  bool lGuardavel = false;
+  TCacheCatalogo::TEstado lEstado;
+  try {
+    // Only a catalogue this object keeps up to date is worth a copy: anything else would need a
+    // whole load at the end.
+    VerificaSessao();
+    if (oCatalogo == &aReceitaMain && aReceitaMain.ListReceitas().Versao() == oVersao && TemRegistro()) {
+      Atualiza(aReceitaMain);
+      lGuardavel = oCatalogo == &aReceitaMain;
+      lEstado = {lBanco, {}, oMarca, oVistos};
+    }
+  } catch (...) {
+  }
+  // The stamp is the file's once nothing of this program writes to it any more.
+  oConnection.Close();
+  if (!lGuardavel) return;
+  lEstado.Carimbo = FileStamp(lBanco);
+  TCacheCatalogo::Grava(TCacheCatalogo::ArquivoPara(lBanco), lEstado, aReceitaMain);
 }
 
 bool TCargaReceitas::TemRegistro() {

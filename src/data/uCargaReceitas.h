@@ -40,6 +40,12 @@ public:
   // Empties aReceitaMain and fills it with the whole book, read in one unchanging view of it, and
   // remembers where the book's change log stood in that view.
   void CarregaTudo(TReceitaMain& aReceitaMain);
+  // At the program's end: brings aReceitaMain up to date, closes the connection and keeps a copy
+  // of the catalogue for the next start (see TCacheCatalogo). Raises nothing.
+  void GuardaAoFechar(TReceitaMain& aReceitaMain);
+  // Whether the last whole load came from that copy.
+  bool CarregouDoCache() const { return oDoCache; }
+
   // Brings aReceitaMain up to date with the book: when this object filled it last and nothing else
   // changed it since, only the recipes the change log names since then are read again (other
   // users' changes included); otherwise the whole book is loaded. Either way it ends holding what
@@ -59,6 +65,8 @@ private:
   std::vector<std::unique_ptr<TReceita>> TodasEmParalelo(qint64 aMarca, const QSet<qint64>& aVistos);
   bool LeEmParalelo();
   bool TemRegistro();
+  // The first whole load of a session tries the copy kept at the last end of the program.
+  bool CarregaDoCache(TReceitaMain& aReceitaMain);
   // Forgets what it knew of the book when the connection was opened again since.
   void VerificaSessao();
   // The recipes the log names that this object has not seen, from the rows above the window under
@@ -82,6 +90,8 @@ private:
   quint64 oVersao = 0;                     // its list's version then
   qint64 oMarca = 0;                       // the highest log identifier seen
   QSet<qint64> oVistos;                    // log identifiers seen within the window under the mark
+  bool oCacheTentado = false;  // this session's first whole load is done
+  bool oDoCache = false;
   int oEmParalelo = -1;  // -1: chosen by the book and the machine
   std::function<void()> oAntesDaOutraLeitura;
 };

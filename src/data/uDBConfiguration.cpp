@@ -272,6 +272,12 @@ bool TDBConfig::AtualizaReceitas(TReceitaMain* aReceitaMain) {
   return true;
 }
 
+void TDBConfig::GuardaCatalogo(TReceitaMain* aReceitaMain) {
+  if (!oSQLConnection || !aReceitaMain) return;
+  oDataSet->Close();
+  Carga().GuardaAoFechar(*aReceitaMain);
+}
+
 bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
                             const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
                             const QString& aObs) {

@@ -79,6 +79,10 @@ public:
   // recipes changed since, by anyone; it ends holding what CarregaReceitas gives. Any other
   // catalogue is loaded whole. On an error the catalogue is left empty and the error goes on.
   bool AtualizaReceitas(TReceitaMain* aReceitaMain);
+  // At the program's end: brings the catalogue up to date, closes the connection and keeps a copy
+  // of the catalogue, so that the next start of an unchanged book reads it instead of every row.
+  // Raises nothing: the end goes on whatever happens here.
+  void GuardaCatalogo(TReceitaMain* aReceitaMain);
   // The joined query of the whole book: what the catalogue holds after a load, row by row.
   static QString CarregaReceitasSQL();
   // The recipe statements, exactly as the operations above run them. The update takes the typed

@@ -3,10 +3,12 @@
 // book's change log; and a book made before the log gains it.
 #include "CatalogueText.h"
 #include "DatabaseFixture.h"
+#include "data/uCacheCatalogo.h"
 #include "data/uCargaReceitas.h"
 #include "data/uDBConfiguration.h"
 #include "catalogue/uReceita.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <atomic>
@@ -215,6 +217,69 @@ TEST_F(TCargaReceitasTest, AnUpdatedCatalogueEqualsAWholeLoadAfterEveryChange) {
       ASSERT_TRUE(lDb->AtualizaReceitas(&lMain));
       ASSERT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
     }
+  }
+}
+
+// The copy of the catalogue kept at the program's end: the next start of the book as the program
+// left it reads the copy, and gives what a whole load gives; a book changed since in any way, even
+// one the change log does not see, or a copy that is not whole, gives a whole load.
+TEST_F(TCargaReceitasTest, TheCatalogueKeptAtTheEndIsReadOnlyForTheBookAsItWasLeft) {
+  struct TCaso {
+    const char* Nome;
+    std::function<void(const QString& aCopia)> Depois;  // between the end and the next start
+    bool DoCache;
+  };
+  const QString lBanco = Connection.Param(QStringLiteral("Database"));
+  const TCaso kCasos[] = {
+      {"nothing", [](const QString&) {}, true},
+      {"a line added by another user",
+       [&](const QString&) { AddLinha(Scalar(QStringLiteral("select min(ID) from Receita")).toInt(), {oIngredientes[0], 4}); },
+       false},
+      {"a title changed without the change log",
+       [&](const QString&) {
+         Exec(QStringLiteral("alter trigger Receita_Mudanca inactive"));
+         Exec(QStringLiteral("update Receita set Descricao = 'Mudada por fora' where ID = (select min(ID) from Receita)"));
+         Exec(QStringLiteral("alter trigger Receita_Mudanca active"));
+       },
+       false},
+      {"the file touched", [&](const QString&) {
+         QFile lArquivo(lBanco);
+         ASSERT_TRUE(lArquivo.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(lArquivo.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+       }, false},
+      {"the copy cut short",
+       [](const QString& aCopia) {
+         QFile lArquivo(aCopia);
+         ASSERT_TRUE(lArquivo.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(lArquivo.resize(lArquivo.size() - 9));
+       },
+       false},
+  };
+  FillBook(31);
+  for (const TCaso& lCaso : kCasos) {
+    SCOPED_TRACE(lCaso.Nome);
+    TSQLConnection lPrograma;
+    lPrograma.Params() = Connection.Params();
+    lPrograma.Open();
+    {
+      TCargaReceitas lCarga(lPrograma);
+      TReceitaMain lMain;
+      lCarga.CarregaTudo(lMain);
+      lCarga.GuardaAoFechar(lMain);
+      ASSERT_FALSE(lPrograma.Connected());
+    }
+    const QString lCopia = TCacheCatalogo::ArquivoPara(lBanco);
+    ASSERT_TRUE(QFile::exists(lCopia));
+    EXPECT_EQ(QFile::permissions(lCopia) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    lCaso.Depois(lCopia);
+    // The expected book is read only now: reading the file writes to it.
+    lPrograma.Open();
+    TCargaReceitas lCarga(lPrograma);
+    TReceitaMain lMain;
+    lCarga.CarregaTudo(lMain);
+    EXPECT_EQ(lCarga.CarregouDoCache(), lCaso.DoCache);
+    EXPECT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
+    lPrograma.Close();
   }
 }
 

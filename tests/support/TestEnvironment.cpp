@@ -7,6 +7,7 @@ TTestEnvironment::TTestEnvironment() {
   QFile::setPermissions(oRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(oRuntime.path()));
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(oConfig.path()));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(oCache.path()));
   // A developer's own database password must not leak into the tests.
   qunsetenv("ISC_USER");
   qunsetenv("ISC_PASSWORD");

@@ -2,8 +2,8 @@
 
 #include <QTemporaryDir>
 
-// What every test binary's main sets up before the application object exists: private runtime and
-// config folders, no database login of the developer's own, and pt_BR as the regional settings
+// What every test binary's main sets up before the application object exists: private runtime,
+// config and cache folders, no database login of the developer's own, and pt_BR as the regional settings
 // the program is made for.
 class TTestEnvironment {
 public:
@@ -12,4 +12,5 @@ public:
 private:
   QTemporaryDir oRuntime;
   QTemporaryDir oConfig;
+  QTemporaryDir oCache;
 };

@@ -1,6 +1,7 @@
 #include "platform/db/SqlConnection.h"
 
 #include "platform/db/FbClient.h"
+#include "platform/db/FileStamp.h"
 #include "platform/db/FbRef.h"
 #include "platform/db/LockFolder.h"
 #include "platform/Signals.h"
@@ -124,6 +125,7 @@ struct TSQLConnection::TImpl {
   std::vector<unsigned char> Tpb;
   std::vector<unsigned char> SnapshotTpb;
   quint64 Session = 0;
+  QByteArray StampAtOpen;
   unsigned Dialect = 3;
   bool CommitRetain = false;
   bool TrimChar = false;
@@ -430,6 +432,17 @@ TSQLConnection::~TSQLConnection() {
 
 quint64 TSQLConnection::Session() const { return oImpl->Session; }
 
+QByteArray TSQLConnection::FileStampAtOpen() const { return oImpl->StampAtOpen; }
+
+QString TSQLConnection::Param(const QString& aName) const {
+  for (const QString& lEntry : oParams) {
+    const qsizetype lEq = lEntry.indexOf(QLatin1Char('='));
+    const QString lKey = (lEq < 0 ? lEntry : lEntry.left(lEq)).trimmed();
+    if (lKey.compare(aName, Qt::CaseInsensitive) == 0) return lEq < 0 ? QString() : lEntry.mid(lEq + 1);
+  }
+  return {};
+}
+
 bool TSQLConnection::Connected() const { return bool(oImpl->Attachment); }
 
 void TSQLConnection::Open() {
@@ -498,6 +511,8 @@ void TSQLConnection::Open() {
     oImpl->SnapshotTpb.assign(lSnapshotBuffer, lSnapshotBuffer + lSnapshot->getBufferLength(&lStatus));
 
     TFbRef<IProvider> lProvider(Master()->getDispatcher());
+    // Before the attach: attaching writes to the file.
+    oImpl->StampAtOpen = FileStamp(lValue("database"));
     const QByteArray lPath = lValue("database").toUtf8();
     oImpl->Attachment = TFbRef<IAttachment>(lProvider->attachDatabase(
         &lStatus, lPath.constData(), lDpb->getBufferLength(&lStatus), lDpb->getBuffer(&lStatus)));

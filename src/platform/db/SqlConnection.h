@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -93,6 +94,11 @@ public:
   // Changes with every open, never given twice in a process: whoever keeps state about the
   // database sees that the connection may now reach another file.
   quint64 Session() const;
+  // The database file's FileStamp as it stood just before this session attached; empty for a
+  // book reached through a server.
+  QByteArray FileStampAtOpen() const;
+  // The value of a "Name=Value" entry of Params() (names in any letter case); empty when absent.
+  QString Param(const QString& aName) const;
 
   // Runs a statement that returns no rows; gives the number of rows it affected.
   int ExecuteDirect(const QString& aSQL);
