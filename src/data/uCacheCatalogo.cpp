@@ -3,35 +3,97 @@
 #include "catalogue/uReceita.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstring>
 
 namespace {
 
 constexpr quint32 kMagic = 0x4D584354;  // "MXCT"
-constexpr quint32 kFormato = 1;
-constexpr QDataStream::Version kVersao = QDataStream::Qt_6_4;
+constexpr quint32 kFormato = 2;
+
+// The copy's bytes, in this machine's order: it is read back only where it was written. Every
+// field takes a multiple of two bytes, so the characters of a text always start on a boundary of
+// their size.
+class TEscrita {
+public:
+  explicit TEscrita(qsizetype aReserva) { oBytes.reserve(aReserva); }
+  template <typename T>
+  void Num(T aValor) {
+    oBytes.append(reinterpret_cast<const char*>(&aValor), sizeof aValor);
+  }
+  void Texto(const QString& aTexto) {
+    Num<qint32>(aTexto.isNull() ? -1 : static_cast<qint32>(aTexto.size()));
+    oBytes.append(reinterpret_cast<const char*>(aTexto.constData()), aTexto.size() * qsizetype(sizeof(QChar)));
+  }
+  const QByteArray& Bytes() const { return oBytes; }
+
+private:
+  QByteArray oBytes;
+};
+
+class TLeitura {
+public:
+  TLeitura(const uchar* aInicio, qint64 aTamanho)
+      : oAqui(reinterpret_cast<const char*>(aInicio)), oFim(oAqui + aTamanho) {}
+  template <typename T>
+  T Num() {
+    T lValor{};
+    if (oFim - oAqui < qint64(sizeof lValor)) {
+      oBom = false;
+      return lValor;
+    }
+    std::memcpy(&lValor, oAqui, sizeof lValor);
+    oAqui += sizeof lValor;
+    return lValor;
+  }
+  QString Texto() {
+    const qint32 lTamanho = Num<qint32>();
+    if (lTamanho < 0) return QString();
+    if ((oFim - oAqui) / qint64(sizeof(QChar)) < lTamanho) {
+      oBom = false;
+      return QString();
+    }
+    QString lTexto(reinterpret_cast<const QChar*>(oAqui), lTamanho);
+    oAqui += lTamanho * qint64(sizeof(QChar));
+    return lTexto;
+  }
+  bool Bom() const { return oBom; }
+  bool NoFim() const { return oAqui == oFim; }
+
+private:
+  const char* oAqui;
+  const char* oFim;
+  bool oBom = true;
+};
 
 // Names, units, categories and people repeat across the book: each is written once and read back
 // shared, as the load shares them.
 class TTextos {
 public:
   qint32 Indice(const QString& aTexto) {
+    // The load shares one text among all who show it, so its characters' address finds it
+    // without hashing them; an equal text held apart is looked up by value.
+    const void* lEndereco = aTexto.constData();
+    auto e = oPorEndereco.constFind(lEndereco);
+    if (e != oPorEndereco.constEnd()) return *e;
     auto i = oIndices.constFind(aTexto);
     if (i == oIndices.constEnd()) {
       i = oIndices.insert(aTexto, static_cast<qint32>(oTextos.size()));
       oTextos << aTexto;
     }
+    if (!aTexto.isEmpty()) oPorEndereco.insert(lEndereco, *i);
     return *i;
   }
   const QStringList& Textos() const { return oTextos; }
 
 private:
+  QHash<const void*, qint32> oPorEndereco;
   QHash<QString, qint32> oIndices;
   QStringList oTextos;
 };
@@ -51,58 +113,81 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
   if (!QDir().mkpath(lPasta)) return false;
   QFile::setPermissions(lPasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-  // The shared texts first, so that a reader can share them as it goes.
+  // The recipes first, gathering the shared texts, which go before them in the file so that a
+  // reader can share them as it goes.
+  const TReceitaList& lLista = aCatalogo.ListReceitas();
   TTextos lTextos;
-  QByteArray lCorpo;
-  {
-    QDataStream lOut(&lCorpo, QIODevice::WriteOnly);
-    lOut.setVersion(kVersao);
-    const TReceitaList& lLista = aCatalogo.ListReceitas();
-    lOut << qint32(lLista.Count());
-    for (const auto& r : lLista) {
-      const QDate lData = r->DtCadastro().date();
-      lOut << qint32(r->ID()) << r->Titulo() << qint64(r->DtCadastro().isValid() ? lData.toJulianDay() : INT64_MIN)
-           << lTextos.Indice(r->Responsavel()) << qint32(r->Rendimeneto()) << lTextos.Indice(r->Categoria())
-           << r->Preparo() << r->Obs() << qint32(r->LstIngrediente().Count());
-      for (const auto& i : r->LstIngrediente())
-        lOut << lTextos.Indice(i->Descricao()) << lTextos.Indice(i->Unidade()) << i->Quantidade() << qint32(i->ID());
+  TEscrita lCorpo(qsizetype(lLista.Count()) * 512);
+  lCorpo.Num<qint32>(lLista.Count());
+  for (const auto& r : lLista) {
+    lCorpo.Num<qint32>(r->ID());
+    lCorpo.Num<qint32>(r->Rendimeneto());
+    lCorpo.Num<qint64>(r->DtCadastro().isValid() ? r->DtCadastro().date().toJulianDay() : INT64_MIN);
+    lCorpo.Num<qint32>(lTextos.Indice(r->Responsavel()));
+    lCorpo.Num<qint32>(lTextos.Indice(r->Categoria()));
+    lCorpo.Texto(r->Titulo());
+    lCorpo.Texto(r->Preparo());
+    lCorpo.Texto(r->Obs());
+    lCorpo.Num<qint32>(r->LstIngrediente().Count());
+    for (const auto& i : r->LstIngrediente()) {
+      lCorpo.Num<qint32>(lTextos.Indice(i->Descricao()));
+      lCorpo.Num<qint32>(lTextos.Indice(i->Unidade()));
+      lCorpo.Num<double>(i->Quantidade());
+      lCorpo.Num<qint32>(i->ID());
     }
   }
+  TEscrita lCabeca(4096);
+  lCabeca.Num<quint32>(kMagic);
+  lCabeca.Num<quint32>(kFormato);
+  lCabeca.Texto(aEstado.Banco);
+  lCabeca.Texto(QString::fromLatin1(aEstado.Carimbo.toHex()));
+  lCabeca.Num<qint64>(aEstado.Marca);
+  lCabeca.Num<qint32>(static_cast<qint32>(aEstado.Vistos.size()));
+  for (qint64 lVisto : aEstado.Vistos) lCabeca.Num<qint64>(lVisto);
+  lCabeca.Num<qint32>(static_cast<qint32>(lTextos.Textos().size()));
+  for (const QString& lTexto : lTextos.Textos()) lCabeca.Texto(lTexto);
+  TEscrita lPe(4);
+  lPe.Num<quint32>(kMagic);
 
-  QSaveFile lArquivo(aArquivo);
-  if (!lArquivo.open(QIODevice::WriteOnly)) return false;
+  // Written beside and renamed over the old copy, so that a reader finds one whole copy or the
+  // other. Not forced to the disk: a copy lost to a crash costs one start that reads the book.
+  QTemporaryFile lArquivo(aArquivo + QStringLiteral(".XXXXXX"));
+  if (!lArquivo.open()) return false;
   lArquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  QDataStream lOut(&lArquivo);
-  lOut.setVersion(kVersao);
-  lOut << kMagic << kFormato << aEstado.Banco << aEstado.Carimbo << aEstado.Marca
-       << QList<qint64>(aEstado.Vistos.begin(), aEstado.Vistos.end()) << lTextos.Textos();
-  lOut.writeRawData(lCorpo.constData(), static_cast<int>(lCorpo.size()));
-  lOut << kMagic;
-  if (lOut.status() != QDataStream::Ok) {
-    lArquivo.cancelWriting();
-    return false;
-  }
-  return lArquivo.commit();
+  for (const TEscrita* lParte : {&lCabeca, &lCorpo, &lPe})
+    if (lArquivo.write(lParte->Bytes()) != lParte->Bytes().size()) return false;
+  if (!lArquivo.flush()) return false;
+  QFile::remove(aArquivo);
+  lArquivo.setAutoRemove(false);
+  if (lArquivo.rename(aArquivo)) return true;
+  lArquivo.remove();
+  return false;
 }
 
 bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QByteArray& aCarimbo, TEstado& aEstado,
                         std::vector<std::unique_ptr<TReceita>>& aReceitas) {
   if (aArquivo.isEmpty() || aCarimbo.isEmpty()) return false;
   QFile lArquivo(aArquivo);
-  if (!lArquivo.open(QIODevice::ReadOnly)) return false;
-  QDataStream lIn(&lArquivo);
-  lIn.setVersion(kVersao);
-  quint32 lMagic = 0, lFormato = 0;
+  if (!lArquivo.open(QIODevice::ReadOnly) || lArquivo.size() == 0) return false;
+  const uchar* lBytes = lArquivo.map(0, lArquivo.size());
+  if (!lBytes) return false;
+  TLeitura lIn(lBytes, lArquivo.size());
+
   TEstado lEstado;
-  QList<qint64> lVistos;
+  if (lIn.Num<quint32>() != kMagic || lIn.Num<quint32>() != kFormato) return false;
+  lEstado.Banco = lIn.Texto();
+  lEstado.Carimbo = QByteArray::fromHex(lIn.Texto().toLatin1());
+  if (!lIn.Bom() || lEstado.Banco != aBanco || lEstado.Carimbo != aCarimbo) return false;
+  lEstado.Marca = lIn.Num<qint64>();
+  const qint32 lVistos = lIn.Num<qint32>();
+  for (qint32 v = 0; v < lVistos && lIn.Bom(); ++v) lEstado.Vistos.insert(lIn.Num<qint64>());
+  const qint32 lQuantosTextos = lIn.Num<qint32>();
   QStringList lTextos;
-  lIn >> lMagic >> lFormato;
-  if (lMagic != kMagic || lFormato != kFormato) return false;
-  lIn >> lEstado.Banco >> lEstado.Carimbo >> lEstado.Marca >> lVistos >> lTextos;
-  if (lIn.status() != QDataStream::Ok || lEstado.Banco != aBanco || lEstado.Carimbo != aCarimbo) return false;
-  auto lTexto = [&](qint32 aIndice, bool& aBom) -> QString {
+  for (qint32 t = 0; t < lQuantosTextos && lIn.Bom(); ++t) lTextos << lIn.Texto();
+  bool lBom = lIn.Bom() && lVistos >= 0 && lQuantosTextos >= 0;
+  auto lTexto = [&](qint32 aIndice) -> QString {
     if (aIndice < 0 || aIndice >= lTextos.size()) {
-      aBom = false;
+      lBom = false;
       return {};
     }
     return lTextos[aIndice];
@@ -111,46 +196,36 @@ bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QB
   // One date-time a distinct date, as the load makes them.
   QHash<qint64, QDateTime> lDatas;
   std::vector<std::unique_ptr<TReceita>> lReceitas;
-  qint32 lQuantas = 0;
-  lIn >> lQuantas;
-  if (lQuantas < 0) return false;
-  lReceitas.reserve(static_cast<size_t>(qMin(lQuantas, 1 << 20)));
-  bool lBom = lIn.status() == QDataStream::Ok;
+  const qint32 lQuantas = lIn.Num<qint32>();
+  lBom = lBom && lQuantas >= 0;
   for (qint32 n = 0; n < lQuantas && lBom; ++n) {
-    qint32 lID = 0, lPessoa = 0, lRendimento = 0, lCategoria = 0, lLinhas = 0;
-    qint64 lDia = 0;
-    QString lTitulo, lPreparo, lObs;
-    lIn >> lID >> lTitulo >> lDia >> lPessoa >> lRendimento >> lCategoria >> lPreparo >> lObs >> lLinhas;
-    if (lIn.status() != QDataStream::Ok || lLinhas < 0) return false;
     auto r = std::make_unique<TReceita>();
-    r->SetID(lID);
-    r->SetTitulo(lTitulo);
+    r->SetID(lIn.Num<qint32>());
+    r->SetRendimeneto(lIn.Num<qint32>());
+    const qint64 lDia = lIn.Num<qint64>();
     auto lData = lDatas.find(lDia);
     if (lData == lDatas.end())
       lData = lDatas.insert(lDia, lDia == INT64_MIN ? QDateTime() : QDateTime(QDate::fromJulianDay(lDia), QTime(0, 0)));
     r->SetDtCadastro(*lData);
-    r->SetResponsavel(lTexto(lPessoa, lBom));
-    r->SetRendimeneto(lRendimento);
-    r->SetCategoria(lTexto(lCategoria, lBom));
-    r->SetPreparo(lPreparo);
-    r->SetObs(lObs);
+    r->SetResponsavel(lTexto(lIn.Num<qint32>()));
+    r->SetCategoria(lTexto(lIn.Num<qint32>()));
+    r->SetTitulo(lIn.Texto());
+    r->SetPreparo(lIn.Texto());
+    r->SetObs(lIn.Texto());
+    const qint32 lLinhas = lIn.Num<qint32>();
+    lBom = lBom && lIn.Bom() && lLinhas >= 0;
     for (qint32 l = 0; l < lLinhas && lBom; ++l) {
-      qint32 lNome = 0, lUnidade = 0, lIngrediente = 0;
-      double lQuantidade = 0;
-      lIn >> lNome >> lUnidade >> lQuantidade >> lIngrediente;
       auto i = std::make_unique<TIngrediente>();
-      i->SetDescricao(lTexto(lNome, lBom));
-      i->SetUnidade(lTexto(lUnidade, lBom));
-      i->SetQuantidade(lQuantidade);
-      i->SetID(lIngrediente);
+      i->SetDescricao(lTexto(lIn.Num<qint32>()));
+      i->SetUnidade(lTexto(lIn.Num<qint32>()));
+      i->SetQuantidade(lIn.Num<double>());
+      i->SetID(lIn.Num<qint32>());
+      lBom = lBom && lIn.Bom();
       r->LstIngrediente().Add(std::move(i));
     }
-    lBom = lBom && lIn.status() == QDataStream::Ok;
     lReceitas.push_back(std::move(r));
   }
-  lIn >> lMagic;
-  if (!lBom || lIn.status() != QDataStream::Ok || lMagic != kMagic || !lIn.atEnd()) return false;
-  lEstado.Vistos = QSet<qint64>(lVistos.begin(), lVistos.end());
+  if (!lBom || lIn.Num<quint32>() != kMagic || !lIn.Bom() || !lIn.NoFim()) return false;
   aEstado = std::move(lEstado);
   aReceitas = std::move(lReceitas);
   return true;
