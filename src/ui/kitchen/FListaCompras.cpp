@@ -28,6 +28,7 @@ public:
   QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* lEditor = new QSpinBox(aParent);
     lEditor->setObjectName(QStringLiteral("edtPorcoes"));
+    lEditor->setAccessibleName(QStringLiteral("Porções"));
     lEditor->setRange(1, 9999);
     lEditor->setFrame(false);
     return lEditor;

@@ -39,6 +39,8 @@ void TypeServings(QWidget* aForm, int aRow, int aServings) {
   DoubleClick(lList->viewport(), lList->visualRect(lCell).center());
   QSpinBox* lBox = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (lBox = qobject_cast<QSpinBox*>(lList->indexWidget(lCell))) != nullptr; }));
+  // A screen reader names the box by its column.
+  EXPECT_EQ(lBox->accessibleName(), lList->headerItem()->text(1));
   lBox->selectAll();
   QTest::keyClicks(lBox, QString::number(aServings));
   QTest::keyClick(lBox, Qt::Key_Return);
