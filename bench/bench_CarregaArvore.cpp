@@ -1,6 +1,8 @@
 // Rebuilding the main window's tree: CarregaArvore + ExpandeArvore on books of 1,000 to 50,000
 // recipes in 50 categories, beside the toolkit's floor, the bare insertion of the same nodes into
 // a QTreeWidget, and beside the walk over every node for every recipe that the lookup replaces.
+// The first lookup by title after a change (the sheet of the next node clicked, "Excluir
+// Receita"), which rebuilds the list's indexes, beside one walk over every title.
 // Bringing it up to date after one recipe left the catalogue or came back (AtualizaArvore, until
 // painted) on books up to 250,000, beside its floor: one node taken from or put back into a bare
 // tree of the same shape, painted.
@@ -185,6 +187,31 @@ void BM_BuildNodes(benchmark::State& aState) {
   }
 }
 
+void BM_PrimeiraBuscaAposMudanca(benchmark::State& aState) {
+  TReceitaMain lBook;
+  FillBook(lBook, static_cast<int>(aState.range(0)));
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    lBook.ListReceitas().Substitui({5}, {});
+    aState.ResumeTiming();
+    benchmark::DoNotOptimize(lBook.IndexOfReceitaByTit(QStringLiteral("nenhuma")));
+  }
+}
+
+void BM_FloorUmaVarredura(benchmark::State& aState) {
+  TReceitaMain lBook;
+  FillBook(lBook, static_cast<int>(aState.range(0)));
+  const QString lNenhuma = QStringLiteral("nenhuma");
+  for (auto _ : aState) {
+    int lAt = -1;
+    for (int i = 0; i < lBook.ListReceitas().Count() && lAt < 0; ++i)
+      if (lBook.ListReceitas().Items(i)->Titulo() == lNenhuma) lAt = i;
+    benchmark::DoNotOptimize(lAt);
+  }
+}
+
+BENCHMARK(BM_PrimeiraBuscaAposMudanca)->Arg(10000)->Arg(250000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorUmaVarredura)->Arg(10000)->Arg(250000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildNodes)->Arg(10000)->Arg(250000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtualizaArvore)->Arg(10000)->Arg(250000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorTakeOne)->Arg(10000)->Arg(250000)->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -87,12 +87,15 @@ void TReceitaList::Substitui(const QSet<int>& aIDs, std::vector<std::unique_ptr<
   for (; lNova != aNovas.end(); ++lNova) lItems.push_back(std::move(*lNova));
   for (auto& lItem : lItems) lItem->oOwner = this;
   oItems = std::move(lItems);
-  oIndexValid = false;
+  Invalidate();
 }
 
 void TReceitaList::Rebuild() const {
   oByID.clear();
   oByTitulo.clear();
+  // Sized once for the whole book instead of grown (and rehashed) step by step.
+  oByID.reserve(Count());
+  oByTitulo.reserve(Count());
   for (int i = 0; i < Count(); ++i) {
     const TReceita* r = Items(i);
     if (!oByID.contains(r->oID)) oByID.insert(r->oID, i);
@@ -101,13 +104,37 @@ void TReceitaList::Rebuild() const {
   oIndexValid = true;
 }
 
+namespace {
+
+constexpr int kScansBeforeRebuild = 8;
+
+}  // namespace
+
+bool TReceitaList::Scans() const {
+  if (oIndexValid) return false;
+  if (oScans < kScansBeforeRebuild) {
+    ++oScans;
+    return true;
+  }
+  Rebuild();
+  return false;
+}
+
 int TReceitaList::IndexOfID(int aID) const {
-  if (!oIndexValid) Rebuild();
+  if (Scans()) {
+    for (int i = 0; i < Count(); ++i)
+      if (Items(i)->oID == aID) return i;
+    return -1;
+  }
   return oByID.value(aID, -1);
 }
 
 int TReceitaList::IndexOfTitulo(const QString& aTitulo) const {
-  if (!oIndexValid) Rebuild();
+  if (Scans()) {
+    for (int i = 0; i < Count(); ++i)
+      if (Items(i)->oTitulo == aTitulo) return i;
+    return -1;
+  }
   return oByTitulo.value(aTitulo, -1);
 }
 

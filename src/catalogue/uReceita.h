@@ -105,13 +105,21 @@ public:
   quint64 Versao() const { return oVersao; }
   int IndexOfID(int aID) const;
   int IndexOfTitulo(const QString& aTitulo) const;
-  void Invalidate() { oIndexValid = false; }
+  void Invalidate() {
+    oIndexValid = false;
+    oScans = 0;
+  }
 
 private:
+  // Whether a lookup on an invalid index walks the list instead of rebuilding the indexes: a
+  // change is mostly followed by a lookup or two (the next sheet shown, a deletion), and in a big
+  // book one walk costs a small part of a rebuild.
+  bool Scans() const;
   void Rebuild() const;
   mutable QHash<int, int> oByID;
   mutable QHash<QString, int> oByTitulo;
   mutable bool oIndexValid = true;
+  mutable int oScans = 0;  // lookups that walked the list since it changed
   quint64 oVersao = 0;
 };
 

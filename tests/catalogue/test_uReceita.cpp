@@ -93,6 +93,27 @@ TEST_F(TCatalogueLookups, LookupsFollowKeysChangedAfterAppending) {
   EXPECT_EQ(oMain.IndexOfReceitaByTit(QStringLiteral("Bolo")), 0);
 }
 
+// After a change the first lookups walk the list and the later ones use the rebuilt indexes: the
+// answers are the same either way, appends and changed keys included.
+TEST_F(TCatalogueLookups, WalkedAndIndexedLookupsAgreeAfterAChange) {
+  oMain.ListReceitas()[1]->SetTitulo(QStringLiteral("Torta"));
+  AddReceita(oMain, 60, QStringLiteral("Torta"));
+  const struct {
+    QString Titulo;
+    int Index;
+    int ID;
+    int IndexOfID;
+  } lCases[] = {
+      {QStringLiteral("Bolo"), 0, 10, 0},   {QStringLiteral("Torta"), 1, 60, 6}, {QStringLiteral("bolo"), 2, 30, 2},
+      {QStringLiteral("Bolo "), 3, 50, 4},  {QStringLiteral("Nada"), -1, 99, -1},
+  };
+  for (int lRound = 0; lRound < 4; ++lRound)
+    for (const auto& c : lCases) {
+      EXPECT_EQ(oMain.IndexOfReceitaByTit(c.Titulo), c.Index) << qPrintable(c.Titulo) << ", round " << lRound;
+      EXPECT_EQ(oMain.IndexOfReceita(c.ID), c.IndexOfID) << c.ID << ", round " << lRound;
+    }
+}
+
 TEST(CatalogueIngredientLookup, NamesCompareExactlyAndTheFirstMatchWins) {
   TReceita lReceita;
   AddLinha(lReceita, 1, QStringLiteral("un"), QStringLiteral("Ovo"), 1);
