@@ -283,12 +283,17 @@ void TCargaReceitas::CarregaTudo(TReceitaMain& aReceitaMain) {
     }
     lLeitura.Commit();
   }
+  Adota(aReceitaMain, std::move(lReceitas), lMarca, std::move(lVistos));
+}
+
+void TCargaReceitas::Adota(TReceitaMain& aReceitaMain, std::vector<std::unique_ptr<TReceita>> aReceitas, qint64 aMarca,
+                           QSet<qint64> aVistos) {
   TReceitaList& lLista = aReceitaMain.ListReceitas();
-  for (auto& r : lReceitas) lLista.Add(std::move(r));
+  for (auto& r : aReceitas) lLista.Add(std::move(r));
   oCatalogo = &aReceitaMain;
   oVersao = lLista.Versao();
-  oMarca = lMarca;
-  oVistos = std::move(lVistos);
+  oMarca = aMarca;
+  oVistos = std::move(aVistos);
 }
 
 bool TCargaReceitas::CarregaDoCache(TReceitaMain& aReceitaMain) {
@@ -298,12 +303,7 @@ bool TCargaReceitas::CarregaDoCache(TReceitaMain& aReceitaMain) {
   TCacheCatalogo::TEstado lEstado;
   std::vector<std::unique_ptr<TReceita>> lReceitas;
   if (!TCacheCatalogo::Le(TCacheCatalogo::ArquivoPara(lBanco), lBanco, lCarimbo, lEstado, lReceitas)) return false;
-  TReceitaList& lLista = aReceitaMain.ListReceitas();
-  for (auto& r : lReceitas) lLista.Add(std::move(r));
-  oCatalogo = &aReceitaMain;
-  oVersao = lLista.Versao();
-  oMarca = lEstado.Marca;
-  oVistos = std::move(lEstado.Vistos);
+  Adota(aReceitaMain, std::move(lReceitas), lEstado.Marca, std::move(lEstado.Vistos));
   oDoCache = true;
   // The file is as the program left it; the log still names whatever was written after the copy's
   // mark (by another user of a shared book while this one closed).

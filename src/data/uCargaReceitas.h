@@ -67,6 +67,10 @@ private:
   bool TemRegistro();
   // The first whole load of a session tries the copy kept at the last end of the program.
   bool CarregaDoCache(TReceitaMain& aReceitaMain);
+  // Puts aReceitas, read in one view of the book where the log stood at aMarca and aVistos, into
+  // the empty aReceitaMain, and remembers that this object filled it.
+  void Adota(TReceitaMain& aReceitaMain, std::vector<std::unique_ptr<TReceita>> aReceitas, qint64 aMarca,
+             QSet<qint64> aVistos);
   // Forgets what it knew of the book when the connection was opened again since.
   void VerificaSessao();
   // The recipes the log names that this object has not seen, from the rows above the window under

@@ -13,6 +13,19 @@ Firebird::IMaster* FbMaster();
 // Makes sure the embedded engine has a lock folder this user can write.
 void FbEnsureLockFolder();
 
+// A status for a series of client calls that throws on an error, disposed of on every path.
+class TFbStatus {
+public:
+  TFbStatus() : oWrapper(FbMaster()->getStatus()) {}
+  ~TFbStatus() { oWrapper.dispose(); }
+  TFbStatus(const TFbStatus&) = delete;
+  TFbStatus& operator=(const TFbStatus&) = delete;
+  Firebird::ThrowStatusWrapper* operator&() { return &oWrapper; }
+
+private:
+  Firebird::ThrowStatusWrapper oWrapper;
+};
+
 // What a statement prepared on a connection needs of it.
 struct TFbConnectionAccess {
   // The attachment of the open connection; raises when it is closed.

@@ -28,16 +28,7 @@ struct TSlot {
   unsigned NullOffset = 0;
 };
 
-// A status for one series of client calls, disposed of on every path.
-class TStatus {
-public:
-  TStatus() : oStatus(FbMaster()->getStatus()), oWrapper(oStatus.Get()) {}
-  ThrowStatusWrapper* operator&() { return &oWrapper; }
-
-private:
-  TFbRef<IStatus> oStatus;
-  ThrowStatusWrapper oWrapper;
-};
+using TStatus = TFbStatus;
 
 std::vector<TSlot> Slots(IMessageMetadata* aMeta) {
   TStatus lStatus;

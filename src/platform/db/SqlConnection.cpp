@@ -50,16 +50,7 @@ IMaster* Master() {
   throw EDatabaseError(QString::fromUtf8(lText).trimmed(), lCode, QString::fromLatin1(lState));
 }
 
-// A status wrapper that disposes of its status on every path.
-class TStatus {
-public:
-  TStatus() : oWrapper(Master()->getStatus()) {}
-  ~TStatus() { oWrapper.dispose(); }
-  ThrowStatusWrapper* operator&() { return &oWrapper; }
-
-private:
-  ThrowStatusWrapper oWrapper;
-};
+using TStatus = TFbStatus;
 
 // Best-effort cleanup that must not throw while another error is on its way; tells whether it worked.
 template <typename TFunc>
@@ -434,14 +425,22 @@ quint64 TSQLConnection::Session() const { return oImpl->Session; }
 
 QByteArray TSQLConnection::FileStampAtOpen() const { return oImpl->StampAtOpen; }
 
-QString TSQLConnection::Param(const QString& aName) const {
-  for (const QString& lEntry : oParams) {
+namespace {
+
+// The "Name=Value" entries by name in lower case; the first of a name counts.
+QHash<QString, QString> ParamValues(const QStringList& aParams) {
+  QHash<QString, QString> lValues;
+  for (const QString& lEntry : aParams) {
     const qsizetype lEq = lEntry.indexOf(QLatin1Char('='));
-    const QString lKey = (lEq < 0 ? lEntry : lEntry.left(lEq)).trimmed();
-    if (lKey.compare(aName, Qt::CaseInsensitive) == 0) return lEq < 0 ? QString() : lEntry.mid(lEq + 1);
+    const QString lKey = (lEq < 0 ? lEntry : lEntry.left(lEq)).trimmed().toLower();
+    if (!lValues.contains(lKey)) lValues.insert(lKey, lEq < 0 ? QString() : lEntry.mid(lEq + 1));
   }
-  return {};
+  return lValues;
 }
+
+}  // namespace
+
+QString TSQLConnection::Param(const QString& aName) const { return ParamValues(oParams).value(aName.toLower()); }
 
 bool TSQLConnection::Connected() const { return bool(oImpl->Attachment); }
 
@@ -449,12 +448,7 @@ void TSQLConnection::Open() {
   if (Connected()) return;
   EnsureLockFolder();
 
-  QHash<QString, QString> lValues;
-  for (const QString& lEntry : oParams) {
-    const qsizetype lEq = lEntry.indexOf(QLatin1Char('='));
-    const QString lKey = (lEq < 0 ? lEntry : lEntry.left(lEq)).trimmed().toLower();
-    if (!lValues.contains(lKey)) lValues.insert(lKey, lEq < 0 ? QString() : lEntry.mid(lEq + 1));
-  }
+  const QHash<QString, QString> lValues = ParamValues(oParams);
   auto lValue = [&](const char* aKey) { return lValues.value(QString::fromLatin1(aKey)); };
   auto lIs = [&](const char* aKey, const char* aDefault) {
     QString v = lValue(aKey);
@@ -511,9 +505,10 @@ void TSQLConnection::Open() {
     oImpl->SnapshotTpb.assign(lSnapshotBuffer, lSnapshotBuffer + lSnapshot->getBufferLength(&lStatus));
 
     TFbRef<IProvider> lProvider(Master()->getDispatcher());
+    const QString lDatabase = lValue("database");
     // Before the attach: attaching writes to the file.
-    oImpl->StampAtOpen = FileStamp(lValue("database"));
-    const QByteArray lPath = lValue("database").toUtf8();
+    oImpl->StampAtOpen = FileStamp(lDatabase);
+    const QByteArray lPath = lDatabase.toUtf8();
     oImpl->Attachment = TFbRef<IAttachment>(lProvider->attachDatabase(
         &lStatus, lPath.constData(), lDpb->getBufferLength(&lStatus), lDpb->getBuffer(&lStatus)));
   } catch (const FbException& e) {
