@@ -7,6 +7,7 @@
 #include "data/uCargaReceitas.h"
 #include "data/uDBConfiguration.h"
 #include "catalogue/uReceita.h"
+#include "platform/db/FileStamp.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -228,20 +229,21 @@ TEST_F(TCargaReceitasTest, TheCatalogueKeptAtTheEndIsReadOnlyForTheBookAsItWasLe
     const char* Nome;
     std::function<void(const QString& aCopia)> Depois;  // between the end and the next start
     bool DoCache;
+    bool OutroUsuario = false;  // Depois writes through an attachment of its own
   };
   const QString lBanco = Connection.Param(QStringLiteral("Database"));
   const TCaso kCasos[] = {
       {"nothing", [](const QString&) {}, true},
       {"a line added by another user",
        [&](const QString&) { AddLinha(Scalar(QStringLiteral("select min(ID) from Receita")).toInt(), {oIngredientes[0], 4}); },
-       false},
+       false, true},
       {"a title changed without the change log",
        [&](const QString&) {
          Exec(QStringLiteral("alter trigger Receita_Mudanca inactive"));
          Exec(QStringLiteral("update Receita set Descricao = 'Mudada por fora' where ID = (select min(ID) from Receita)"));
          Exec(QStringLiteral("alter trigger Receita_Mudanca active"));
        },
-       false},
+       false, true},
       {"the file touched", [&](const QString&) {
          QFile lArquivo(lBanco);
          ASSERT_TRUE(lArquivo.open(QIODevice::ReadWrite));
@@ -258,6 +260,10 @@ TEST_F(TCargaReceitasTest, TheCatalogueKeptAtTheEndIsReadOnlyForTheBookAsItWasLe
   FillBook(31);
   for (const TCaso& lCaso : kCasos) {
     SCOPED_TRACE(lCaso.Nome);
+    // The program is the book's only user from its end to its next start, as at a desktop: while
+    // another attachment keeps the book open, the engine's own threads may still write to the file
+    // after the program has let go of it.
+    Connection.Close();
     TSQLConnection lPrograma;
     lPrograma.Params() = Connection.Params();
     lPrograma.Open();
@@ -268,16 +274,23 @@ TEST_F(TCargaReceitasTest, TheCatalogueKeptAtTheEndIsReadOnlyForTheBookAsItWasLe
       lCarga.GuardaAoFechar(lMain);
       ASSERT_FALSE(lPrograma.Connected());
     }
+    const QByteArray lAoFechar = FileStamp(lBanco);
     const QString lCopia = TCacheCatalogo::ArquivoPara(lBanco);
     ASSERT_TRUE(QFile::exists(lCopia));
     EXPECT_EQ(QFile::permissions(lCopia) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    if (lCaso.OutroUsuario) Connection.Open();
     lCaso.Depois(lCopia);
-    // The expected book is read only now: reading the file writes to it.
+    Connection.Close();
+    if (lCaso.DoCache) {
+      ASSERT_EQ(FileStamp(lBanco), lAoFechar) << "something wrote to the book after the program's end";
+    }
     lPrograma.Open();
     TCargaReceitas lCarga(lPrograma);
     TReceitaMain lMain;
     lCarga.CarregaTudo(lMain);
     EXPECT_EQ(lCarga.CarregouDoCache(), lCaso.DoCache);
+    // The expected book is read only now: reading the file writes to it.
+    Connection.Open();
     EXPECT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
     lPrograma.Close();
   }
