@@ -49,16 +49,22 @@ int Primeiro(TSQLConnection& aConnection, const QString& aTabela) {
   return lID;
 }
 
-// A bare tree of the book's shape, each category opened, at the main window's size.
+// A bare tree of the book's shape, each category opened, at the main window's size: its items made
+// in the order the view walks them and its leaves marked so, the least a layout of it can cost.
 struct TArvoreNua {
   explicit TArvoreNua(int aRecipes) {
     Tree.setHeaderHidden(true);
     Tree.setUniformRowHeights(true);
     Tree.resize(229, 589);
     QList<QTreeWidgetItem*> lTop;
-    for (int c = 0; c < TBenchBook::kCategories; ++c) lTop << new QTreeWidgetItem(QStringList{QStringLiteral("Categoria %1").arg(c)});
-    for (int i = 0; i < aRecipes; ++i)
-      lTop[i % TBenchBook::kCategories]->addChild(new QTreeWidgetItem(QStringList{QStringLiteral("Receita de avó nº %1").arg(i)}));
+    for (int c = 0; c < TBenchBook::kCategories; ++c) {
+      lTop << new QTreeWidgetItem(QStringList{QStringLiteral("Categoria %1").arg(c)});
+      for (int i = c; i < aRecipes; i += TBenchBook::kCategories) {
+        auto* lItem = new QTreeWidgetItem(QStringList{QStringLiteral("Receita de avó nº %1").arg(i)});
+        lItem->setFlags(lItem->flags() | Qt::ItemNeverHasChildren);
+        lTop.back()->addChild(lItem);
+      }
+    }
     Tree.addTopLevelItems(lTop);
     for (QTreeWidgetItem* lItem : lTop) lItem->setExpanded(true);
     Tree.show();

@@ -76,6 +76,9 @@ void TReceitaList::Substitui(const QSet<int>& aIDs, std::vector<std::unique_ptr<
   oVersao = ++gVersoes;
   std::vector<std::unique_ptr<TReceita>> lItems;
   lItems.reserve(oItems.size() + aNovas.size());
+  // The kept recipes are this list's already: only the new ones are told so, which spares a big
+  // book a second walk over every recipe.
+  for (auto& lNova : aNovas) lNova->oOwner = this;
   auto lNova = aNovas.begin();
   for (auto& lItem : oItems) {
     for (; lNova != aNovas.end() && (*lNova)->oID < lItem->oID; ++lNova) lItems.push_back(std::move(*lNova));
@@ -85,7 +88,6 @@ void TReceitaList::Substitui(const QSet<int>& aIDs, std::vector<std::unique_ptr<
       lItems.push_back(std::move(lItem));
   }
   for (; lNova != aNovas.end(); ++lNova) lItems.push_back(std::move(*lNova));
-  for (auto& lItem : lItems) lItem->oOwner = this;
   oItems = std::move(lItems);
   Invalidate();
 }

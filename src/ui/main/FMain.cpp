@@ -32,6 +32,8 @@
 #include <QScopedValueRollback>
 #include <QTreeWidgetItemIterator>
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 TfrmMain* frmMain = nullptr;
@@ -49,6 +51,81 @@ constexpr int kIDReceitaRole = Qt::UserRole;  // a node's recipe identifier; -1 
 // Past this many items leaving their parents a rebuild costs less: each removal costs the view a
 // pass over the indexes it keeps.
 constexpr int kMaxRetirados = 2000;
+
+// The tree's items side by side in memory, in the order they are made. The view's layout after
+// any insertion or removal reads every open item; items scattered over a heap that a big load
+// has churned cost a cache miss each, which at 250,000 recipes is most of the layout's time.
+// Items are made and deleted on the interface's thread only.
+class TReservaDeItens {
+public:
+  static constexpr std::size_t kTamanho = sizeof(QTreeWidgetItem);
+
+  // Made once and never destroyed: an item may outlive every static of the program.
+  static TReservaDeItens& Unica() {
+    static TReservaDeItens* lReserva = new TReservaDeItens;
+    return *lReserva;
+  }
+  void* Pega() {
+    ++oVivos;
+    if (oLivres) {
+      TLivre* lLivre = oLivres;
+      oLivres = lLivre->Proximo;
+      return lLivre;
+    }
+    if (oUsados == kPorBloco) {
+      if (oBloco == oBlocos.size()) oBlocos.push_back(std::make_unique<TVaga[]>(kPorBloco));
+      ++oBloco;
+      oUsados = 0;
+    }
+    return &oBlocos[oBloco - 1][static_cast<std::size_t>(oUsados++)];
+  }
+  void Devolve(void* aItem) {
+    if (--oVivos == 0) {
+      // Every item is gone (a tree cleared for a rebuild): the next tree starts again from the
+      // first block, in order, instead of in the order the last one was deleted.
+      oLivres = nullptr;
+      oBloco = 0;
+      oUsados = kPorBloco;
+      return;
+    }
+    auto* lLivre = static_cast<TLivre*>(aItem);
+    lLivre->Proximo = oLivres;
+    oLivres = lLivre;
+  }
+
+private:
+  static constexpr int kPorBloco = 4096;
+  struct TLivre {
+    TLivre* Proximo;
+  };
+  struct TVaga {
+    alignas(QTreeWidgetItem) unsigned char Bytes[kTamanho];
+  };
+  std::vector<std::unique_ptr<TVaga[]>> oBlocos;
+  std::size_t oBloco = 0;  // blocks in use, the last of them filling
+  int oUsados = kPorBloco;
+  TLivre* oLivres = nullptr;
+  qint64 oVivos = 0;
+};
+
+// Under AddressSanitizer the items come from the heap, so that a use after delete is still caught.
+class TItemArvore : public QTreeWidgetItem {
+public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+#if !defined(__SANITIZE_ADDRESS__)
+  static void* operator new(std::size_t aSize) {
+    return aSize == TReservaDeItens::kTamanho ? TReservaDeItens::Unica().Pega() : ::operator new(aSize);
+  }
+  static void operator delete(void* aItem, std::size_t aSize) {
+    if (!aItem) return;
+    if (aSize == TReservaDeItens::kTamanho)
+      TReservaDeItens::Unica().Devolve(aItem);
+    else
+      ::operator delete(aItem);
+  }
+#endif
+};
+static_assert(sizeof(TItemArvore) == TReservaDeItens::kTamanho);
 
 }  // namespace
 
@@ -149,12 +226,32 @@ void TfrmMain::Reload() {
 // The tree.
 // ---------------------------------------------------------------------------------------------
 
-QTreeWidgetItem* TfrmMain::NovoItem(const TTreeNode& aNode) {
-  auto* lItem = new QTreeWidgetItem(QStringList{aNode.Text});
+namespace {
+
+std::vector<bool> ComFilhos(const std::vector<TTreeNode>& aNodes) {
+  std::vector<bool> lComFilhos(aNodes.size(), false);
+  for (const TTreeNode& lNode : aNodes)
+    if (lNode.Parent >= 0) lComFilhos[static_cast<size_t>(lNode.Parent)] = true;
+  return lComFilhos;
+}
+
+}  // namespace
+
+QTreeWidgetItem* TfrmMain::NovoItem(const TTreeNode& aNode, bool aComFilhos) {
+  auto* lItem = new TItemArvore(QStringList{aNode.Text});
   // The recipe a node stands for, so that a command reaches that very recipe, not the first of its
   // title; by identifier, which a change to another recipe leaves as it is.
   lItem->setData(0, kIDReceitaRole, aNode.Receita < 0 ? -1 : aNode.ID);
+  MarcaFolha(lItem, aComFilhos);
   return lItem;
+}
+
+void TfrmMain::MarcaFolha(QTreeWidgetItem* aItem, bool aComFilhos) {
+  // A node without children says so: the view's layout of a big open tree then skips, for each
+  // leaf, the lookups that ask whether it has children or is open.
+  const Qt::ItemFlags lFlags = aComFilhos ? aItem->flags() & ~Qt::ItemNeverHasChildren
+                                          : aItem->flags() | Qt::ItemNeverHasChildren;
+  if (lFlags != aItem->flags()) aItem->setFlags(lFlags);
 }
 
 void TfrmMain::CarregaArvore() {
@@ -171,9 +268,10 @@ void TfrmMain::CarregaArvore(TRecipeTree&& aArvore) {
   oArvore = std::move(aArvore);
   // Built apart and inserted at once: the view lays itself out once instead of once a node.
   oItens.reserve(oArvore.Nodes().size());
+  const std::vector<bool> lComFilhos = ComFilhos(oArvore.Nodes());
   QList<QTreeWidgetItem*> lTopLevel;
   for (const TTreeNode& lNode : oArvore.Nodes()) {
-    QTreeWidgetItem* lItem = NovoItem(lNode);
+    QTreeWidgetItem* lItem = NovoItem(lNode, lComFilhos[oItens.size()]);
     if (lNode.Parent < 0)
       lTopLevel.append(lItem);
     else
@@ -182,17 +280,6 @@ void TfrmMain::CarregaArvore(TRecipeTree&& aArvore) {
   }
   oUi->trvReceita->addTopLevelItems(lTopLevel);
 }
-
-namespace {
-
-std::vector<bool> ComFilhos(const std::vector<TTreeNode>& aNodes) {
-  std::vector<bool> lComFilhos(aNodes.size(), false);
-  for (const TTreeNode& lNode : aNodes)
-    if (lNode.Parent >= 0) lComFilhos[static_cast<size_t>(lNode.Parent)] = true;
-  return lComFilhos;
-}
-
-}  // namespace
 
 void TfrmMain::ExpandeArvore() {
   // Only the nodes with children: an opened leaf shows nothing more, and the view keeps an index
@@ -221,6 +308,7 @@ void TfrmMain::AtualizaArvore() {
   // As the rebuild leaves it: no node selected and none current; the sheet keeps its text.
   lTree->selectionModel()->clear();
   const std::vector<bool> lTinhaFilhos = ComFilhos(oArvore.Nodes());
+  const std::vector<bool> lComFilhos = ComFilhos(lNodes);
   std::vector<QTreeWidgetItem*>& lItens = oItensNovos;
   lItens.assign(lNodes.size(), nullptr);
   std::vector<bool> lMantido(oItens.size(), false);
@@ -230,7 +318,7 @@ void TfrmMain::AtualizaArvore() {
       lMantido[static_cast<size_t>(lKept[i])] = true;
       continue;
     }
-    lItens[i] = NovoItem(lNodes[i]);
+    lItens[i] = NovoItem(lNodes[i], lComFilhos[i]);
     // Below a new node everything is new, and goes in with it.
     const int lParent = lNodes[i].Parent;
     if (lParent >= 0 && lKept[static_cast<size_t>(lParent)] < 0) lItens[static_cast<size_t>(lParent)]->addChild(lItens[i]);
@@ -261,13 +349,17 @@ void TfrmMain::AtualizaArvore() {
     }
   }
   // Open as the rebuild opens: new items, those the view forgot when they moved and those closed by
-  // hand; a node left without children is closed again.
-  const std::vector<bool> lComFilhos = ComFilhos(lNodes);
+  // hand; a node left without children is closed again. The view neither opens nor closes a node
+  // marked a leaf, so a kept node is unmarked before it opens and marked after it closes.
   for (size_t i = 0; i < lNodes.size(); ++i) {
+    const bool lMantida = lKept[i] >= 0;
+    const bool lTinha = lMantida && lTinhaFilhos[static_cast<size_t>(lKept[i])];
     if (lComFilhos[i]) {
+      if (lMantida && !lTinha) MarcaFolha(lItens[i], true);
       if (!lItens[i]->isExpanded()) lItens[i]->setExpanded(true);
-    } else if (lKept[i] >= 0 && lTinhaFilhos[static_cast<size_t>(lKept[i])]) {
+    } else if (lTinha) {
       lItens[i]->setExpanded(false);
+      MarcaFolha(lItens[i], false);
     }
   }
   std::swap(oArvore, oArvoreNova);

@@ -77,7 +77,8 @@ private:
   // Selects the node of the recipe at aPosicao in the book and shows that recipe's own sheet.
   void SelectReceita(int aPosicao);
   // A new item for a node of the tree.
-  static QTreeWidgetItem* NovoItem(const TTreeNode& aNode);
+  static QTreeWidgetItem* NovoItem(const TTreeNode& aNode, bool aComFilhos);
+  static void MarcaFolha(QTreeWidgetItem* aItem, bool aComFilhos);
   void CarregaArvore(TRecipeTree&& aArvore);
 
   std::unique_ptr<Ui::TfrmMain> oUi;

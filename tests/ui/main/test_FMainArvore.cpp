@@ -48,15 +48,17 @@ int Depth(const QTreeWidgetItem* aItem) {
   return lDepth;
 }
 
-// Every node in pre-order: its level, text, recipe data and whether it is open.
+// Every node in pre-order: its level, text, recipe data, whether it is open and whether the view
+// is told it is a leaf (a node so marked shows no children even when it has them).
 QStringList Nodes(QTreeWidget* aTree) {
   QStringList lNodes;
   for (QTreeWidgetItemIterator it(aTree); *it; ++it)
-    lNodes << QStringLiteral("%1|%2|%3|%4")
+    lNodes << QStringLiteral("%1|%2|%3|%4|%5")
                   .arg(Depth(*it))
                   .arg((*it)->text(0))
                   .arg((*it)->data(0, Qt::UserRole).toString())
-                  .arg((*it)->isExpanded() ? QStringLiteral("open") : QStringLiteral("closed"));
+                  .arg((*it)->isExpanded() ? QStringLiteral("open") : QStringLiteral("closed"))
+                  .arg((*it)->flags() & Qt::ItemNeverHasChildren ? QStringLiteral("leaf") : QString());
   return lNodes;
 }
 
@@ -111,6 +113,8 @@ protected:
     ASSERT_EQ(lNodes, Nodes(Tree(oFresh))) << lNodes.join(QLatin1Char('\n')).toStdString();
     const QList<QTreeWidgetItem*> lItems = Items(Tree(oForm));
     const QList<QTreeWidgetItem*> lFreshItems = Items(Tree(oFresh));
+    for (const QTreeWidgetItem* lItem : lItems)
+      ASSERT_EQ(bool(lItem->flags() & Qt::ItemNeverHasChildren), lItem->childCount() == 0) << lItem->text(0).toStdString();
     for (qsizetype i = 0; i < lItems.size(); ++i) {
       Tree(oForm)->setCurrentItem(lItems[i]);
       Tree(oFresh)->setCurrentItem(lFreshItems[i]);
