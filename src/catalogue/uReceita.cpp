@@ -2,7 +2,9 @@
 
 #include "platform/Notation.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 
 // Renaming a line that is already in a list invalidates the list's index; it is rebuilt on the next
 // lookup.
@@ -74,20 +76,46 @@ void TReceitaList::Clear() {
 
 void TReceitaList::Substitui(const QSet<int>& aIDs, std::vector<std::unique_ptr<TReceita>> aNovas) {
   oVersao = ++gVersoes;
+  for (auto& lNova : aNovas) lNova->oOwner = this;
+  // The places of the few recipes that change are found by halving, and the recipes between them
+  // move as blocks of pointers: a big book's recipes lie all over memory, and reading each of
+  // them would cost a cache miss a recipe.
+  auto lMenor = [](const std::unique_ptr<TReceita>& r, int aID) { return r->oID < aID; };
+  auto lMaior = [](int aID, const std::unique_ptr<TReceita>& r) { return aID < r->oID; };
+  std::vector<size_t> lFora;
+  for (int lID : aIDs) {
+    auto p = std::lower_bound(oItems.begin(), oItems.end(), lID, lMenor);
+    for (; p != oItems.end() && (*p)->oID == lID; ++p) lFora.push_back(static_cast<size_t>(p - oItems.begin()));
+  }
+  std::sort(lFora.begin(), lFora.end());
+  // Each new recipe goes before the first one of a greater identifier.
+  std::vector<size_t> lAntesDe;
+  lAntesDe.reserve(aNovas.size());
+  for (const auto& lNova : aNovas)
+    lAntesDe.push_back(static_cast<size_t>(std::upper_bound(oItems.begin(), oItems.end(), lNova->oID, lMaior) - oItems.begin()));
+
   std::vector<std::unique_ptr<TReceita>> lItems;
   lItems.reserve(oItems.size() + aNovas.size());
-  // The kept recipes are this list's already: only the new ones are told so, which spares a big
-  // book a second walk over every recipe.
-  for (auto& lNova : aNovas) lNova->oOwner = this;
-  auto lNova = aNovas.begin();
-  for (auto& lItem : oItems) {
-    for (; lNova != aNovas.end() && (*lNova)->oID < lItem->oID; ++lNova) lItems.push_back(std::move(*lNova));
-    if (aIDs.contains(lItem->oID))
-      lItem.reset();
-    else
-      lItems.push_back(std::move(lItem));
+  size_t lNova = 0;
+  size_t lSai = 0;
+  size_t lDe = 0;
+  for (;;) {
+    const size_t lEntra = lNova < aNovas.size() ? std::max(lDe, lAntesDe[lNova]) : oItems.size();
+    const size_t lSaiEm = lSai < lFora.size() ? lFora[lSai] : oItems.size();
+    const size_t lAte = std::min(lEntra, lSaiEm);
+    std::move(oItems.begin() + static_cast<std::ptrdiff_t>(lDe), oItems.begin() + static_cast<std::ptrdiff_t>(lAte),
+              std::back_inserter(lItems));
+    lDe = lAte;
+    if (lNova < aNovas.size() && lEntra == lAte) {
+      lItems.push_back(std::move(aNovas[lNova++]));
+    } else if (lSai < lFora.size() && lSaiEm == lAte) {
+      oItems[lAte].reset();
+      lDe = lAte + 1;
+      ++lSai;
+    } else {
+      break;
+    }
   }
-  for (; lNova != aNovas.end(); ++lNova) lItems.push_back(std::move(*lNova));
   oItems = std::move(lItems);
   Invalidate();
 }

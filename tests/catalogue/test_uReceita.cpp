@@ -281,6 +281,62 @@ TEST(CatalogueOwnership, ListsKeepTheOrderOfAppending) {
   for (int i = 0; i < lMain.ListReceitas().Count(); ++i) EXPECT_EQ(lMain.ListReceitas()[i]->ID(), lOrder[i]);
 }
 
+// A list in ascending identifier, brought up to date: the recipes named leave, the new ones go
+// before the first recipe of a greater identifier, the others keep their order and their objects,
+// and every lookup follows.
+TEST(CatalogueReplacement, NamedRecipesLeaveAndNewOnesGoInByIdentifier) {
+  struct TCaso {
+    const char* Nome;
+    QList<int> Fora;
+    QList<int> Novas;
+    QList<int> Depois;
+  };
+  const QList<int> kAntes = {10, 20, 30, 40};
+  const TCaso kCasos[] = {
+      {"nothing changes", {}, {}, {10, 20, 30, 40}},
+      {"the first and the last leave", {10, 40}, {}, {20, 30}},
+      {"every recipe leaves", {10, 20, 30, 40}, {}, {}},
+      {"an identifier the list lacks", {25}, {}, {10, 20, 30, 40}},
+      {"new ones before, between and after", {}, {5, 25, 26, 50}, {5, 10, 20, 25, 26, 30, 40, 50}},
+      {"one rewritten in place", {20}, {20}, {10, 20, 30, 40}},
+      {"the first and the last rewritten, one added beside each", {10, 40}, {10, 11, 40, 41}, {10, 11, 20, 30, 40, 41}},
+      {"a run that leaves, a new one in its gap", {20, 30}, {25}, {10, 25, 40}},
+  };
+  for (const TCaso& lCaso : kCasos) {
+    SCOPED_TRACE(lCaso.Nome);
+    TReceitaMain lMain;
+    QHash<int, TReceita*> lAntigas;
+    for (int lID : kAntes) lAntigas.insert(lID, AddReceita(lMain, lID, QStringLiteral("Antiga %1").arg(lID)));
+    std::vector<std::unique_ptr<TReceita>> lNovas;
+    for (int lID : lCaso.Novas) {
+      lNovas.push_back(std::make_unique<TReceita>());
+      lNovas.back()->SetID(lID);
+      lNovas.back()->SetTitulo(QStringLiteral("Nova %1").arg(lID));
+    }
+    TReceitaList& lLista = lMain.ListReceitas();
+    ASSERT_EQ(lLista.IndexOfID(30), 2);  // the index is built before the change
+    const quint64 lVersao = lLista.Versao();
+    lLista.Substitui(QSet<int>(lCaso.Fora.begin(), lCaso.Fora.end()), std::move(lNovas));
+    EXPECT_NE(lLista.Versao(), lVersao);
+    QList<int> lIDs;
+    for (int i = 0; i < lLista.Count(); ++i) {
+      const TReceita* r = lLista.Items(i);
+      lIDs << r->ID();
+      const bool lNova = lCaso.Novas.contains(r->ID());
+      EXPECT_EQ(r->Titulo(), QStringLiteral("%1 %2").arg(lNova ? "Nova" : "Antiga").arg(r->ID()));
+      if (!lNova) {
+        EXPECT_EQ(r, lAntigas.value(r->ID()));
+      }
+      EXPECT_EQ(lLista.IndexOfID(r->ID()), i);
+      EXPECT_EQ(lLista.IndexOfTitulo(r->Titulo()), i);
+    }
+    EXPECT_EQ(lIDs, lCaso.Depois);
+    if (!lCaso.Depois.contains(30)) {
+      EXPECT_EQ(lLista.IndexOfID(30), -1);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The sheet
 
