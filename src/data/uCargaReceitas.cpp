@@ -347,11 +347,30 @@ bool TCargaReceitas::TemRegistro() {
 }
 
 QSet<int> TCargaReceitas::LeMudancas(qint64& aMarca, QSet<qint64>& aVistos) {
+  // Under the mark, a row not seen yet is a writer's that committed after the mark was read. Such
+  // writers are rare, so the window's rows are read again only when they are not exactly the ones
+  // seen, by count and by sum (rows never leave the log): a big book would otherwise fetch the
+  // whole window on every update.
+  const qint64 lDesde = qMax<qint64>(0, aMarca - kJanela);
+  qint64 lContagem = -1;
+  qint64 lSoma = -1;
+  oConnection.Stream(QStringLiteral("Select count(*), coalesce(sum(ID - %1), 0) from ReceitaMudanca where ID > %1 and "
+                                    "ID <= %2")
+                         .arg(lDesde)
+                         .arg(aMarca),
+                     [&](const TCursorRow& aRow) {
+                       lContagem = aRow.Value(0).toLongLong();
+                       lSoma = aRow.Value(1).toLongLong();
+                     });
+  qint64 lSomaVista = 0;
+  for (qint64 lVisto : aVistos) lSomaVista += lVisto - lDesde;
+  const bool lJanelaVista = lContagem == aVistos.size() && lSoma == lSomaVista;
+
   QSet<int> lReceitas;
-  QSet<qint64> lVistos;
+  QSet<qint64> lVistos = lJanelaVista ? aVistos : QSet<qint64>();
   qint64 lMarca = aMarca;
   oConnection.Stream(QStringLiteral("Select ID, RECEITA_ID from ReceitaMudanca where ID > %1")
-                         .arg(qMax<qint64>(0, aMarca - kJanela)),
+                         .arg(lJanelaVista ? aMarca : lDesde),
                      [&](const TCursorRow& aRow) {
                        const qint64 lID = aRow.Value(0).toLongLong();
                        if (!aVistos.contains(lID)) lReceitas.insert(aRow.AsInteger(1));

@@ -141,6 +141,46 @@ TEST_F(TCargaReceitasTest, ALoadOnTwoAttachmentsShowsOneStateOfTheBook) {
   }
 }
 
+// A writer takes its place in the change log when it writes, and may commit after a later writer
+// has committed and been read: its change still shows in the next update, below the mark already
+// read. One late writer, and two that commit in the opposite order of their writing.
+TEST_F(TCargaReceitasTest, AWriterThatCommitsAfterALaterOneStillShowsInTheNextUpdate) {
+  FillBook(41);
+  TSQLConnection lPrimeiro, lSegundo;
+  for (TSQLConnection* c : {&lPrimeiro, &lSegundo}) {
+    c->Params() = Connection.Params();
+    c->Open();
+  }
+  const QList<QVector<QVariant>> lReceitas =
+      Rows(QStringLiteral("select ID from Receita where Responsavel is not null order by ID"));
+  ASSERT_GE(lReceitas.size(), 3);
+  const int lSal = AddIngrediente(QStringLiteral("Sal"), QStringLiteral("pitada"), 0.1);
+  TCargaReceitas lCarga(Connection);
+  TReceitaMain lMain;
+  lCarga.CarregaTudo(lMain);
+  for (const bool lDois : {false, true}) {
+    SCOPED_TRACE(lDois ? "two late writers" : "one late writer");
+    auto lTarde = std::make_unique<TTransactionScope>(lPrimeiro);
+    WriteLinha(lPrimeiro, lReceitas[0][0].toInt(), {lSal, 2});
+    std::unique_ptr<TTransactionScope> lMaisTarde;
+    if (lDois) {
+      lMaisTarde = std::make_unique<TTransactionScope>(lSegundo);
+      WriteLinha(lSegundo, lReceitas[1][0].toInt(), {lSal, 3});
+    }
+    AddLinha(lReceitas[2][0].toInt(), {lSal, 4});  // committed at once
+    lCarga.Atualiza(lMain);
+    EXPECT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
+    if (lMaisTarde) {
+      lMaisTarde->Commit();
+      lCarga.Atualiza(lMain);
+      EXPECT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
+    }
+    lTarde->Commit();
+    lCarga.Atualiza(lMain);
+    EXPECT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
+  }
+}
+
 // Random saves, rewrites, deletions and renames, by the program's connection and by another
 // one (another user of the book): after each, the catalogue brought up to date from the change
 // log equals a whole load of the book, every field and every line in order.
