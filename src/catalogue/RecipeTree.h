@@ -30,6 +30,8 @@ public:
   void Build(const TReceitaMain& aBook, int aWorkers);
 
   const std::vector<TTreeNode>& Nodes() const { return oNodes; }
+  // Whether the node at aIndex has children.
+  bool HasChildren(size_t aIndex) const { return oChildCount[aIndex] > 0; }
   // A number no other build gets, which the nodes keep when the tree is moved.
   quint64 Versao() const { return oVersao; }
   // The first node in pre-order whose text equals aCategoria exactly; -1 when none does.

@@ -352,16 +352,19 @@ QSet<int> TCargaReceitas::LeMudancas(qint64& aMarca, QSet<qint64>& aVistos) {
   // seen, by count and by sum (rows never leave the log): a big book would otherwise fetch the
   // whole window on every update.
   const qint64 lDesde = qMax<qint64>(0, aMarca - kJanela);
+  // With nothing seen yet (the mark just read at a load) the window is read in any case.
   qint64 lContagem = -1;
   qint64 lSoma = -1;
-  oConnection.Stream(QStringLiteral("Select count(*), coalesce(sum(ID - %1), 0) from ReceitaMudanca where ID > %1 and "
-                                    "ID <= %2")
-                         .arg(lDesde)
-                         .arg(aMarca),
-                     [&](const TCursorRow& aRow) {
-                       lContagem = aRow.Value(0).toLongLong();
-                       lSoma = aRow.Value(1).toLongLong();
-                     });
+  if (!aVistos.isEmpty()) {
+    oConnection.Stream(QStringLiteral("Select count(*), coalesce(sum(ID - %1), 0) from ReceitaMudanca where ID > %1 "
+                                      "and ID <= %2")
+                           .arg(lDesde)
+                           .arg(aMarca),
+                       [&](const TCursorRow& aRow) {
+                         lContagem = aRow.Value(0).toLongLong();
+                         lSoma = aRow.Value(1).toLongLong();
+                       });
+  }
   qint64 lSomaVista = 0;
   for (qint64 lVisto : aVistos) lSomaVista += lVisto - lDesde;
   const bool lJanelaVista = lContagem == aVistos.size() && lSoma == lSomaVista;

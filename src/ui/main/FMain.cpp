@@ -226,17 +226,6 @@ void TfrmMain::Reload() {
 // The tree.
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-std::vector<bool> ComFilhos(const std::vector<TTreeNode>& aNodes) {
-  std::vector<bool> lComFilhos(aNodes.size(), false);
-  for (const TTreeNode& lNode : aNodes)
-    if (lNode.Parent >= 0) lComFilhos[static_cast<size_t>(lNode.Parent)] = true;
-  return lComFilhos;
-}
-
-}  // namespace
-
 QTreeWidgetItem* TfrmMain::NovoItem(const TTreeNode& aNode, bool aComFilhos) {
   auto* lItem = new TItemArvore(QStringList{aNode.Text});
   // The recipe a node stands for, so that a command reaches that very recipe, not the first of its
@@ -268,10 +257,9 @@ void TfrmMain::CarregaArvore(TRecipeTree&& aArvore) {
   oArvore = std::move(aArvore);
   // Built apart and inserted at once: the view lays itself out once instead of once a node.
   oItens.reserve(oArvore.Nodes().size());
-  const std::vector<bool> lComFilhos = ComFilhos(oArvore.Nodes());
   QList<QTreeWidgetItem*> lTopLevel;
   for (const TTreeNode& lNode : oArvore.Nodes()) {
-    QTreeWidgetItem* lItem = NovoItem(lNode, lComFilhos[oItens.size()]);
+    QTreeWidgetItem* lItem = NovoItem(lNode, oArvore.HasChildren(oItens.size()));
     if (lNode.Parent < 0)
       lTopLevel.append(lItem);
     else
@@ -284,9 +272,8 @@ void TfrmMain::CarregaArvore(TRecipeTree&& aArvore) {
 void TfrmMain::ExpandeArvore() {
   // Only the nodes with children: an opened leaf shows nothing more, and the view keeps an index
   // for each opened node that every later insertion or removal walks.
-  const std::vector<bool> lComFilhos = ComFilhos(oArvore.Nodes());
   for (size_t i = 0; i < oItens.size(); ++i)
-    if (lComFilhos[i] && !oItens[i]->isExpanded()) oItens[i]->setExpanded(true);
+    if (oArvore.HasChildren(i) && !oItens[i]->isExpanded()) oItens[i]->setExpanded(true);
 }
 
 void TfrmMain::AtualizaArvore() {
@@ -307,8 +294,6 @@ void TfrmMain::AtualizaArvore() {
   QTreeWidget* lTree = oUi->trvReceita;
   // As the rebuild leaves it: no node selected and none current; the sheet keeps its text.
   lTree->selectionModel()->clear();
-  const std::vector<bool> lTinhaFilhos = ComFilhos(oArvore.Nodes());
-  const std::vector<bool> lComFilhos = ComFilhos(lNodes);
   std::vector<QTreeWidgetItem*>& lItens = oItensNovos;
   lItens.assign(lNodes.size(), nullptr);
   std::vector<bool> lMantido(oItens.size(), false);
@@ -318,7 +303,7 @@ void TfrmMain::AtualizaArvore() {
       lMantido[static_cast<size_t>(lKept[i])] = true;
       continue;
     }
-    lItens[i] = NovoItem(lNodes[i], lComFilhos[i]);
+    lItens[i] = NovoItem(lNodes[i], oArvoreNova.HasChildren(i));
     // Below a new node everything is new, and goes in with it.
     const int lParent = lNodes[i].Parent;
     if (lParent >= 0 && lKept[static_cast<size_t>(lParent)] < 0) lItens[static_cast<size_t>(lParent)]->addChild(lItens[i]);
@@ -353,8 +338,8 @@ void TfrmMain::AtualizaArvore() {
   // marked a leaf, so a kept node is unmarked before it opens and marked after it closes.
   for (size_t i = 0; i < lNodes.size(); ++i) {
     const bool lMantida = lKept[i] >= 0;
-    const bool lTinha = lMantida && lTinhaFilhos[static_cast<size_t>(lKept[i])];
-    if (lComFilhos[i]) {
+    const bool lTinha = lMantida && oArvore.HasChildren(static_cast<size_t>(lKept[i]));
+    if (oArvoreNova.HasChildren(i)) {
       if (lMantida && !lTinha) MarcaFolha(lItens[i], true);
       if (!lItens[i]->isExpanded()) lItens[i]->setExpanded(true);
     } else if (lTinha) {
