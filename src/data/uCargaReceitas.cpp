@@ -121,16 +121,50 @@ TReceitas LeReceitas(TSQLConnection& aConnection, const QString& aWhere, const Q
   return lReceitas;
 }
 
-// Stored lines ascending by recipe, then by their own identifier.
+// Each row fetched costs the engine more than reading the stored line itself, so the whole table
+// comes kLinhasPorLinha lines a row: a block reads it in stored order and hands on a row each time
+// its slots fill, the last one with fewer. Its column N says how many slots of a row hold a line.
+constexpr int kLinhasPorLinha = 16;
+
+const QString& LinhasEmBlocoSQL() {
+  static const QString lSQL = [] {
+    QString lSaidas, lCorpo;
+    for (int j = 1; j <= kLinhasPorLinha; ++j) {
+      lSaidas += QStringLiteral("R%1 integer, I%1 integer, G%1 integer, Q%1 numeric(15,2), ").arg(j);
+      lCorpo += QStringLiteral("fetch C into R%1, I%1, G%1, Q%1; if (row_count = 0) then %2 N = %1; ")
+                    .arg(j)
+                    .arg(j == 1 ? QStringLiteral("leave;") : QStringLiteral("begin suspend; leave; end"));
+    }
+    return QStringLiteral("execute block returns (%1N integer) as declare C cursor for (Select RECEITA_ID, ID, "
+                          "INGREDIENTES_ID, QUANTIDADE from ReceitaFinal); begin open C; while (1 = 1) do "
+                          "begin N = 0; %2suspend; end close C; end")
+        .arg(lSaidas, lCorpo);
+  }();
+  return lSQL;
+}
+
+// Stored lines ascending by recipe, then by their own identifier: every line of the book when
+// aWhere is empty, else those it picks.
 TLinhas LeLinhas(TSQLConnection& aConnection, const QString& aWhere) {
   TLinhas lLinhas;
   bool lOrdenadas = true;
-  aConnection.Stream(QStringLiteral("Select RECEITA_ID, ID, INGREDIENTES_ID, QUANTIDADE from ReceitaFinal") + aWhere,
-                     [&](const TCursorRow& aRow) {
-                       const TLinhaLida l{aRow.AsInteger(0), aRow.AsInteger(1), aRow.AsInteger(2), aRow.AsFloat(3)};
-                       if (!lLinhas.empty() && l < lLinhas.back()) lOrdenadas = false;
-                       lLinhas.push_back(l);
-                     });
+  auto lGuarda = [&](const TLinhaLida& l) {
+    if (!lLinhas.empty() && l < lLinhas.back()) lOrdenadas = false;
+    lLinhas.push_back(l);
+  };
+  if (aWhere.isEmpty()) {
+    aConnection.Stream(LinhasEmBlocoSQL(), [&](const TCursorRow& aRow) {
+      const int lCheias = aRow.AsInteger(4 * kLinhasPorLinha);
+      for (int j = 0; j < lCheias; ++j)
+        lGuarda({aRow.AsInteger(4 * j), aRow.AsInteger(4 * j + 1), aRow.AsInteger(4 * j + 2), aRow.AsFloat(4 * j + 3)});
+    });
+  } else {
+    aConnection.Stream(
+        QStringLiteral("Select RECEITA_ID, ID, INGREDIENTES_ID, QUANTIDADE from ReceitaFinal") + aWhere,
+        [&](const TCursorRow& aRow) {
+          lGuarda({aRow.AsInteger(0), aRow.AsInteger(1), aRow.AsInteger(2), aRow.AsFloat(3)});
+        });
+  }
   // Lines usually lie in the table in the order they were stored; the sort is for the others.
   if (!lOrdenadas) std::sort(lLinhas.begin(), lLinhas.end());
   return lLinhas;

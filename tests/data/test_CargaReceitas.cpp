@@ -97,6 +97,41 @@ TEST_F(TCargaReceitasTest, TheCatalogueIsWhatTheJoinedQueryGives) {
     }
 }
 
+// A whole load takes the lines several to a row, the last row holding what is left. Books whose
+// line count falls on either side of a full row, and lines stored out of order across rows.
+TEST_F(TCargaReceitasTest, EveryLineArrivesWhateverTheBookHoldsOfThem) {
+  const int lPessoa = AddResponsavel(QStringLiteral("Pessoa"));
+  // A name of its own for each line, so that no two lines merge and each one shows.
+  QList<int> lIngredientes;
+  for (int i = 0; i < 50; ++i) lIngredientes << AddIngrediente(QStringLiteral("Ingrediente %1").arg(i), QStringLiteral("g"));
+  for (const int lTotal : {0, 1, 15, 16, 17, 32, 33, 50}) {
+    SCOPED_TRACE(testing::Message() << lTotal << " lines");
+    Exec(QStringLiteral("delete from ReceitaFinal"));
+    Exec(QStringLiteral("delete from Receita"));
+    {
+      TTransactionScope lOneCommit(Connection);
+      const int lPrimeira = AddReceita({.Titulo = QStringLiteral("Primeira"), .Responsavel = lPessoa});
+      const int lSegunda = AddReceita({.Titulo = QStringLiteral("Segunda"), .Responsavel = lPessoa});
+      int lBaixo = 900000;
+      for (int l = 0; l < lTotal; ++l) {
+        // Every third line goes to the first recipe under a lower identifier than those before it.
+        const bool lPrimeiraReceita = l % 3 == 0;
+        AddLinha(lPrimeiraReceita ? lPrimeira : lSegunda,
+                 {lIngredientes[l], l % 5 ? std::optional<double>(l / 4.0) : std::nullopt,
+                  lPrimeiraReceita ? lBaixo-- : 0});
+      }
+      lOneCommit.Commit();
+    }
+    for (const bool lDuas : {false, true}) {
+      TReceitaMain lMain;
+      TCargaReceitas lCarga(Connection);
+      lCarga.SetEmParalelo(lDuas);
+      lCarga.CarregaTudo(lMain);
+      EXPECT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection)) << (lDuas ? "two attachments" : "one");
+    }
+  }
+}
+
 // The second attachment cannot share the first one's view of the book. When another user
 // commits between the two views, or the second attachment fails, the lines come from the first
 // view all the same: the catalogue is the book as it stood when the load began, and the next
