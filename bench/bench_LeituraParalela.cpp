@@ -2,7 +2,8 @@
 // recipes with their texts, the lines) one after the other on one attachment, beside the same
 // scans at once, the recipes on one attachment and the lines split by recipe among 1, 2 or 3
 // others. The embedded engine serialises much of its work between attachments: a second one pays,
-// more do not, so a load reads its lines on one other.
+// more do not, so a load reads its lines on one other. Also the load itself on one attachment,
+// beside the two scans.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "BenchBook.h"
+#include "catalogue/uReceita.h"
+#include "data/uCargaReceitas.h"
 
 namespace {
 
@@ -75,7 +78,29 @@ void BM_EmParalelo(benchmark::State& aState) {
   }
 }
 
+// The load itself on one attachment, every recipe made with its lines, beside BM_UmaConexao's two
+// bare scans of one row a line. The load reads its lines several to a row, which the engine serves
+// faster than one row a line, and that pays for the making of the recipes.
+void BM_CargaUmaConexao(benchmark::State& aState) {
+  TBenchBook& lBook = TBenchBook::Get(static_cast<int>(aState.range(0)));
+  auto lConexoes = Attachments(lBook, 1);
+  for (auto _ : aState) {
+    TCargaReceitas lCarga(*lConexoes[0]);
+    lCarga.SetEmParalelo(false);
+    const auto t0 = TClock::now();
+    TTransactionScope lLeitura(*lConexoes[0], TIsolation::ReadSnapshot);
+    const std::vector<std::unique_ptr<TReceita>> lReceitas = lCarga.Todas();
+    lLeitura.Commit();
+    aState.SetIterationTime(std::chrono::duration<double>(TClock::now() - t0).count());
+    if (static_cast<int>(lReceitas.size()) != lBook.Recipes()) aState.SkipWithError("the load missed recipes");
+  }
+}
+
+// One after the other at each size, so that both meet the machine in the same mood.
 BENCHMARK(BM_UmaConexao)->Arg(100000)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CargaUmaConexao)->Arg(100000)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UmaConexao)->Arg(1000000)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CargaUmaConexao)->Arg(1000000)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmParalelo)
     ->ArgsProduct({{100000}, {1, 2, 3}})
     ->UseManualTime()
