@@ -126,6 +126,9 @@ TReceitas LeReceitas(TSQLConnection& aConnection, const QString& aWhere, const Q
 // its slots fill, the last one with fewer. Its column N says how many slots of a row hold a line.
 constexpr int kLinhasPorLinha = 16;
 
+// The stored lines as the merge takes them, read one row a line or by the block below.
+const QString kLinhasSQL = QStringLiteral("Select RECEITA_ID, ID, INGREDIENTES_ID, QUANTIDADE from ReceitaFinal");
+
 const QString& LinhasEmBlocoSQL() {
   static const QString lSQL = [] {
     QString lSaidas, lCorpo;
@@ -135,10 +138,9 @@ const QString& LinhasEmBlocoSQL() {
                     .arg(j)
                     .arg(j == 1 ? QStringLiteral("leave;") : QStringLiteral("begin suspend; leave; end"));
     }
-    return QStringLiteral("execute block returns (%1N integer) as declare C cursor for (Select RECEITA_ID, ID, "
-                          "INGREDIENTES_ID, QUANTIDADE from ReceitaFinal); begin open C; while (1 = 1) do "
-                          "begin N = 0; %2suspend; end close C; end")
-        .arg(lSaidas, lCorpo);
+    return QStringLiteral("execute block returns (%1N integer) as declare C cursor for (%2); begin open C; "
+                          "while (1 = 1) do begin N = 0; %3suspend; end close C; end")
+        .arg(lSaidas, kLinhasSQL, lCorpo);
   }();
   return lSQL;
 }
@@ -159,11 +161,9 @@ TLinhas LeLinhas(TSQLConnection& aConnection, const QString& aWhere) {
         lGuarda({aRow.AsInteger(4 * j), aRow.AsInteger(4 * j + 1), aRow.AsInteger(4 * j + 2), aRow.AsFloat(4 * j + 3)});
     });
   } else {
-    aConnection.Stream(
-        QStringLiteral("Select RECEITA_ID, ID, INGREDIENTES_ID, QUANTIDADE from ReceitaFinal") + aWhere,
-        [&](const TCursorRow& aRow) {
-          lGuarda({aRow.AsInteger(0), aRow.AsInteger(1), aRow.AsInteger(2), aRow.AsFloat(3)});
-        });
+    aConnection.Stream(kLinhasSQL + aWhere, [&](const TCursorRow& aRow) {
+      lGuarda({aRow.AsInteger(0), aRow.AsInteger(1), aRow.AsInteger(2), aRow.AsFloat(3)});
+    });
   }
   // Lines usually lie in the table in the order they were stored; the sort is for the others.
   if (!lOrdenadas) std::sort(lLinhas.begin(), lLinhas.end());
