@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local/opt/Mexolar
 GROUP ?= users
 
-.PHONY: run test build deps bench fuzz clean install sanitize
+.PHONY: run test build deps bench fuzz clean install sanitize format-check format
 
 deps:
 	@bash scripts/install-deps
@@ -40,6 +40,13 @@ sanitize: deps
 install:
 	@if [ "$$(id -u)" -ne 0 ] || [ ! -x $(BUILD)/Bin/Mexolar ]; then $(MAKE) --no-print-directory build; fi
 	@MEXOLAR_GROUP=$(GROUP) cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The house format (.clang-format, clang-format 14): CI fails on a file that does not obey it.
+format-check: deps
+	@bash scripts/check-format
+
+format: deps
+	@bash scripts/check-format --fix
 
 bench: build
 	@bash scripts/run-bench $(BUILD)
