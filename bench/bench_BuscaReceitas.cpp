@@ -10,13 +10,29 @@
 
 namespace {
 
-const char* const kNomes[] = {"Farinha de trigo", "Açúcar", "Ovo", "Leite", "Manteiga", "Fermento químico",
-                              "Sal", "Cenoura", "Fubá", "Queijo minas", "Polvilho doce", "Óleo de soja",
-                              "Chocolate em pó", "Coco ralado", "Limão", "Água", "Canela", "Creme de leite",
-                              "Leite condensado", "Maçã"};
-const char* const kFrases[] = {"Misture bem os ingredientes secos.", "Bata as claras em neve.",
+const char* const kNomes[] = {"Farinha de trigo",
+                              "Açúcar",
+                              "Ovo",
+                              "Leite",
+                              "Manteiga",
+                              "Fermento químico",
+                              "Sal",
+                              "Cenoura",
+                              "Fubá",
+                              "Queijo minas",
+                              "Polvilho doce",
+                              "Óleo de soja",
+                              "Chocolate em pó",
+                              "Coco ralado",
+                              "Limão",
+                              "Água",
+                              "Canela",
+                              "Creme de leite",
+                              "Leite condensado",
+                              "Maçã"};
+const char* const kFrases[] = {"Misture bem os ingredientes secos.",  "Bata as claras em neve.",
                                "Asse em forno médio por 40 minutos.", "Unte a forma com manteiga.",
-                               "Leve ao fogo baixo mexendo sempre.", "Deixe descansar por meia hora."};
+                               "Leve ao fogo baixo mexendo sempre.",  "Deixe descansar por meia hora."};
 
 // A book of aCount recipes, ten lines each, generated the same on every run.
 const TReceitaMain& Livro(int aCount) {

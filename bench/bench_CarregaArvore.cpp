@@ -60,9 +60,8 @@ void BM_CarregaArvore(benchmark::State& aState) {
   }
   SetMessageHandler(lOld);
   aState.SetComplexityN(lCount);
-  aState.counters["ns/recipe"] =
-      benchmark::Counter(static_cast<double>(lCount), benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  aState.counters["ns/recipe"] = benchmark::Counter(
+      static_cast<double>(lCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The floor: the same nodes, with the catalogue's own texts and parents known beforehand, built
@@ -91,9 +90,8 @@ void BM_Floor(benchmark::State& aState, bool aExpand) {
     if (aExpand) lBare.Tree.expandAll();
   }
   aState.SetComplexityN(lCount);
-  aState.counters["ns/recipe"] =
-      benchmark::Counter(static_cast<double>(lCount), benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  aState.counters["ns/recipe"] = benchmark::Counter(
+      static_cast<double>(lCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FloorInsertAndExpand(benchmark::State& aState) { BM_Floor(aState, true); }

@@ -24,7 +24,8 @@ double Seconds(TClock::time_point a, TClock::time_point b) { return std::chrono:
 
 // A book of aRecipes recipes of one to nine lines over a register of 200 ingredients.
 void Generate(TReceitaMain& aBook, int aRecipes) {
-  static const char* const cUnits[] = {"xícara", "g", "kg", "ml", "colher de sopa", "colher de chá", "", "lata", "copo"};
+  static const char* const cUnits[] = {"xícara",        "g", "kg",   "ml",  "colher de sopa",
+                                       "colher de chá", "",  "lata", "copo"};
   static const double cQuantities[] = {1.5, 250, 1, 200, 2, 0.5, 3, 0.33, 0.25};
   for (int r = 0; r < aRecipes; ++r) {
     auto lReceita = std::make_unique<TReceita>();
@@ -32,7 +33,8 @@ void Generate(TReceitaMain& aBook, int aRecipes) {
     lReceita->SetCategoria(QString::fromUtf8("Categoria %1").arg(r % 50));
     lReceita->SetRendimeneto(1 + r % 24);
     lReceita->SetPreparo(QString::fromUtf8("Misture os secos numa tigela grande.\r\nJunte os líquidos aos poucos.\r\n"
-                                           "Leve ao forno pré-aquecido por %1 minutos.").arg(30 + r % 30));
+                                           "Leve ao forno pré-aquecido por %1 minutos.")
+                             .arg(30 + r % 30));
     lReceita->SetObs(QString::fromUtf8("Rende bem; sirva morno."));
     for (int l = 0; l < 1 + r % 9; ++l) {
       auto lLinha = std::make_unique<TIngrediente>();
@@ -61,7 +63,8 @@ void BM_ImportaMealMaster(benchmark::State& aState) {
   QTemporaryDir lDir;
   const QString lPath = lDir.filePath(QStringLiteral("receitas.mmf"));
   WriteRecipeFile(All(lSource), lPath);
-  const int lResponsavel = lBook.Connection().Query(QStringLiteral("select min(ID) from Responsavel")).Rows[0][0].toInt();
+  const int lResponsavel =
+      lBook.Connection().Query(QStringLiteral("select min(ID) from Responsavel")).Rows[0][0].toInt();
   double lRead = 0, lImport = 0;
   int lN = 0;
   for (auto _ : aState) {
@@ -129,7 +132,12 @@ void BM_ExportaLivro(benchmark::State& aState) {
 
 BENCHMARK(BM_ImportaMealMaster)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportaLivro)
-    ->Args({1000, 0})->Args({10000, 0})->Args({1000, 1})->Args({10000, 1})
-    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -120,7 +120,8 @@ void CheckShape(const char* aBuilder, const QString& aSQL, const QString& aShape
         break;
       }
     }
-    Check(lGot.at(i).Text == lExpected, aBuilder, QStringLiteral("literal %1 does not hold the text:\n%2").arg(i).arg(aSQL));
+    Check(lGot.at(i).Text == lExpected, aBuilder,
+          QStringLiteral("literal %1 does not hold the text:\n%2").arg(i).arg(aSQL));
   }
 }
 
@@ -189,8 +190,9 @@ bool Runs(const char* aWhat, TFunc aOperation, bool aRefused) {
   try {
     aOperation();
   } catch (const EDatabaseError& e) {
-    static const QRegularExpression kPastItsField(QStringLiteral("^O campo \"[^\"]+\" aceita no máximo \\d+ caracteres; "
-                                                                 "o texto tem \\d+\\.$"));
+    static const QRegularExpression kPastItsField(
+        QStringLiteral("^O campo \"[^\"]+\" aceita no máximo \\d+ caracteres; "
+                       "o texto tem \\d+\\.$"));
     const bool lTooLong = kPastItsField.match(e.Message()).hasMatch() || e.SqlState() == QLatin1String("22001") ||
                           e.Message() == QLatin1String("Malformed string") ||
                           e.Message().contains(QLatin1String("exceeds the maximum length"));
@@ -221,9 +223,10 @@ extern "C" int LLVMFuzzerInitialize(int* aArgc, char*** aArgv) {
   gBook->Responsavel =
       Scalar(QStringLiteral("insert into Responsavel (Nome, IsUser) values ('Dona Benta', 0) returning ID")).toInt();
   gBook->Ingrediente =
-      Scalar(QStringLiteral("insert into Ingrediente (Nome, Unidade, Preco) values ('Ovo', 'un', 1) returning ID")).toInt();
-  gBook->Receita =
-      WriteReceita(gBook->Connection, {.Titulo = QStringLiteral("Pão"), .Responsavel = gBook->Responsavel, .Rendimento = 1});
+      Scalar(QStringLiteral("insert into Ingrediente (Nome, Unidade, Preco) values ('Ovo', 'un', 1) returning ID"))
+          .toInt();
+  gBook->Receita = WriteReceita(gBook->Connection,
+                                {.Titulo = QStringLiteral("Pão"), .Responsavel = gBook->Responsavel, .Rendimento = 1});
   return 0;
 }
 
@@ -249,12 +252,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
 
   // The builders that take texts keep their shape; those without texts are pinned in the data tests.
   const QString pa = Placeholder(0, a), pb = Placeholder(1, b), pc = Placeholder(2, c);
-  const QList<QPair<QString, QString>> lMap = {{QStringLiteral("PLACEHOLDER0X"), a},
-                                                {QStringLiteral("PLACEHOLDER1X"), b},
-                                                {QStringLiteral("PLACEHOLDER2X"), c}};
+  const QList<QPair<QString, QString>> lMap = {
+      {QStringLiteral("PLACEHOLDER0X"), a}, {QStringLiteral("PLACEHOLDER1X"), b}, {QStringLiteral("PLACEHOLDER2X"), c}};
   const QDate lDate(2011, 3, 7);
-  CheckShape("SaveIngredienteSQL", TDBConfig::SaveIngredienteSQL(a, b, 2.5), TDBConfig::SaveIngredienteSQL(pa, pb, 2.5), lMap);
-  CheckShape("AlterIngredienteSQL", TDBConfig::AlterIngredienteSQL(7, a, b, -1), TDBConfig::AlterIngredienteSQL(7, pa, pb, -1), lMap);
+  CheckShape("SaveIngredienteSQL", TDBConfig::SaveIngredienteSQL(a, b, 2.5), TDBConfig::SaveIngredienteSQL(pa, pb, 2.5),
+             lMap);
+  CheckShape("AlterIngredienteSQL", TDBConfig::AlterIngredienteSQL(7, a, b, -1),
+             TDBConfig::AlterIngredienteSQL(7, pa, pb, -1), lMap);
   CheckShape("SearchIngredientesSQL", TDBConfig::SearchIngredientesSQL(a), TDBConfig::SearchIngredientesSQL(pa), lMap);
   CheckShape("SaveResponsavelSQL", TDBConfig::SaveResponsavelSQL(a, b, c, a, b, true, lDate),
              TDBConfig::SaveResponsavelSQL(pa, pb, pc, pa, pb, true, lDate), lMap);
@@ -275,8 +279,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   // Ingredients: insert, find, alter, read back.
   const TCounts lBefore = Counts();
   const auto lNome = Stored(a, 100), lUnidade = Stored(b, 30);
-  if (Runs("SaveIngrediente", [&] { Check(lDB->SaveIngrediente(a, b, 2.5), "SaveIngrediente"); }, !lNome || !lUnidade)) {
-    Check(Counts().Ingrediente == lBefore.Ingrediente + 1 && Counts().Receita == lBefore.Receita, "SaveIngrediente rows");
+  if (Runs(
+          "SaveIngrediente", [&] { Check(lDB->SaveIngrediente(a, b, 2.5), "SaveIngrediente"); }, !lNome || !lUnidade)) {
+    Check(Counts().Ingrediente == lBefore.Ingrediente + 1 && Counts().Receita == lBefore.Receita,
+          "SaveIngrediente rows");
     const int lID = Scalar(QStringLiteral("select max(ID) from Ingrediente")).toInt();
     TSimpleDataSet lFound;
     lDB->SearchIngredientes(&lFound, a);
@@ -293,8 +299,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     Check(lSeen || *lNome != a, "SearchIngredientes finds the name itself", TDBConfig::SearchIngredientesSQL(a));
 
     const auto lNovo = Stored(b, 100), lNovaUnidade = Stored(b, 30);
-    if (Runs("AlterIngrediente", [&] { Check(lDB->AlterIngrediente(lID, b, b, 1), "AlterIngrediente"); },
-             !lNovo || !lNovaUnidade)) {
+    if (Runs(
+            "AlterIngrediente", [&] { Check(lDB->AlterIngrediente(lID, b, b, 1), "AlterIngrediente"); },
+            !lNovo || !lNovaUnidade)) {
       const TQueryResult lRow =
           gBook->Connection.Query(QStringLiteral("select Nome, Unidade from Ingrediente where ID = %1").arg(lID));
       Check(lRow.Rows.size() == 1 && lRow.Rows.first().at(0).toString() == *lNovo &&
@@ -306,8 +313,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
 
   // Persons: insert, find, read back (no password, so no hashing in the loop).
   const auto lPNome = Stored(a, 100), lTelefone = Stored(b, 20), lEmail = Stored(c, 150), lLogin = Stored(a, 50);
-  if (Runs("SaveResponsavel", [&] { Check(lDB->SaveResponsavel(a, QString(), b, c, a, true), "SaveResponsavel"); },
-           !lPNome || !lTelefone || !lEmail || !lLogin)) {
+  if (Runs(
+          "SaveResponsavel", [&] { Check(lDB->SaveResponsavel(a, QString(), b, c, a, true), "SaveResponsavel"); },
+          !lPNome || !lTelefone || !lEmail || !lLogin)) {
     const int lID = Scalar(QStringLiteral("select max(ID) from Responsavel")).toInt();
     const TQueryResult lRow = gBook->Connection.Query(
         QStringLiteral("select Nome, Telefone, Email, Login, IsUser from Responsavel where ID = %1").arg(lID));
@@ -330,13 +338,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   TPlainRows lRows;
   lRows.Add(QStringLiteral("1,50"), b, a, gBook->Ingrediente);
   const auto lTitulo = Stored(a, 150), lCategoria = Stored(b, 50);
-  if (Runs("UpdateReceita",
-           [&] {
-             Check(lDB->UpdateReceita(lRows, a, QStringLiteral("3"), QString::number(gBook->Responsavel), b, c, a,
-                                      gBook->Receita),
-                   "UpdateReceita");
-           },
-           !lTitulo || !lCategoria || !FitsALiteral(c) || !FitsALiteral(a))) {
+  if (Runs(
+          "UpdateReceita",
+          [&] {
+            Check(lDB->UpdateReceita(lRows, a, QStringLiteral("3"), QString::number(gBook->Responsavel), b, c, a,
+                                     gBook->Receita),
+                  "UpdateReceita");
+          },
+          !lTitulo || !lCategoria || !FitsALiteral(c) || !FitsALiteral(a))) {
     TReceitaMain lBook;
     lDB->CarregaReceitas(&lBook);
     const int lPos = lBook.IndexOfReceita(gBook->Receita);

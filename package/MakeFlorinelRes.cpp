@@ -69,17 +69,17 @@ QByteArray VersionInfo() {
   QByteArray lData;
   for (quint16 lPart : {1, 0, 0, 1}) PutU16(lData, lPart);  // file version
   for (quint16 lPart : {1, 0, 0, 1}) PutU16(lData, lPart);  // product version
-  PutU16(lData, 0x0416);                                     // Portuguese (Brazil)
-  PutU16(lData, 1252);                                       // code page
+  PutU16(lData, 0x0416);                                    // Portuguese (Brazil)
+  PutU16(lData, 1252);                                      // code page
   const struct {
     const char* Key;
     QString Value;
   } lTexts[] = {
-      {"CompanyName", CompanyName},   {"FileDescription", FileDescription},
-      {"FileVersion", "1.0.0.1"},     {"InternalName", {}},
-      {"LegalCopyright", {}},         {"LegalTrademarks", {}},
-      {"OriginalFilename", {}},       {"ProductName", {}},
-      {"ProductVersion", "1.0.0.0"},  {"Comments", {}},
+      {"CompanyName", CompanyName},  {"FileDescription", FileDescription},
+      {"FileVersion", "1.0.0.1"},    {"InternalName", {}},
+      {"LegalCopyright", {}},        {"LegalTrademarks", {}},
+      {"OriginalFilename", {}},      {"ProductName", {}},
+      {"ProductVersion", "1.0.0.0"}, {"Comments", {}},
   };
   lData.append(char(std::size(lTexts)));
   for (const auto& t : lTexts) {
@@ -120,8 +120,10 @@ QByteArray MainIcon() {
     for (int x = 2; x < 30; ++x) {
       const bool lFrame = x == 2 || x == 29 || y == 3 || y == 28;
       QRgb lColour = qRgb(0xF0, 0xF0, 0xF0);
-      if (lFrame) lColour = qRgb(0x40, 0x40, 0x40);
-      else if (y < 10) lColour = qRgb(0x1F, 0x5F, 0xBF);
+      if (lFrame)
+        lColour = qRgb(0x40, 0x40, 0x40);
+      else if (y < 10)
+        lColour = qRgb(0x1F, 0x5F, 0xBF);
       lImage.setPixel(x, y, lColour);
     }
   }

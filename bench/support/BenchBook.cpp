@@ -41,7 +41,8 @@ double StatusMiB(const char* aKey) {
   QFile lStatus(QStringLiteral("/proc/self/status"));
   if (!lStatus.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& lLine : lStatus.readAll().split('\n'))
-    if (lLine.startsWith(aKey)) return lLine.mid(static_cast<qsizetype>(qstrlen(aKey))).trimmed().split(' ').value(0).toDouble() / 1024;
+    if (lLine.startsWith(aKey))
+      return lLine.mid(static_cast<qsizetype>(qstrlen(aKey))).trimmed().split(' ').value(0).toDouble() / 1024;
   return 0;
 }
 
@@ -101,22 +102,22 @@ void TBenchBook::Generate() {
     return oConnection.Query(QStringLiteral("select min(ID) from %1").arg(aTable)).Rows.first().first().toInt();
   };
   const int lResponsavel = lFirst(QStringLiteral("Responsavel")), lIngrediente = lFirst(QStringLiteral("Ingrediente"));
-  WriteReceitas(
-      oConnection,
-      {.Count = Recipes(),
-       .Titulo = QStringLiteral("'Receita de avó nº ' || :r"),
-       .Categoria = QStringLiteral("'Categoria ' || mod(:r, %1)").arg(kCategories),
-       .Responsavel = QStringLiteral("%1 + mod(:r, %2)").arg(lResponsavel).arg(kResponsaveis),
-       .Rendimento = QStringLiteral("mod(:r, 24) + 1"),
-       .Preparo = QStringLiteral("'Misture os ingredientes secos numa tigela grande.' || ascii_char(13) || ascii_char(10) || "
-                                 "'Junte os líquidos aos poucos, mexendo sempre, até obter uma massa lisa.' || ascii_char(13) || "
-                                 "ascii_char(10) || 'Leve ao forno pré-aquecido a 180 graus por ' || (30 + mod(:r, 30)) || "
-                                 "' minutos.'"),
-       .Obs = QStringLiteral("'Rende bem; sirva morno com café.'"),
-       .DtCadastro = QStringLiteral("dateadd(-mod(:r, 3000) day to date '2024-06-30')"),
-       .Lines = kLinesPerRecipe,
-       .Ingrediente = QStringLiteral("%1 + mod(:r * 7 + :l * 53, %2)").arg(lIngrediente).arg(kIngredientes),
-       .Quantidade = QStringLiteral("(mod(:r + :l, 40) + 1) / 4.0")});
+  WriteReceitas(oConnection,
+                {.Count = Recipes(),
+                 .Titulo = QStringLiteral("'Receita de avó nº ' || :r"),
+                 .Categoria = QStringLiteral("'Categoria ' || mod(:r, %1)").arg(kCategories),
+                 .Responsavel = QStringLiteral("%1 + mod(:r, %2)").arg(lResponsavel).arg(kResponsaveis),
+                 .Rendimento = QStringLiteral("mod(:r, 24) + 1"),
+                 .Preparo = QStringLiteral(
+                     "'Misture os ingredientes secos numa tigela grande.' || ascii_char(13) || ascii_char(10) || "
+                     "'Junte os líquidos aos poucos, mexendo sempre, até obter uma massa lisa.' || ascii_char(13) || "
+                     "ascii_char(10) || 'Leve ao forno pré-aquecido a 180 graus por ' || (30 + mod(:r, 30)) || "
+                     "' minutos.'"),
+                 .Obs = QStringLiteral("'Rende bem; sirva morno com café.'"),
+                 .DtCadastro = QStringLiteral("dateadd(-mod(:r, 3000) day to date '2024-06-30')"),
+                 .Lines = kLinesPerRecipe,
+                 .Ingrediente = QStringLiteral("%1 + mod(:r * 7 + :l * 53, %2)").arg(lIngrediente).arg(kIngredientes),
+                 .Quantidade = QStringLiteral("(mod(:r + :l, 40) + 1) / 4.0")});
 }
 
 void Pinta(QTreeWidget* aTree) {

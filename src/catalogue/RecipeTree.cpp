@@ -78,9 +78,11 @@ void TRecipeTree::NumberCategorias(const TReceitaList& aLista, int aWorkers, con
   for (int w = 0; w < lWorkers; ++w) {
     const QHash<QString, int>& lMine = lNumeros[static_cast<size_t>(w)];
     std::vector<int> lComum(static_cast<size_t>(lMine.size()));
-    for (auto i = lMine.cbegin(); i != lMine.cend(); ++i) lComum[static_cast<size_t>(i.value())] = Numero(oSlotByText, i.key());
+    for (auto i = lMine.cbegin(); i != lMine.cend(); ++i)
+      lComum[static_cast<size_t>(i.value())] = Numero(oSlotByText, i.key());
     const auto [lFrom, lTo] = lPart(w);
-    for (int i = lFrom; i < lTo; ++i) oSlotOf[static_cast<size_t>(i)] = lComum[static_cast<size_t>(oSlotOf[static_cast<size_t>(i)])];
+    for (int i = lFrom; i < lTo; ++i)
+      oSlotOf[static_cast<size_t>(i)] = lComum[static_cast<size_t>(oSlotOf[static_cast<size_t>(i)])];
   }
 }
 

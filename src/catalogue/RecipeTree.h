@@ -51,9 +51,9 @@ private:
 
   std::vector<TTreeNode> oNodes;
   quint64 oVersao = 0;
-  std::vector<int> oChildCount;      // children of each node so far
+  std::vector<int> oChildCount;  // children of each node so far
   int oTopCount = 0;
-  QHash<QString, int> oSlotByText;   // category text -> its number
-  std::vector<int> oFirstNode;       // each category text's first node in pre-order, or -1
-  std::vector<int> oSlotOf;          // each recipe's category number
+  QHash<QString, int> oSlotByText;  // category text -> its number
+  std::vector<int> oFirstNode;      // each category text's first node in pre-order, or -1
+  std::vector<int> oSlotOf;         // each recipe's category number
 };

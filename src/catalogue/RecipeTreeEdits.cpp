@@ -32,8 +32,9 @@ std::vector<bool> LongestIncreasing(const std::vector<int>& aValues) {
   std::vector<int> lTails;  // for each length, the position of the smallest value ending such a run
   std::vector<int> lBefore(aValues.size(), -1);
   for (int i = 0; i < lCount; ++i) {
-    const auto lAt = std::lower_bound(lTails.begin(), lTails.end(), aValues[static_cast<size_t>(i)],
-                                      [&](int aTail, int aValue) { return aValues[static_cast<size_t>(aTail)] < aValue; });
+    const auto lAt =
+        std::lower_bound(lTails.begin(), lTails.end(), aValues[static_cast<size_t>(i)],
+                         [&](int aTail, int aValue) { return aValues[static_cast<size_t>(aTail)] < aValue; });
     if (lAt != lTails.begin()) lBefore[static_cast<size_t>(i)] = *(lAt - 1);
     if (lAt == lTails.end())
       lTails.push_back(i);
@@ -101,8 +102,8 @@ public:
     for (size_t i = 0; i < aNodes.size(); ++i) {
       const TTreeNode& lNode = aNodes[i];
       oKids[static_cast<size_t>(oStart[Slot(lNode.Parent)] + lNode.Row)] =
-          TKid{static_cast<int>(i), lNode.ID, oStart[i + 1] - oStart[i], lNode.Receita < 0, lNode.Text.constData(),
-               lNode.Text.size()};
+          TKid{static_cast<int>(i),    lNode.ID,         oStart[i + 1] - oStart[i], lNode.Receita < 0,
+               lNode.Text.constData(), lNode.Text.size()};
     }
   }
   // The children of aNode; -1 for the top level.
@@ -116,7 +117,8 @@ private:
   std::vector<TKid> oKids;
 };
 
-TRecipeTreeEdits::TRecipeTreeEdits() : oShownKids(std::make_unique<TChildren>()), oBuiltKids(std::make_unique<TChildren>()) {}
+TRecipeTreeEdits::TRecipeTreeEdits()
+    : oShownKids(std::make_unique<TChildren>()), oBuiltKids(std::make_unique<TChildren>()) {}
 TRecipeTreeEdits::~TRecipeTreeEdits() = default;
 TRecipeTreeEdits::TRecipeTreeEdits(TRecipeTreeEdits&&) noexcept = default;
 TRecipeTreeEdits& TRecipeTreeEdits::operator=(TRecipeTreeEdits&&) noexcept = default;
@@ -169,7 +171,8 @@ void TRecipeTreeEdits::PlanFilled(const std::vector<TTreeNode>& aShown, const st
     int lNewEnd = lBuiltKids.Count(lBuiltParent);
     // Most changes touch a few children: the same ones before and after them stay as they are.
     int lFrom = 0;
-    for (; lFrom < lOldEnd && lFrom < lNewEnd && lSame(lOld[lFrom], lNew[lFrom]); ++lFrom) lKeep(lOld[lFrom], lNew[lFrom]);
+    for (; lFrom < lOldEnd && lFrom < lNewEnd && lSame(lOld[lFrom], lNew[lFrom]); ++lFrom)
+      lKeep(lOld[lFrom], lNew[lFrom]);
     for (; lOldEnd > lFrom && lNewEnd > lFrom && lSame(lOld[lOldEnd - 1], lNew[lNewEnd - 1]); --lOldEnd, --lNewEnd)
       lKeep(lOld[lOldEnd - 1], lNew[lNewEnd - 1]);
     if (lFrom == lOldEnd && lFrom == lNewEnd) continue;
@@ -180,8 +183,8 @@ void TRecipeTreeEdits::PlanFilled(const std::vector<TTreeNode>& aShown, const st
     TChain lChain(lOldCount);
     for (int i = lOldCount - 1; i >= 0; --i) lChain.Prepend(lShown(lOld[lFrom + i].Node), i);
     std::vector<int> lMatch(static_cast<size_t>(lNewCount), -1);
-    std::vector<int> lOrder;     // the shown positions kept, in the built order
-    std::vector<int> lOrderAt;   // the built position of each
+    std::vector<int> lOrder;    // the shown positions kept, in the built order
+    std::vector<int> lOrderAt;  // the built position of each
     for (int j = 0; j < lNewCount; ++j) {
       const int lAt = lChain.Take(lBuilt(lNew[lFrom + j].Node));
       lMatch[static_cast<size_t>(j)] = lAt;

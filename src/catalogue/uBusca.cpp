@@ -108,8 +108,8 @@ unsigned TBuscaReceitas::Campos(QStringView aPalavra, size_t aReceita, qsizetype
 }
 
 std::vector<TAchado> TBuscaReceitas::Busca(const QString& aTexto) const {
-  const QStringList lPalavras = DobraTexto(aTexto).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                          Qt::SkipEmptyParts);
+  const QStringList lPalavras =
+      DobraTexto(aTexto).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   std::vector<TAchado> lAchados;
   if (lPalavras.isEmpty()) {
     for (size_t r = 0; r < oFins.size(); ++r) lAchados.push_back({static_cast<int>(r), oaNenhum});

@@ -92,7 +92,8 @@ void TReceitaList::Substitui(const QSet<int>& aIDs, std::vector<std::unique_ptr<
   std::vector<size_t> lAntesDe;
   lAntesDe.reserve(aNovas.size());
   for (const auto& lNova : aNovas)
-    lAntesDe.push_back(static_cast<size_t>(std::upper_bound(oItems.begin(), oItems.end(), lNova->oID, lMaior) - oItems.begin()));
+    lAntesDe.push_back(
+        static_cast<size_t>(std::upper_bound(oItems.begin(), oItems.end(), lNova->oID, lMaior) - oItems.begin()));
 
   std::vector<std::unique_ptr<TReceita>> lItems;
   lItems.reserve(oItems.size() + aNovas.size());

@@ -20,10 +20,10 @@ public:
   static QString ArquivoPara(const QString& aBanco);
 
   struct TEstado {
-    QString Banco;       // the book's path
-    QByteArray Carimbo;  // its FileStamp when the copy was made
-    qint64 Marca = 0;    // the change log's mark the catalogue stands at
-    QSet<qint64> Vistos; // the log identifiers seen within the window under it
+    QString Banco;        // the book's path
+    QByteArray Carimbo;   // its FileStamp when the copy was made
+    qint64 Marca = 0;     // the change log's mark the catalogue stands at
+    QSet<qint64> Vistos;  // the log identifiers seen within the window under it
   };
 
   // Writes aCatalogo with aEstado to aArquivo at once (a reader never sees half a file), readable

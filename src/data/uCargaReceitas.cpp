@@ -138,8 +138,9 @@ const QString& LinhasEmBlocoSQL() {
                     .arg(j)
                     .arg(j == 1 ? QStringLiteral("leave;") : QStringLiteral("begin suspend; leave; end"));
     }
-    return QStringLiteral("execute block returns (%1N integer) as declare C cursor for (%2); begin open C; "
-                          "while (1 = 1) do begin N = 0; %3suspend; end close C; end")
+    return QStringLiteral(
+               "execute block returns (%1N integer) as declare C cursor for (%2); begin open C; "
+               "while (1 = 1) do begin N = 0; %3suspend; end close C; end")
         .arg(lSaidas, kLinhasSQL, lCorpo);
   }();
   return lSQL;
@@ -222,12 +223,12 @@ void TCargaReceitas::LeMarca(qint64& aMarca, QSet<qint64>& aVistos) {
   // max() over the whole log would read every row of it. Only when no row lies there (a generator
   // moved on by writers that rolled back) is the whole log read.
   bool lAchou = false;
-  oConnection.Stream(QStringLiteral("Select max(ID) from ReceitaMudanca where ID > gen_id(GEN_RECEITAMUDANCA, 0) - %1")
-                         .arg(kJanela),
-                     [&](const TCursorRow& aRow) {
-                       lAchou = !aRow.IsNull(0);
-                       aMarca = aRow.Value(0).toLongLong();
-                     });
+  oConnection.Stream(
+      QStringLiteral("Select max(ID) from ReceitaMudanca where ID > gen_id(GEN_RECEITAMUDANCA, 0) - %1").arg(kJanela),
+      [&](const TCursorRow& aRow) {
+        lAchou = !aRow.IsNull(0);
+        aMarca = aRow.Value(0).toLongLong();
+      });
   if (!lAchou)
     oConnection.Stream(QStringLiteral("Select coalesce(max(ID), 0) from ReceitaMudanca"),
                        [&](const TCursorRow& aRow) { aMarca = aRow.Value(0).toLongLong(); });
@@ -358,8 +359,7 @@ void TCargaReceitas::GuardaAoFechar(TReceitaMain& aReceitaMain) {
       lGuardavel = oCatalogo == &aReceitaMain;
       lEstado = {lBanco, {}, oMarca, oVistos};
     }
-  } catch (...) {
-  }
+  } catch (...) {}
   // The stamp is the file's once nothing of this program writes to it any more.
   oConnection.Close();
   if (!lGuardavel) return;
@@ -406,16 +406,15 @@ QSet<int> TCargaReceitas::LeMudancas(qint64& aMarca, QSet<qint64>& aVistos) {
   QSet<int> lReceitas;
   QSet<qint64> lVistos = lJanelaVista ? aVistos : QSet<qint64>();
   qint64 lMarca = aMarca;
-  oConnection.Stream(QStringLiteral("Select ID, RECEITA_ID from ReceitaMudanca where ID > %1")
-                         .arg(lJanelaVista ? aMarca : lDesde),
-                     [&](const TCursorRow& aRow) {
-                       const qint64 lID = aRow.Value(0).toLongLong();
-                       if (!aVistos.contains(lID)) lReceitas.insert(aRow.AsInteger(1));
-                       lVistos.insert(lID);
-                       lMarca = qMax(lMarca, lID);
-                     });
-  for (auto i = lVistos.begin(); i != lVistos.end();)
-    i = *i > lMarca - kJanela ? std::next(i) : lVistos.erase(i);
+  oConnection.Stream(
+      QStringLiteral("Select ID, RECEITA_ID from ReceitaMudanca where ID > %1").arg(lJanelaVista ? aMarca : lDesde),
+      [&](const TCursorRow& aRow) {
+        const qint64 lID = aRow.Value(0).toLongLong();
+        if (!aVistos.contains(lID)) lReceitas.insert(aRow.AsInteger(1));
+        lVistos.insert(lID);
+        lMarca = qMax(lMarca, lID);
+      });
+  for (auto i = lVistos.begin(); i != lVistos.end();) i = *i > lMarca - kJanela ? std::next(i) : lVistos.erase(i);
   aMarca = lMarca;
   aVistos = std::move(lVistos);
   return lReceitas;
@@ -493,7 +492,6 @@ void TCargaReceitas::GaranteRegistroDeMudancas(TSQLConnection& aConnection) {
   for (const QString& lStatement : RegistroDeMudancasDDL()) {
     try {
       aConnection.ExecuteDirect(lStatement);
-    } catch (const EDatabaseError&) {
-    }
+    } catch (const EDatabaseError&) {}
   }
 }

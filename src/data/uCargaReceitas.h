@@ -88,13 +88,13 @@ private:
   static constexpr qint64 kJanela = 5000;
 
   TSQLConnection& oConnection;
-  quint64 oSessao = 0;    // the connection's session that the state below is about
-  int oTemRegistro = -1;  // unknown until first asked
+  quint64 oSessao = 0;                      // the connection's session that the state below is about
+  int oTemRegistro = -1;                    // unknown until first asked
   const TReceitaMain* oCatalogo = nullptr;  // the catalogue this object filled last
-  quint64 oVersao = 0;                     // its list's version then
-  qint64 oMarca = 0;                       // the highest log identifier seen
-  QSet<qint64> oVistos;                    // log identifiers seen within the window under the mark
-  bool oCacheTentado = false;  // this session's first whole load is done
+  quint64 oVersao = 0;                      // its list's version then
+  qint64 oMarca = 0;                        // the highest log identifier seen
+  QSet<qint64> oVistos;                     // log identifiers seen within the window under the mark
+  bool oCacheTentado = false;               // this session's first whole load is done
   bool oDoCache = false;
   int oEmParalelo = -1;  // -1: chosen by the book and the machine
   std::function<void()> oAntesDaOutraLeitura;

@@ -68,8 +68,9 @@ bool TCopiaSeguranca::IsServerMode() const {
 bool TCopiaSeguranca::RefuseOnServer() const {
   if (!IsServerMode()) return false;
   // The server's files are its owner's: a copy of the program neither reaches them nor may swap them.
-  ShowInformation(QStringLiteral("O livro de receitas está num servidor: quem restaura uma cópia de segurança dele "
-                                 "é o dono do servidor."));
+  ShowInformation(
+      QStringLiteral("O livro de receitas está num servidor: quem restaura uma cópia de segurança dele "
+                     "é o dono do servidor."));
   return true;
 }
 

@@ -48,8 +48,7 @@ QString TDBConfig::DatabasePathFor(const QString& aProgramFileName) {
 QString DatabaseUserName() {
   const QString lEnv = qEnvironmentVariable("ISC_USER");
   if (!lEnv.isEmpty()) return lEnv;
-  QSettings lSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Mexolar"),
-                      QStringLiteral("Mexolar"));
+  QSettings lSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Mexolar"), QStringLiteral("Mexolar"));
   const QString lStored = lSettings.value(QStringLiteral("Database/UserName")).toString();
   return lStored.isEmpty() ? QStringLiteral("SYSDBA") : lStored;
 }
@@ -65,10 +64,10 @@ void TDBConfig::ConfigureSQLConn(TSQLConnection* aSQLConnection) {
   lParams << QStringLiteral("DriverName=Firebird") << QStringLiteral("Database=") + lPath
           << QStringLiteral("RoleName=RoleName") << QStringLiteral("User_Name=") + DatabaseUserName()
           << QStringLiteral("Password=") + DatabasePassword() << QStringLiteral("ServerCharSet=")
-          << QStringLiteral("SQLDialect=3") << QStringLiteral("BlobSize=-1")
-          << QStringLiteral("CommitRetain=False") << QStringLiteral("ErrorResourceFile=")
-          << QStringLiteral("WaitOnLocks=True") << QStringLiteral("LocaleCode=0000")
-          << QStringLiteral("Interbase TransIsolation=ReadCommited") << QStringLiteral("Trim Char=False");
+          << QStringLiteral("SQLDialect=3") << QStringLiteral("BlobSize=-1") << QStringLiteral("CommitRetain=False")
+          << QStringLiteral("ErrorResourceFile=") << QStringLiteral("WaitOnLocks=True")
+          << QStringLiteral("LocaleCode=0000") << QStringLiteral("Interbase TransIsolation=ReadCommited")
+          << QStringLiteral("Trim Char=False");
   oCarga.reset();
   aSQLConnection->Open();
   TCargaReceitas::GaranteRegistroDeMudancas(*aSQLConnection);
@@ -103,8 +102,7 @@ void TDBConfig::RequireFit(const char* aTable, std::initializer_list<TTextField>
   }
 }
 
-void TDBConfig::RequireNumberFit(const char* aTable, const char* aColumn, const char* aLabel,
-                                 const QString& aDecimal) {
+void TDBConfig::RequireNumberFit(const char* aTable, const char* aColumn, const char* aLabel, const QString& aDecimal) {
   const TColumnInfo* lColumn = Connection().Column(QString::fromLatin1(aTable), QString::fromLatin1(aColumn));
   if (!lColumn || !lColumn->Exact || Notation::DecimalWithin(aDecimal, lColumn->Largest)) return;
   // Past its range the database would answer with a parser message, or a double would have
@@ -194,13 +192,13 @@ struct TReceitaLinha {
 QVector<TReceitaLinha> ReceitaLinhas(const IIngredienteRows& aListIng) {
   QVector<TReceitaLinha> lLinhas;
   for (int lRow = 0; lRow < aListIng.RowCount(); ++lRow)
-    lLinhas.append({ReceitaInteger(aListIng.SubItem(lRow, 2)), Notation::QuantityDecimalFromText(aListIng.Caption(lRow))});
+    lLinhas.append(
+        {ReceitaInteger(aListIng.SubItem(lRow, 2)), Notation::QuantityDecimalFromText(aListIng.Caption(lRow))});
   return lLinhas;
 }
 
 // One insert a line, each under the one-row rule; stops at the first that fails it.
-bool InsertReceitaLinhas(TDBConfig& aDb, const QVector<TReceitaLinha>& aLinhas, int aReceita,
-                         const QString& aMessage) {
+bool InsertReceitaLinhas(TDBConfig& aDb, const QVector<TReceitaLinha>& aLinhas, int aReceita, const QString& aMessage) {
   for (const TReceitaLinha& l : aLinhas)
     if (!aDb.ExecuteOne(TDBConfig::SaveReceitaLinhaSQL(l.Ingrediente, aReceita, l.Quantidade), aMessage)) return false;
   return true;
@@ -218,8 +216,9 @@ TCargaReceitas& TDBConfig::Carga() {
 QString TDBConfig::SaveReceitaSQL(const QString& aTitulo, const QDate& aData, int aRendimento,
                                   const QString& aCategoria, const QString& aPreparo, const QString& aObs,
                                   int aResponsavel) {
-  return QStringLiteral("Insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) "
-                        "values (%1, %2, %3, %4, %5, %6, %7) returning ID")
+  return QStringLiteral(
+             "Insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) "
+             "values (%1, %2, %3, %4, %5, %6, %7) returning ID")
       .arg(QuotedStr(aTitulo), QuotedStr(Notation::DateText(aData)), QString::number(aRendimento),
            QuotedStr(aCategoria), QuotedStr(aPreparo), QuotedStr(aObs), QString::number(aResponsavel));
 }
@@ -232,8 +231,9 @@ QString TDBConfig::SaveReceitaLinhaSQL(int aIngrediente, int aReceita, const QSt
 QString TDBConfig::UpdateReceitaSQL(int aID, const QString& aTitulo, const QString& aRendimento,
                                     const QString& aCategoria, const QString& aPreparo, const QString& aObs,
                                     const QString& aResponsavel) {
-  return QStringLiteral("Update Receita Set Descricao = %1, Quantidade = %2, Categoria = %3, Preparo = %4, Obs = %5, "
-                        "Responsavel = %6 where ID = %7")
+  return QStringLiteral(
+             "Update Receita Set Descricao = %1, Quantidade = %2, Categoria = %3, Preparo = %4, Obs = %5, "
+             "Responsavel = %6 where ID = %7")
       .arg(QuotedStr(aTitulo), QuotedStr(aRendimento), QuotedStr(aCategoria), QuotedStr(aPreparo), QuotedStr(aObs),
            QuotedStr(aResponsavel), QString::number(aID));
 }
@@ -359,8 +359,7 @@ QString TDBConfig::SaveIngredienteSQL(const QString& aIngrediente, const QString
       .arg(QuotedStr(aIngrediente), QuotedStr(aUnidade), aPreco);
 }
 
-QString TDBConfig::AlterIngredienteSQL(int aId, const QString& aIngrediente, const QString& aUnidade,
-                                       double aPreco) {
+QString TDBConfig::AlterIngredienteSQL(int aId, const QString& aIngrediente, const QString& aUnidade, double aPreco) {
   return AlterIngredienteSQL(aId, aIngrediente, aUnidade, Notation::DecimalText(aPreco));
 }
 
@@ -388,8 +387,7 @@ bool TDBConfig::AlterIngrediente(int aId, const QString& aIngrediente, const QSt
   return AlterIngrediente(aId, aIngrediente, aUnidade, Notation::DecimalText(aPreco));
 }
 
-bool TDBConfig::AlterIngrediente(int aId, const QString& aIngrediente, const QString& aUnidade,
-                                 const QString& aPreco) {
+bool TDBConfig::AlterIngrediente(int aId, const QString& aIngrediente, const QString& aUnidade, const QString& aPreco) {
   RequireIngredienteFit(aIngrediente, aUnidade, aPreco);
   return ExecuteOne(AlterIngredienteSQL(aId, aIngrediente, aUnidade, aPreco),
                     QStringLiteral("Não foi possível alterar Ingrediente."));
@@ -426,8 +424,9 @@ QString FlagText(bool aValue) { return aValue ? QStringLiteral("1") : QStringLit
 QString TDBConfig::SaveResponsavelSQL(const QString& aNome, const QString& aSenhaHash, const QString& aTel,
                                       const QString& aEmail, const QString& aLogin, bool aIsUser,
                                       const QDate& aDtCadastro) {
-  return QStringLiteral("Insert into Responsavel (Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser) values "
-                        "(%1, %2, %3, %4, %5, %6, %7)")
+  return QStringLiteral(
+             "Insert into Responsavel (Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser) values "
+             "(%1, %2, %3, %4, %5, %6, %7)")
       .arg(QuotedStr(aNome), QuotedStr(aTel), QuotedStr(aEmail), QuotedStr(aLogin), QuotedStr(aSenhaHash),
            QuotedStr(Notation::DateText(aDtCadastro)), QuotedStr(FlagText(aIsUser)));
 }
@@ -436,8 +435,9 @@ QString TDBConfig::AlterReponsavelSQL(int aId, const QString& aNome, const QStri
                                       const QString& aEmail, const QString& aLogin, bool aIsUser) {
   // No typed password keeps the stored one.
   const QString lSenha = aSenhaHash.isEmpty() ? QString() : QStringLiteral(", Senha = %1").arg(QuotedStr(aSenhaHash));
-  return QStringLiteral("Update Responsavel set Nome = %1, Telefone = %2, Email = %3, Login = %4%5, IsUser = %6 "
-                        "where ID = %7")
+  return QStringLiteral(
+             "Update Responsavel set Nome = %1, Telefone = %2, Email = %3, Login = %4%5, IsUser = %6 "
+             "where ID = %7")
       .arg(QuotedStr(aNome), QuotedStr(aTel), QuotedStr(aEmail), QuotedStr(aLogin), lSenha,
            QuotedStr(FlagText(aIsUser)), QString::number(aId));
 }
@@ -445,11 +445,12 @@ QString TDBConfig::AlterReponsavelSQL(int aId, const QString& aNome, const QStri
 // What the browser's grid shows and its register needs, and no more: the password hashes stay in
 // the database, where only a check of one password may read one.
 QString TDBConfig::SearchRespSQL(const QString& aBusca) {
-  return NameSearchSQL(QStringLiteral("ID, Nome, Telefone, Email, Login, IsUser"), QStringLiteral("Responsavel"), aBusca);
+  return NameSearchSQL(QStringLiteral("ID, Nome, Telefone, Email, Login, IsUser"), QStringLiteral("Responsavel"),
+                       aBusca);
 }
 
-bool TDBConfig::SaveResponsavel(const QString& aNome, const QString& aSenha, const QString& aTel,
-                                const QString& aEmail, const QString& aLogin, bool aIsUser) {
+bool TDBConfig::SaveResponsavel(const QString& aNome, const QString& aSenha, const QString& aTel, const QString& aEmail,
+                                const QString& aLogin, bool aIsUser) {
   RequireResponsavelFit(aNome, aTel, aEmail, aLogin);
   // Hashed first: a hash that fails raises before anything is written.
   return ExecuteOne(SaveResponsavelSQL(aNome, HashSenha(aSenha), aTel, aEmail, aLogin, aIsUser, QDate::currentDate()),

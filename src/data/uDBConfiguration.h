@@ -41,8 +41,8 @@ public:
   bool SaveResponsavel(const QString& aNome, const QString& aSenha, const QString& aTel, const QString& aEmail,
                        const QString& aLogin, bool aIsUser);
   bool SearchResp(TSimpleDataSet* aDataSet, const QString& aBusca);
-  bool AlterReponsavel(int aId, const QString& aNome, const QString& aSenha, const QString& aTel,
-                       const QString& aEmail, const QString& aLogin, bool aIsUser);
+  bool AlterReponsavel(int aId, const QString& aNome, const QString& aSenha, const QString& aTel, const QString& aEmail,
+                       const QString& aLogin, bool aIsUser);
   void SearchIngForCombo(QStringList& aLstIngredientes, QStringList& aLstUnidades, QStringList& aLstID);
   void SearchRespForCombo(QStringList& aLstResponsaveis, QStringList& oLstId);
   // Every ingredient's identifier and current price, in one query: the cost windows read them when
@@ -113,7 +113,7 @@ public:
   static void SetProgramFileName(const QString& aFileName);
 
   // The statement texts' building blocks, one of each for the whole program.
-  static QString QuotedStr(const QString& aText);     // 'text' with every quote doubled
+  static QString QuotedStr(const QString& aText);  // 'text' with every quote doubled
 
 private:
   TDBConfig();

@@ -39,8 +39,9 @@ QString LinhasSQL(const QString& aReceita, QString& aParametros) {
   QString lInserts;
   for (int i = 0; i < cLinhasDeUmaVez; ++i) {
     aParametros += QStringLiteral(", i%1 integer = ?, q%1 numeric(15,2) = ?").arg(i);
-    lInserts += QStringLiteral(" if (i%1 is not null) then insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, "
-                               "QUANTIDADE) values (:i%1, %2, :q%1);")
+    lInserts += QStringLiteral(
+                    " if (i%1 is not null) then insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, "
+                    "QUANTIDADE) values (:i%1, %2, :q%1);")
                     .arg(QString::number(i), aReceita);
   }
   return lInserts;
@@ -48,12 +49,15 @@ QString LinhasSQL(const QString& aReceita, QString& aParametros) {
 
 // The recipe and its lines at once.
 QString ReceitaCurtaSQL() {
-  QString lParametros = QStringLiteral("d varchar(150) = ?, dt date = ?, n integer = ?, c varchar(50) = ?, p varchar(%1) = ?, "
-                                       "o varchar(%1) = ?, resp integer = ?").arg(cTextoCurto);
+  QString lParametros = QStringLiteral(
+                            "d varchar(150) = ?, dt date = ?, n integer = ?, c varchar(50) = ?, p varchar(%1) = ?, "
+                            "o varchar(%1) = ?, resp integer = ?")
+                            .arg(cTextoCurto);
   const QString lLinhas = LinhasSQL(QStringLiteral(":r"), lParametros);
-  return QStringLiteral("execute block (%1) as declare r integer; begin insert into Receita (Descricao, DtCadastro, "
-                        "Quantidade, Categoria, Preparo, Obs, Responsavel) values (:d, :dt, :n, :c, :p, :o, :resp) "
-                        "returning ID into r;%2 end")
+  return QStringLiteral(
+             "execute block (%1) as declare r integer; begin insert into Receita (Descricao, DtCadastro, "
+             "Quantidade, Categoria, Preparo, Obs, Responsavel) values (:d, :dt, :n, :c, :p, :o, :resp) "
+             "returning ID into r;%2 end")
       .arg(lParametros, lLinhas);
 }
 
@@ -70,8 +74,9 @@ class TEscrita {
 public:
   TEscrita(TSQLConnection& aConnection, int aResponsavel, TResumoImportacao& aResumo)
       : oReceitaCurta(aConnection, ReceitaCurtaSQL()),
-        oReceita(aConnection, QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                             "Obs, Responsavel) values (?, ?, ?, ?, ?, ?, ?) returning ID")),
+        oReceita(aConnection,
+                 QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
+                                "Obs, Responsavel) values (?, ?, ?, ?, ?, ?, ?) returning ID")),
         oLinhas(aConnection, LinhasDaReceitaSQL()),
         oIngrediente(aConnection,
                      QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (?, ?, 0.00) returning ID")),
@@ -173,13 +178,15 @@ TImportacao::TImportacao(TDBConfig& aDBConfig) : oDBConfig(aDBConfig) {}
 QString TImportacao::TextoLongo(const TReceita& aReceita) {
   const auto lLongo = [](const QString& aWhat, const QString& aText, int aWidth) {
     const qsizetype lSize = Characters(aText);
-    return lSize > aWidth ? QStringLiteral("%1 tem %2 caracteres; cabem %3").arg(aWhat).arg(lSize).arg(aWidth) : QString();
+    return lSize > aWidth ? QStringLiteral("%1 tem %2 caracteres; cabem %3").arg(aWhat).arg(lSize).arg(aWidth)
+                          : QString();
   };
   QString lMotivo = lLongo(QStringLiteral("o título"), aReceita.Titulo(), cTitulo);
   if (lMotivo.isEmpty()) lMotivo = lLongo(QStringLiteral("a categoria"), aReceita.Categoria(), cCategoria);
   for (int i = 0; lMotivo.isEmpty() && i < aReceita.LstIngrediente().Count(); ++i) {
     const TIngrediente& lLinha = *aReceita.LstIngrediente()[i];
-    lMotivo = lLongo(QStringLiteral("o nome do ingrediente da linha %1").arg(i + 1), lLinha.Descricao().trimmed(), cNome);
+    lMotivo =
+        lLongo(QStringLiteral("o nome do ingrediente da linha %1").arg(i + 1), lLinha.Descricao().trimmed(), cNome);
     if (lMotivo.isEmpty())
       lMotivo = lLongo(QStringLiteral("a unidade da linha %1").arg(i + 1), lLinha.Unidade().trimmed(), cUnidade);
   }
@@ -189,7 +196,8 @@ QString TImportacao::TextoLongo(const TReceita& aReceita) {
 TResumoImportacao TImportacao::ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso) {
   const QString lNome = QFileInfo(aArquivo).fileName();
   QFile lFile(aArquivo);
-  if (!lFile.open(QIODevice::ReadOnly)) throw EFormatError(lNome, 0, QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(lFile.errorString()));
+  if (!lFile.open(QIODevice::ReadOnly))
+    throw EFormatError(lNome, 0, QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(lFile.errorString()));
   return ImportaReceitas(ReadRecipeFile(lFile.readAll(), lNome), aResponsavel, aProgresso);
 }
 
@@ -201,8 +209,11 @@ TResumoImportacao TImportacao::ImportaReceitas(const TRecipeFile& aReceitas, int
   std::vector<const TReceita*> lAceitas;
   for (const TRecipeRead& lLida : aReceitas.Recipes) {
     const QString lMotivo = TextoLongo(*lLida.Receita);
-    if (lMotivo.isEmpty()) lAceitas.push_back(lLida.Receita.get());
-    else lResumo.Deixadas << QStringLiteral("\"%1\" (linha %2): %3").arg(lLida.Receita->Titulo().left(60)).arg(lLida.Line).arg(lMotivo);
+    if (lMotivo.isEmpty())
+      lAceitas.push_back(lLida.Receita.get());
+    else
+      lResumo.Deixadas
+          << QStringLiteral("\"%1\" (linha %2): %3").arg(lLida.Receita->Titulo().left(60)).arg(lLida.Line).arg(lMotivo);
   }
   const int lTotal = int(lAceitas.size());
   TTransactionScope lTransaction(*oDBConfig.SQLConnection());

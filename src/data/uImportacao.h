@@ -32,8 +32,7 @@ public:
 
   // Reads the file first: one that cannot be read raises EFormatError and nothing is written.
   TResumoImportacao ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso = {});
-  TResumoImportacao ImportaReceitas(const TRecipeFile& aReceitas, int aResponsavel,
-                                    const TProgresso& aProgresso = {});
+  TResumoImportacao ImportaReceitas(const TRecipeFile& aReceitas, int aResponsavel, const TProgresso& aProgresso = {});
 
   // Why the book cannot keep the recipe whole (its title, category, or a line's name or unit is
   // longer than its column); empty when it can.

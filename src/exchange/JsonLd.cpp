@@ -26,8 +26,10 @@ void CollectRecipes(const QJsonValue& aValue, QList<QJsonObject>& aRecipes) {
     for (const QJsonValue& lItem : aValue.toArray()) CollectRecipes(lItem, aRecipes);
   } else if (aValue.isObject()) {
     const QJsonObject lObject = aValue.toObject();
-    if (IsRecipe(lObject)) aRecipes << lObject;
-    else if (lObject.contains(QStringLiteral("@graph"))) CollectRecipes(lObject.value(QStringLiteral("@graph")), aRecipes);
+    if (IsRecipe(lObject))
+      aRecipes << lObject;
+    else if (lObject.contains(QStringLiteral("@graph")))
+      CollectRecipes(lObject.value(QStringLiteral("@graph")), aRecipes);
   }
 }
 
@@ -63,7 +65,7 @@ void InstructionLines(const QJsonValue& aValue, QStringList& aLines) {
       InstructionLines(lObject.value(QStringLiteral("itemListElement")), aLines);
     } else {
       const QJsonValue lText = lObject.contains(QStringLiteral("text")) ? lObject.value(QStringLiteral("text"))
-                                                                       : lObject.value(QStringLiteral("name"));
+                                                                        : lObject.value(QStringLiteral("name"));
       InstructionLines(lText, aLines);
     }
   }
@@ -75,9 +77,7 @@ bool IsHeading(const QString& aLine) {
   return aLine.endsWith(u':') || cDashes.match(aLine).hasMatch();
 }
 
-int LineOfOffset(const QByteArray& aText, int aOffset) {
-  return int(aText.left(aOffset).count('\n')) + 1;
-}
+int LineOfOffset(const QByteArray& aText, int aOffset) { return int(aText.left(aOffset).count('\n')) + 1; }
 
 }  // namespace
 
@@ -135,10 +135,13 @@ QByteArray WriteJsonLd(const QList<const TReceita*>& aRecipes) {
     lRecipe.insert(QStringLiteral("recipeYield"), QString::number(lReceita->Rendimeneto()));
     QJsonArray lIngredients;
     for (const auto& lIngrediente : lReceita->LstIngrediente())
-      lIngredients.append(IngredientText(lIngrediente->Quantidade(), lIngrediente->Unidade(), lIngrediente->Descricao()));
+      lIngredients.append(
+          IngredientText(lIngrediente->Quantidade(), lIngrediente->Unidade(), lIngrediente->Descricao()));
     lRecipe.insert(QStringLiteral("recipeIngredient"), lIngredients);
-    if (!lReceita->Preparo().isEmpty()) lRecipe.insert(QStringLiteral("recipeInstructions"), TextLines(lReceita->Preparo()).join(u'\n'));
-    if (!lReceita->Obs().isEmpty()) lRecipe.insert(QStringLiteral("description"), TextLines(lReceita->Obs()).join(u'\n'));
+    if (!lReceita->Preparo().isEmpty())
+      lRecipe.insert(QStringLiteral("recipeInstructions"), TextLines(lReceita->Preparo()).join(u'\n'));
+    if (!lReceita->Obs().isEmpty())
+      lRecipe.insert(QStringLiteral("description"), TextLines(lReceita->Obs()).join(u'\n'));
     lGraph.append(lRecipe);
   }
   QJsonObject lDocument;

@@ -11,8 +11,8 @@ namespace {
 enum class TFraming { Mmmmm, Dashes };
 enum class TPart { Outside, Header, Ingredients, Directions, Notes };
 
-constexpr int cNameColumn = 11;     // where the name starts in an ingredient column
-constexpr int cNameWidth = 28;      // what a column holds of it before a continuation line
+constexpr int cNameColumn = 11;         // where the name starts in an ingredient column
+constexpr int cNameWidth = 28;          // what a column holds of it before a continuation line
 const int cSecondColumns[] = {41, 40};  // where the second column of a two-column list starts
 
 bool StartsRecipe(const QString& aLine, TFraming& aFraming) {
@@ -124,8 +124,10 @@ bool IngredientRow(const QString& aLine, QList<TColumnItem>& aItems) {
 
 // Goes on with a name, or starts a line when there is none to go on with.
 void AddToColumn(std::vector<TIngredientText>& aColumn, const TColumnItem& aItem) {
-  if (aItem.Continued && !aColumn.empty()) aColumn.back().Name += u' ' + aItem.Line.Name;
-  else aColumn.push_back(aItem.Line);
+  if (aItem.Continued && !aColumn.empty())
+    aColumn.back().Name += u' ' + aItem.Line.Name;
+  else
+    aColumn.push_back(aItem.Line);
 }
 
 // The directions without the indentation all their lines share.
@@ -137,7 +139,8 @@ QStringList Unindented(QStringList aLines) {
     while (lLead < lLine.size() && lLine[lLead].isSpace()) ++lLead;
     lIndent = lIndent < 0 ? lLead : std::min(lIndent, lLead);
   }
-  for (QString& lLine : aLines) lLine = lLine.trimmed().isEmpty() ? QString() : lLine.mid(std::max<qsizetype>(lIndent, 0));
+  for (QString& lLine : aLines)
+    lLine = lLine.trimmed().isEmpty() ? QString() : lLine.mid(std::max<qsizetype>(lIndent, 0));
   return aLines;
 }
 
@@ -150,10 +153,10 @@ public:
     oResult.Encoding = lText.Encoding;
     for (qsizetype i = 0; i < lText.Lines.size(); ++i) Line(int(i) + 1, lText.Lines[i]);
     if (oPart != TPart::Outside)
-      throw EFormatError(oFile, oStart, QStringLiteral("a receita que começa nesta linha não termina (falta a linha \"%1\")")
-                                            .arg(oFraming == TFraming::Mmmmm ? QStringLiteral("MMMMM") : QStringLiteral("-----")));
-    if (oResult.Recipes.empty())
-      throw EFormatError(oFile, 1, QStringLiteral("nenhuma receita MealMaster no arquivo"));
+      throw EFormatError(oFile, oStart,
+                         QStringLiteral("a receita que começa nesta linha não termina (falta a linha \"%1\")")
+                             .arg(oFraming == TFraming::Mmmmm ? QStringLiteral("MMMMM") : QStringLiteral("-----")));
+    if (oResult.Recipes.empty()) throw EFormatError(oFile, 1, QStringLiteral("nenhuma receita MealMaster no arquivo"));
     return std::move(oResult);
   }
 
@@ -173,16 +176,21 @@ private:
       return;
     }
     if (IsHeaderLine(lLine))
-      throw EFormatError(oFile, oStart, QStringLiteral("a receita que começa nesta linha não termina antes da "
-                                                       "seguinte, na linha %1").arg(aNumber));
+      throw EFormatError(oFile, oStart,
+                         QStringLiteral("a receita que começa nesta linha não termina antes da "
+                                        "seguinte, na linha %1")
+                             .arg(aNumber));
     QString lName, lValue;
     switch (oPart) {
       case TPart::Header:
         if (lLine.trimmed().isEmpty()) return;
         if (HeaderField(lLine, lName, lValue)) {
-          if (lName == u"title") oFields.Title = lValue;
-          else if (lName == u"categories") oFields.Categories = lValue.split(u',');
-          else oFields.Yield = lValue;
+          if (lName == u"title")
+            oFields.Title = lValue;
+          else if (lName == u"categories")
+            oFields.Categories = lValue.split(u',');
+          else
+            oFields.Yield = lValue;
           return;
         }
         oPart = TPart::Ingredients;
@@ -311,9 +319,11 @@ QByteArray WriteMealMaster(const QList<const TReceita*>& aRecipes) {
     for (const auto& lIngrediente : lReceita->LstIngrediente()) {
       QString lUnit;
       QString lName = lIngrediente->Descricao().simplified();
-      if (!MealMasterOfUnit(lIngrediente->Unidade(), lUnit)) lName = lIngrediente->Unidade().simplified() + QStringLiteral(" de ") + lName;
+      if (!MealMasterOfUnit(lIngrediente->Unidade(), lUnit))
+        lName = lIngrediente->Unidade().simplified() + QStringLiteral(" de ") + lName;
       const QStringList lPieces = NamePieces(lName);
-      lLine(QuantityText(lIngrediente->Quantidade()).rightJustified(7) + u' ' + lUnit.leftJustified(2) + u' ' + lPieces[0]);
+      lLine(QuantityText(lIngrediente->Quantidade()).rightJustified(7) + u' ' + lUnit.leftJustified(2) + u' ' +
+            lPieces[0]);
       for (qsizetype i = 1; i < lPieces.size(); ++i) lLine(QString(cNameColumn, u' ') + u'-' + lPieces[i]);
     }
     if (lReceita->LstIngrediente().Count() > 0) lLine(QString());

@@ -17,9 +17,9 @@ bool VulgarFraction(QChar aChar, TFraction& aFraction) {
   static const struct {
     char16_t Char;
     int Numerator, Denominator;
-  } cVulgar[] = {{u'½', 1, 2}, {u'⅓', 1, 3}, {u'⅔', 2, 3}, {u'¼', 1, 4}, {u'¾', 3, 4}, {u'⅕', 1, 5},
-                 {u'⅖', 2, 5}, {u'⅗', 3, 5}, {u'⅘', 4, 5}, {u'⅙', 1, 6}, {u'⅚', 5, 6}, {u'⅛', 1, 8},
-                 {u'⅜', 3, 8}, {u'⅝', 5, 8}, {u'⅞', 7, 8}};
+  } cVulgar[] = {{u'½', 1, 2}, {u'⅓', 1, 3}, {u'⅔', 2, 3}, {u'¼', 1, 4}, {u'¾', 3, 4},
+                 {u'⅕', 1, 5}, {u'⅖', 2, 5}, {u'⅗', 3, 5}, {u'⅘', 4, 5}, {u'⅙', 1, 6},
+                 {u'⅚', 5, 6}, {u'⅛', 1, 8}, {u'⅜', 3, 8}, {u'⅝', 5, 8}, {u'⅞', 7, 8}};
   for (const auto& lRow : cVulgar) {
     if (aChar.unicode() == lRow.Char) {
       aFraction = {lRow.Numerator, lRow.Denominator};

@@ -23,18 +23,18 @@ struct TRecipeRead {
 // What a recipe file held.
 struct TRecipeFile {
   std::vector<TRecipeRead> Recipes;
-  QString Encoding;       // how the text was found: "UTF-8" or "Latin-1/CP1252"
-  int MovedLines = 0;     // lines of the ingredient lists that were not ingredients: now in the preparation
+  QString Encoding;    // how the text was found: "UTF-8" or "Latin-1/CP1252"
+  int MovedLines = 0;  // lines of the ingredient lists that were not ingredients: now in the preparation
 };
 
 // What a reader found of one recipe, before it becomes a TReceita.
 struct TRecipeFields {
   QString Title;
-  QString Yield;                    // as written: "4", "12 servings", "1 loaf"
-  QStringList Categories;           // in the file's order
-  QStringList Moved;                // non-ingredient lines of the ingredient list
-  QStringList Directions;           // lines
-  QStringList Notes;                // lines
+  QString Yield;           // as written: "4", "12 servings", "1 loaf"
+  QStringList Categories;  // in the file's order
+  QStringList Moved;       // non-ingredient lines of the ingredient list
+  QStringList Directions;  // lines
+  QStringList Notes;       // lines
   std::vector<TIngredientText> Lines;
 };
 

@@ -56,7 +56,7 @@ const TUnitRow cUnits[] = {
 };
 
 struct TUnitIndex {
-  QHash<QString, int> BySpelling;   // folded spelling, the book's one included
+  QHash<QString, int> BySpelling;  // folded spelling, the book's one included
   QHash<QString, int> ByMealMaster;
   int MostWords = 1;
 };
@@ -148,9 +148,12 @@ bool UnitOfMealMaster(QStringView aField, QString& aUnit) {
     return true;
   }
   int lRow = -1;
-  if (lField == u"T") lRow = Index().ByMealMaster.value(QStringLiteral("tb"));
-  else if (lField == u"t") lRow = Index().ByMealMaster.value(QStringLiteral("ts"));
-  else lRow = Index().ByMealMaster.value(lField.toLower(), -1);
+  if (lField == u"T")
+    lRow = Index().ByMealMaster.value(QStringLiteral("tb"));
+  else if (lField == u"t")
+    lRow = Index().ByMealMaster.value(QStringLiteral("ts"));
+  else
+    lRow = Index().ByMealMaster.value(lField.toLower(), -1);
   if (lRow < 0) return false;
   aUnit = BookUnit(lRow);
   return true;
@@ -172,8 +175,8 @@ TIngredientText ReadIngredientText(const QString& aLine) {
   // The quantity: two words ("1 1/2"), else one; a unit may be glued to it ("100g", "1½kg").
   qsizetype lNext = 0;
   for (int lCount = std::min<int>(2, int(lWords.size())); lCount >= 1 && lNext == 0; --lCount) {
-    const QString lText = aLine.mid(lWords[0].Start, lWords[lCount - 1].Start + lWords[lCount - 1].Text.size() -
-                                                         lWords[0].Start);
+    const QString lText =
+        aLine.mid(lWords[0].Start, lWords[lCount - 1].Start + lWords[lCount - 1].Text.size() - lWords[0].Start);
     if (ReadQuantity(lText, lResult.Quantity)) lNext = lCount;
   }
   if (lNext == 0) {

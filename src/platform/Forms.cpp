@@ -50,8 +50,7 @@ public:
 
 protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
-    if (aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape)
-      return true;
+    if (aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape) return true;
     if (aEvent->type() == QEvent::Show && aWatched->isWidgetType()) CenterOnScreen(static_cast<QWidget*>(aWatched));
     return QObject::eventFilter(aWatched, aEvent);
   }

@@ -55,8 +55,8 @@ QRect TGroupBoxStyle::subControlRect(ComplexControl aControl, const QStyleOption
   }
 }
 
-void TGroupBoxStyle::drawComplexControl(ComplexControl aControl, const QStyleOptionComplex* aOption,
-                                        QPainter* aPainter, const QWidget* aWidget) const {
+void TGroupBoxStyle::drawComplexControl(ComplexControl aControl, const QStyleOptionComplex* aOption, QPainter* aPainter,
+                                        const QWidget* aWidget) const {
   const QStyleOptionGroupBox* lBox = FramedBox(aControl, aOption);
   if (!lBox) {
     QProxyStyle::drawComplexControl(aControl, aOption, aPainter, aWidget);

@@ -88,8 +88,10 @@ QString ExactDecimal(const QLocale& aLocale, const QString& aText) {
   if (lDigits.at(lPoint + 2) >= QLatin1Char('5')) {
     qsizetype k = lWhole.size() - 1;
     while (k >= 0 && lWhole.at(k) == QLatin1Char('9')) lWhole[k--] = QLatin1Char('0');
-    if (k < 0) lWhole.prepend(QLatin1Char('1'));
-    else lWhole[k] = QChar(lWhole.at(k).unicode() + 1);
+    if (k < 0)
+      lWhole.prepend(QLatin1Char('1'));
+    else
+      lWhole[k] = QChar(lWhole.at(k).unicode() + 1);
   }
   while (lWhole.size() > 3 && lWhole.at(0) == QLatin1Char('0')) lWhole.remove(0, 1);
   if (lWhole.size() < 3) lWhole = lWhole.rightJustified(3, QLatin1Char('0'));
@@ -182,7 +184,8 @@ std::optional<qint64> ScaledFromDecimalText(const QString& aDecimal, int aDecima
   int lDigits = 0, lDecimals = 0;
   bool lPoint = false, lRoundAway = false;
   const auto lAppend = [&lValue](int aDigit) {
-    return !__builtin_mul_overflow(lValue, qint64(10), &lValue) && !__builtin_sub_overflow(lValue, qint64(aDigit), &lValue);
+    return !__builtin_mul_overflow(lValue, qint64(10), &lValue) &&
+           !__builtin_sub_overflow(lValue, qint64(aDigit), &lValue);
   };
   for (; i < aDecimal.size(); ++i) {
     const QChar c = aDecimal.at(i);
@@ -222,6 +225,8 @@ std::optional<int> IntegerFromText(const QString& aText) {
   return lValue;
 }
 
-QString InvalidIntegerText(const QString& aText) { return QStringLiteral("'%1' is not a valid integer value").arg(aText); }
+QString InvalidIntegerText(const QString& aText) {
+  return QStringLiteral("'%1' is not a valid integer value").arg(aText);
+}
 
 }  // namespace Notation

@@ -52,8 +52,7 @@ void SetTerminationSignalHandler(std::function<void()> aHandler) {
     lSignal.Notifier = new QSocketNotifier(lSignal.Pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(lSignal.Notifier, &QSocketNotifier::activated, [] {
       char lBytes[16];
-      while (read(TTerminationSignal::Get().Pipe[0], lBytes, sizeof lBytes) > 0) {
-      }
+      while (read(TTerminationSignal::Get().Pipe[0], lBytes, sizeof lBytes) > 0) {}
       TTerminationSignal::Get().Requested = true;
       if (TTerminationSignal::Get().Handler) TTerminationSignal::Get().Handler();
     });

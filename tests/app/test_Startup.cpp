@@ -81,17 +81,24 @@ TEST_P(TShutdownTest, EndsThroughTheSameShutdown) {
   EXPECT_EQ(TDBConfig::GetInstance()->SQLConnection(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysOut, TShutdownTest,
-    ::testing::Values(TWayOut{"Sair", [] { ChooseMenuItem(frmMain->menuBar(), {"Arquivo", "Sair"}); }},
-                      TWayOut{"ClosingTheWindow", [] { frmMain->close(); }}),
-    [](const ::testing::TestParamInfo<TWayOut>& aInfo) { return std::string(aInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(WaysOut, TShutdownTest,
+                         ::testing::Values(TWayOut{"Sair",
+                                                   [] {
+                                                     ChooseMenuItem(frmMain->menuBar(), {"Arquivo", "Sair"});
+                                                   }},
+                                           TWayOut{"ClosingTheWindow", [] { frmMain->close(); }}),
+                         [](const ::testing::TestParamInfo<TWayOut>& aInfo) { return std::string(aInfo.param.Name); });
 
 TEST_F(TStartupTest, ShowsTheBookOnItsFirstShowing) {
   Connect();
   const int lResp = AddResponsavel(QStringLiteral("Diz Vevar"));
   const int lIng = AddIngrediente(QStringLiteral("Fubá"), QStringLiteral("xícara"));
-  AddReceita({QStringLiteral("Bolo de fubá"), QStringLiteral("Dôces"), lResp, 12, QStringLiteral("Asse."), QString(),
+  AddReceita({QStringLiteral("Bolo de fubá"),
+              QStringLiteral("Dôces"),
+              lResp,
+              12,
+              QStringLiteral("Asse."),
+              QString(),
               {{lIng, 2}}});
   TDBConfig::DestroyInstance();
   Connection.Close();
@@ -236,7 +243,8 @@ TEST_F(TStartupTest, TheMainWindowStaysOnASmallScreen) {
 TEST(ApplicationError, AnErrorThatEscapesTheStartupEndsTheProgramWithStatusOne) {
   QList<TMessageBoxRequest> lShown;
   TMessageHandler lOld = SetMessageHandler([&lShown](const TMessageBoxRequest& r) { lShown << r; });
-  const int lFailed = RunReportingApplicationError([]() -> int { throw EDatabaseError(QStringLiteral("Sem memória")); });
+  const int lFailed =
+      RunReportingApplicationError([]() -> int { throw EDatabaseError(QStringLiteral("Sem memória")); });
   const int lPassed = RunReportingApplicationError([] { return 0; });
   SetMessageHandler(lOld);
   EXPECT_EQ(lFailed, 1);

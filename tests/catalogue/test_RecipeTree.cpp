@@ -29,8 +29,9 @@ QString Shape(const TRecipeTree& aTree, int aParent = -1) {
   for (int i = 0; i < static_cast<int>(lNodes.size()); ++i) {
     if (lNodes[static_cast<size_t>(i)].Parent != aParent) continue;
     const QString lChildren = Shape(aTree, i);
-    lParts << (lChildren.isEmpty() ? lNodes[static_cast<size_t>(i)].Text
-                                   : lNodes[static_cast<size_t>(i)].Text + QLatin1Char('(') + lChildren + QLatin1Char(')'));
+    lParts << (lChildren.isEmpty()
+                   ? lNodes[static_cast<size_t>(i)].Text
+                   : lNodes[static_cast<size_t>(i)].Text + QLatin1Char('(') + lChildren + QLatin1Char(')'));
   }
   return lParts.join(QLatin1Char(' '));
 }
@@ -45,17 +46,21 @@ TEST(RecipeTree, EachRecipeGoesUnderTheFirstNodeInPreOrderThatCarriesItsCategory
       {"categories in the order of their first recipe", {"A/Bolos", "B/Doces", "C/Bolos"}, "Bolos(A C) Doces(B)"},
       {"a category is matched exactly, letter case included", {"A/Bolos", "B/bolos"}, "Bolos(A) bolos(B)"},
       {"an empty category is a node like any other", {"A/", "B/"}, "(A B)"},
-      {"a category that is an earlier recipe's title goes under that recipe", {"Doces/Bolos", "X/Doces"},
+      {"a category that is an earlier recipe's title goes under that recipe",
+       {"Doces/Bolos", "X/Doces"},
        "Bolos(Doces(X))"},
       {"the deepest level is no limit", {"Doces/Bolos", "Tortas/Doces", "Y/Tortas"}, "Bolos(Doces(Tortas(Y)))"},
-      {"a top node comes before a later recipe of its text", {"A/Doces", "Doces/Bolos", "B/Doces"},
+      {"a top node comes before a later recipe of its text",
+       {"A/Doces", "Doces/Bolos", "B/Doces"},
        "Doces(A B) Bolos(Doces)"},
       {"of two recipes with the text, the first in pre-order wins, not the first added",
-       {"Doces/Bolos", "Doces/Tortas", "Z/Doces"}, "Bolos(Doces(Z)) Tortas(Doces)"},
+       {"Doces/Bolos", "Doces/Tortas", "Z/Doces"},
+       "Bolos(Doces(Z)) Tortas(Doces)"},
       {"a later node that lies before the first one in pre-order takes its place",
        {"Q/Bolos", "R/Tortas", "Doces/Tortas", "P/Bolos", "Doces/Q", "Z/Doces"},
        "Bolos(Q(Doces(Z)) P) Tortas(R Doces)"},
-      {"a recipe whose title is its own category goes under the top node", {"Bolos/Bolos", "A/Bolos"},
+      {"a recipe whose title is its own category goes under the top node",
+       {"Bolos/Bolos", "A/Bolos"},
        "Bolos(Bolos A)"},
   };
   for (const auto& c : lCases) {
@@ -76,11 +81,17 @@ TEST(RecipeTree, EachRecipeGoesUnderTheFirstNodeInPreOrderThatCarriesItsCategory
 // parts the workers take: every node is the same however many number the categories.
 TEST(RecipeTree, AnyNumberOfWorkersBuildsTheSameNodes) {
   const QStringList lTexts = {QStringLiteral("Bolos"), QStringLiteral("Doces"), QStringLiteral("bolos"),
-                              QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+                              QStringLiteral("A"),     QStringLiteral("B"),     QStringLiteral("C")};
   auto lNodes = [&](const TRecipeTree& aTree) {
     QStringList lAll;
     for (const TTreeNode& n : aTree.Nodes())
-      lAll << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(n.Text).arg(n.Parent).arg(n.Row).arg(n.Depth).arg(n.Receita).arg(n.ID);
+      lAll << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                  .arg(n.Text)
+                  .arg(n.Parent)
+                  .arg(n.Row)
+                  .arg(n.Depth)
+                  .arg(n.Receita)
+                  .arg(n.ID);
     for (const QString& lText : lTexts) lAll << QString::number(aTree.IndexOfCategoria(lText));
     return lAll;
   };

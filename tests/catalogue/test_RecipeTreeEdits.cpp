@@ -45,7 +45,9 @@ struct TPlainTree {
   std::vector<TItem> Items{TItem{}};
   std::vector<int> ItemOf;  // the item of each node
 
-  explicit TPlainTree(const std::vector<TTreeNode>& aNodes) { ItemOf = Create(aNodes, std::vector<int>(aNodes.size(), -1)); }
+  explicit TPlainTree(const std::vector<TTreeNode>& aNodes) {
+    ItemOf = Create(aNodes, std::vector<int>(aNodes.size(), -1));
+  }
 
   // An item for every node without one, under its parent when that is new too.
   std::vector<int> Create(const std::vector<TTreeNode>& aNodes, const std::vector<int>& aKept) {
@@ -152,29 +154,41 @@ TEST(RecipeTreeEdits, ASmallChangeTouchesFewItems) {
       {"a recipe deleted in the middle of its category",
        {{1, "A", "Bolos"}, {2, "B", "Bolos"}, {3, "C", "Bolos"}},
        {{1, "A", "Bolos"}, {3, "C", "Bolos"}},
-       1, 0, 1},
+       1,
+       0,
+       1},
       {"a recipe saved at the end", {{1, "A", "Bolos"}}, {{1, "A", "Bolos"}, {2, "B", "Bolos"}}, 0, 1, 1},
       {"a title rewritten", {{1, "A", "Bolos"}, {2, "B", "Bolos"}}, {{1, "A", "Bolos"}, {2, "X", "Bolos"}}, 0, 0, 1},
       {"a recipe moved to another category",
        {{1, "A", "Bolos"}, {2, "B", "Doces"}, {3, "C", "Bolos"}},
        {{1, "A", "Bolos"}, {2, "B", "Doces"}, {3, "C", "Doces"}},
-       1, 1, 2},
+       1,
+       1,
+       2},
       {"the categories change places: one moves, with all its recipes kept",
        {{1, "A", "Bolos"}, {2, "B", "Doces"}, {3, "C", "Bolos"}},
        {{2, "B", "Doces"}, {3, "C", "Bolos"}},
-       2, 0, 3},
+       2,
+       0,
+       3},
       {"a title becomes the category of a later recipe",
        {{1, "Bolos", "Doces"}, {2, "D", "X"}},
        {{1, "Bolos", "Doces"}, {2, "D", "Bolos"}},
-       1, 1, 2},
+       1,
+       1,
+       2},
       {"two recipes of one title: the one that stays keeps its item",
        {{1, "Pudim", "Doces"}, {2, "Pudim", "Doces"}},
        {{2, "Pudim", "Doces"}},
-       1, 0, 1},
+       1,
+       0,
+       1},
       {"a category and a recipe of one text are told apart",
        {{1, "Bolos", "Bolos"}, {2, "A", "Bolos"}},
        {{2, "A", "Bolos"}},
-       1, 0, 1},
+       1,
+       0,
+       1},
   };
   for (const auto& c : lCases) {
     SCOPED_TRACE(c.Case);
@@ -200,10 +214,18 @@ TEST(RecipeTreeEdits, TheEditsGiveTheBuildAfterAnyChange) {
     for (int lChange = lRandom.bounded(1, 5); lChange > 0; --lChange) {
       const int lAt = lAfter.isEmpty() ? 0 : static_cast<int>(lRandom.bounded(lAfter.size()));
       switch (lAfter.isEmpty() ? 0 : lRandom.bounded(4)) {
-        case 0: lAfter.append({++lID, lText(), lText()}); break;
-        case 1: lAfter.removeAt(lAt); break;
-        case 2: lAfter[lAt].Titulo = lText(); break;
-        default: lAfter[lAt].Categoria = lText(); break;
+        case 0:
+          lAfter.append({++lID, lText(), lText()});
+          break;
+        case 1:
+          lAfter.removeAt(lAt);
+          break;
+        case 2:
+          lAfter[lAt].Titulo = lText();
+          break;
+        default:
+          lAfter[lAt].Categoria = lText();
+          break;
       }
     }
     SCOPED_TRACE(lRound);

@@ -12,8 +12,14 @@ TEST(DobraTexto, TakesAwayCaseAndAccents) {
   const struct {
     const char* Texto;
     const char* Dobrado;
-  } lCasos[] = {{"Açúcar", "acucar"}, {"ÁGUA", "agua"}, {"Pão", "pao"},     {"crème brûlée", "creme brulee"},
-                {"ﬁgo", "figo"},      {"Ñoqui", "noqui"}, {"já", "ja"},     {"", ""},
+  } lCasos[] = {{"Açúcar", "acucar"},
+                {"ÁGUA", "agua"},
+                {"Pão", "pao"},
+                {"crème brûlée", "creme brulee"},
+                {"ﬁgo", "figo"},
+                {"Ñoqui", "noqui"},
+                {"já", "ja"},
+                {"", ""},
                 {"Ação com ﬁgo É", "acao com figo e"}};  // past a ligature the rest folds as a whole
   for (const auto& c : lCasos)
     EXPECT_EQ(DobraTexto(QString::fromUtf8(c.Texto)), QString::fromUtf8(c.Dobrado)) << c.Texto;
@@ -22,20 +28,19 @@ TEST(DobraTexto, TakesAwayCaseAndAccents) {
 TEST(OndeAchou, NamesThePlacesInReadingOrder) {
   EXPECT_EQ(OndeAchouTexto(oaNenhum), QString());
   EXPECT_EQ(OndeAchouTexto(oaObs | oaTitulo), QStringLiteral("título, observações"));
-  EXPECT_EQ(OndeAchouTexto(oaCategoria | oaIngrediente | oaPreparo),
-            QStringLiteral("categoria, ingrediente, preparo"));
+  EXPECT_EQ(OndeAchouTexto(oaCategoria | oaIngrediente | oaPreparo), QStringLiteral("categoria, ingrediente, preparo"));
 }
 
 class TBusca : public ::testing::Test {
 protected:
   void SetUp() override {
-    AddBoloDeFuba(oLivro);                                                          // 0
-    AddPaoDeQueijo(oLivro);                                                         // 1
+    AddBoloDeFuba(oLivro);   // 0
+    AddPaoDeQueijo(oLivro);  // 1
     AddReceitaDeTeste(oLivro, QStringLiteral("Bolo de fubá"), QStringLiteral("Sem glúten"), 8,
-                      {{1, "kg", "Fubá", kFuba}}, QStringLiteral("Asse."));          // 2: the same title again
+                      {{1, "kg", "Fubá", kFuba}}, QStringLiteral("Asse."));  // 2: the same title again
     AddReceitaDeTeste(oLivro, QStringLiteral("Café"), QStringLiteral("Bebidas"), 4,
                       {{2, "colher", "Pó de café", 5}, {1, "colher", "Açúcar", 6}}, QStringLiteral("Coe."),
-                      QStringLiteral("Sem AÇÚCAR fica amargo."));                   // 3
+                      QStringLiteral("Sem AÇÚCAR fica amargo."));  // 3
     // Pasted with typographic ligatures: folding makes the title longer than it was.
     AddReceitaDeTeste(oLivro, QStringLiteral("ﬁﬁﬁﬁ ﬁgo"), QStringLiteral("Frutas"), 1, {});  // 4
   }

@@ -17,8 +17,8 @@ const TPrecos kPrecos{{kFuba, 125}, {kOvo, 75}, {kLeite, 499}, {kPolvilho, 2}};
 TEST(Arredondamento, HalfGoesAwayFromZero) {
   const struct {
     qint64 Num, Den, Esperado;
-  } lCasos[] = {{5, 2, 3}, {-5, 2, -3}, {7, 2, 4}, {-7, 2, -4}, {4, 2, 2}, {1, 3, 0}, {2, 3, 1},
-                {-2, 3, -1}, {0, 7, 0}, {2495, 1000, 2}, {24950, 10000, 2}};
+  } lCasos[] = {{5, 2, 3}, {-5, 2, -3}, {7, 2, 4}, {-7, 2, -4},     {4, 2, 2},        {1, 3, 0},
+                {2, 3, 1}, {-2, 3, -1}, {0, 7, 0}, {2495, 1000, 2}, {24950, 10000, 2}};
   for (const auto& c : lCasos) EXPECT_EQ(DivideArredondando(c.Num, c.Den), c.Esperado) << c.Num << "/" << c.Den;
   EXPECT_EQ(EmCentesimos(0.15), 15);
   EXPECT_EQ(EmCentesimos(2.675), 268);  // the double is 2.67499..., the stored value 2.675
@@ -30,8 +30,11 @@ TEST(TextoDeDinheiro, FollowsTheRegionalSettings) {
   const struct {
     TCentesimos Valor;
     QString Br;
-  } lCasos[] = {{123450, Reais("1.234,50")}, {0, Reais("0,00")}, {5, Reais("0,05")},
-                {100000000, Reais("1.000.000,00")}, {-250, Reais("-2,50")}};
+  } lCasos[] = {{123450, Reais("1.234,50")},
+                {0, Reais("0,00")},
+                {5, Reais("0,05")},
+                {100000000, Reais("1.000.000,00")},
+                {-250, Reais("-2,50")}};
   for (const auto& c : lCasos) EXPECT_EQ(TextoDinheiro(c.Valor, lBr), c.Br) << c.Valor;
   EXPECT_EQ(TextoDinheiro(123450, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("$1,234.50"));
   EXPECT_EQ(TextoQuantidade(123450, lBr), QStringLiteral("1234,50"));
@@ -62,19 +65,29 @@ TEST(CustoDaReceita, ScalesEveryLineAndRoundsEachOnceFromTheExactQuantity) {
     const char* PorPorcao;
   } lCasos[] = {
       // The worked example at its own yield: 0,5 l at 4,99 is 2,495, half a cent up.
-      {12, {"Fubá 2,00 xícara " + Reais("2,50"), "Ovo 3,00 un " + Reais("2,25"), "Leite 0,50 l " + Reais("2,50")},
-       "7,25", "0,60"},
+      {12,
+       {"Fubá 2,00 xícara " + Reais("2,50"), "Ovo 3,00 un " + Reais("2,25"), "Leite 0,50 l " + Reais("2,50")},
+       "7,25",
+       "0,60"},
       // One and a half times: 4,5 eggs at 0,75 is 3,375.
-      {18, {"Fubá 3,00 xícara " + Reais("3,75"), "Ovo 4,50 un " + Reais("3,38"), "Leite 0,75 l " + Reais("3,74")},
-       "10,87", "0,60"},
+      {18,
+       {"Fubá 3,00 xícara " + Reais("3,75"), "Ovo 4,50 un " + Reais("3,38"), "Leite 0,75 l " + Reais("3,74")},
+       "10,87",
+       "0,60"},
       // Five twelfths: the milk is 0,2083 l, shown 0,21, and costs 1,0396 (not 0,21 x 4,99 = 1,0479).
-      {5, {"Fubá 0,83 xícara " + Reais("1,04"), "Ovo 1,25 un " + Reais("0,94"), "Leite 0,21 l " + Reais("1,04")},
-       "3,02", "0,60"},
-      {1, {"Fubá 0,17 xícara " + Reais("0,21"), "Ovo 0,25 un " + Reais("0,19"), "Leite 0,04 l " + Reais("0,21")},
-       "0,61", "0,61"},
-      {9999, {"Fubá 1666,50 xícara " + Reais("2.083,13"), "Ovo 2499,75 un " + Reais("1.874,81"),
-              "Leite 416,63 l " + Reais("2.078,96")},
-       "6.036,90", "0,60"},
+      {5,
+       {"Fubá 0,83 xícara " + Reais("1,04"), "Ovo 1,25 un " + Reais("0,94"), "Leite 0,21 l " + Reais("1,04")},
+       "3,02",
+       "0,60"},
+      {1,
+       {"Fubá 0,17 xícara " + Reais("0,21"), "Ovo 0,25 un " + Reais("0,19"), "Leite 0,04 l " + Reais("0,21")},
+       "0,61",
+       "0,61"},
+      {9999,
+       {"Fubá 1666,50 xícara " + Reais("2.083,13"), "Ovo 2499,75 un " + Reais("1.874,81"),
+        "Leite 416,63 l " + Reais("2.078,96")},
+       "6.036,90",
+       "0,60"},
   };
   for (const auto& c : lCasos) {
     const TCustoReceita lCusto(*lBolo, kPrecos, c.Porcoes);
@@ -144,7 +157,8 @@ TEST(ListaDeCompras, SumsByIngredientAndScalesEachRecipeBeforeSumming) {
        2086},
       // The same recipe twice adds up like one at the summed servings.
       {{{lBolo, 6}, {lBolo, 6}},
-       {"Fubá 2,00 xícara " + Reais("2,50"), "Leite 0,50 l " + Reais("2,50"), "Ovo 3,00 un " + Reais("2,25")}, 725},
+       {"Fubá 2,00 xícara " + Reais("2,50"), "Leite 0,50 l " + Reais("2,50"), "Ovo 3,00 un " + Reais("2,25")},
+       725},
       {{}, {}, 0},
   };
   for (const auto& c : lCasos) {

@@ -104,8 +104,8 @@ TEST_F(TCatalogueLookups, WalkedAndIndexedLookupsAgreeAfterAChange) {
     int ID;
     int IndexOfID;
   } lCases[] = {
-      {QStringLiteral("Bolo"), 0, 10, 0},   {QStringLiteral("Torta"), 1, 60, 6}, {QStringLiteral("bolo"), 2, 30, 2},
-      {QStringLiteral("Bolo "), 3, 50, 4},  {QStringLiteral("Nada"), -1, 99, -1},
+      {QStringLiteral("Bolo"), 0, 10, 0},  {QStringLiteral("Torta"), 1, 60, 6},  {QStringLiteral("bolo"), 2, 30, 2},
+      {QStringLiteral("Bolo "), 3, 50, 4}, {QStringLiteral("Nada"), -1, 99, -1},
   };
   for (int lRound = 0; lRound < 4; ++lRound)
     for (const auto& c : lCases) {

@@ -103,7 +103,8 @@ TEST_F(TCargaReceitasTest, EveryLineArrivesWhateverTheBookHoldsOfThem) {
   const int lPessoa = AddResponsavel(QStringLiteral("Pessoa"));
   // A name of its own for each line, so that no two lines merge and each one shows.
   QList<int> lIngredientes;
-  for (int i = 0; i < 50; ++i) lIngredientes << AddIngrediente(QStringLiteral("Ingrediente %1").arg(i), QStringLiteral("g"));
+  for (int i = 0; i < 50; ++i)
+    lIngredientes << AddIngrediente(QStringLiteral("Ingrediente %1").arg(i), QStringLiteral("g"));
   for (const int lTotal : {0, 1, 15, 16, 17, 32, 33, 50}) {
     SCOPED_TRACE(testing::Message() << lTotal << " lines");
     Exec(QStringLiteral("delete from ReceitaFinal"));
@@ -116,9 +117,9 @@ TEST_F(TCargaReceitasTest, EveryLineArrivesWhateverTheBookHoldsOfThem) {
       for (int l = 0; l < lTotal; ++l) {
         // Every third line goes to the first recipe under a lower identifier than those before it.
         const bool lPrimeiraReceita = l % 3 == 0;
-        AddLinha(lPrimeiraReceita ? lPrimeira : lSegunda,
-                 {lIngredientes[l], l % 5 ? std::optional<double>(l / 4.0) : std::nullopt,
-                  lPrimeiraReceita ? lBaixo-- : 0});
+        AddLinha(
+            lPrimeiraReceita ? lPrimeira : lSegunda,
+            {lIngredientes[l], l % 5 ? std::optional<double>(l / 4.0) : std::nullopt, lPrimeiraReceita ? lBaixo-- : 0});
       }
       lOneCommit.Commit();
     }
@@ -245,8 +246,12 @@ TEST_F(TCargaReceitasTest, AnUpdatedCatalogueEqualsAWholeLoadAfterEveryChange) {
             TTransactionScope lUmaMudanca(lQuem);
             WriteReceita(lQuem, {.Titulo = QStringLiteral("Nova %1").arg(lPasso),
                                  .Categoria = QStringLiteral("Categoria %1").arg(lRandom.bounded(4)),
-                                 .Responsavel = oPessoas[lRandom.bounded(3)], .Rendimento = 2, .Preparo = std::nullopt,
-                                 .Obs = std::nullopt, .Lines = {{lIngrediente, 1.5}}, .DtCadastro = QDate::currentDate()});
+                                 .Responsavel = oPessoas[lRandom.bounded(3)],
+                                 .Rendimento = 2,
+                                 .Preparo = std::nullopt,
+                                 .Obs = std::nullopt,
+                                 .Lines = {{lIngrediente, 1.5}},
+                                 .DtCadastro = QDate::currentDate()});
             lUmaMudanca.Commit();
           }
           break;
@@ -254,12 +259,13 @@ TEST_F(TCargaReceitasTest, AnUpdatedCatalogueEqualsAWholeLoadAfterEveryChange) {
           lPassoTexto = QStringLiteral("rewrite");
           {
             TTransactionScope lUmaMudanca(lQuem);
-            lQuem.ExecuteDirect(QStringLiteral("execute block as begin "
-                                               "delete from ReceitaFinal where RECEITA_ID = %1; "
-                                               "update Receita set Descricao = 'Reescrita %2', Obs = 'nova' where ID = %1; "
-                                               "end")
-                                    .arg(lReceita)
-                                    .arg(lPasso));
+            lQuem.ExecuteDirect(
+                QStringLiteral("execute block as begin "
+                               "delete from ReceitaFinal where RECEITA_ID = %1; "
+                               "update Receita set Descricao = 'Reescrita %2', Obs = 'nova' where ID = %1; "
+                               "end")
+                    .arg(lReceita)
+                    .arg(lPasso));
             WriteLinha(lQuem, lReceita, {lIngrediente, 2});
             WriteLinha(lQuem, lReceita, {lIngrediente, 0.25});
             lUmaMudanca.Commit();
@@ -273,10 +279,11 @@ TEST_F(TCargaReceitasTest, AnUpdatedCatalogueEqualsAWholeLoadAfterEveryChange) {
           break;
         case 3:
           lPassoTexto = QStringLiteral("ingredient rename");
-          lQuem.ExecuteDirect(QStringLiteral("update Ingrediente set Nome = '%1', Unidade = 'u%2' where ID = %3")
-                                  .arg(lRandom.bounded(2) ? QStringLiteral("Ovo") : QStringLiteral("Outro %1").arg(lPasso))
-                                  .arg(lPasso)
-                                  .arg(lIngrediente));
+          lQuem.ExecuteDirect(
+              QStringLiteral("update Ingrediente set Nome = '%1', Unidade = 'u%2' where ID = %3")
+                  .arg(lRandom.bounded(2) ? QStringLiteral("Ovo") : QStringLiteral("Outro %1").arg(lPasso))
+                  .arg(lPasso)
+                  .arg(lIngrediente));
           break;
         case 4:
           lPassoTexto = QStringLiteral("person rename");
@@ -310,20 +317,26 @@ TEST_F(TCargaReceitasTest, TheCatalogueKeptAtTheEndIsReadOnlyForTheBookAsItWasLe
   const TCaso kCasos[] = {
       {"nothing", [](const QString&) {}, true},
       {"a line added by another user",
-       [&](const QString&) { AddLinha(Scalar(QStringLiteral("select min(ID) from Receita")).toInt(), {oIngredientes[0], 4}); },
+       [&](const QString&) {
+         AddLinha(Scalar(QStringLiteral("select min(ID) from Receita")).toInt(), {oIngredientes[0], 4});
+       },
        false, true},
       {"a title changed without the change log",
        [&](const QString&) {
          Exec(QStringLiteral("alter trigger Receita_Mudanca inactive"));
-         Exec(QStringLiteral("update Receita set Descricao = 'Mudada por fora' where ID = (select min(ID) from Receita)"));
+         Exec(QStringLiteral(
+             "update Receita set Descricao = 'Mudada por fora' where ID = (select min(ID) from Receita)"));
          Exec(QStringLiteral("alter trigger Receita_Mudanca active"));
        },
        false, true},
-      {"the file touched", [&](const QString&) {
+      {"the file touched",
+       [&](const QString&) {
          QFile lArquivo(lBanco);
          ASSERT_TRUE(lArquivo.open(QIODevice::ReadWrite));
-         ASSERT_TRUE(lArquivo.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-       }, false},
+         ASSERT_TRUE(
+             lArquivo.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+       },
+       false},
       {"the copy cut short",
        [](const QString& aCopia) {
          QFile lArquivo(aCopia);
@@ -352,7 +365,8 @@ TEST_F(TCargaReceitasTest, TheCatalogueKeptAtTheEndIsReadOnlyForTheBookAsItWasLe
     const QByteArray lAoFechar = FileStamp(lBanco);
     const QString lCopia = TCacheCatalogo::ArquivoPara(lBanco);
     ASSERT_TRUE(QFile::exists(lCopia));
-    EXPECT_EQ(QFile::permissions(lCopia) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(lCopia) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
     if (lCaso.OutroUsuario) Connection.Open();
     lCaso.Depois(lCopia);
     Connection.Close();
@@ -374,9 +388,9 @@ TEST_F(TCargaReceitasTest, TheCatalogueKeptAtTheEndIsReadOnlyForTheBookAsItWasLe
 // A book made before the change log: opening it adds the log, every row stays, and the changes
 // made after show in an updated catalogue.
 TEST_F(TCargaReceitasTest, OpeningABookWithoutTheChangeLogAddsItAndKeepsEveryRow) {
-  for (const char* lDrop : {"drop trigger Receita_Mudanca", "drop trigger ReceitaFinal_Mudanca",
-                            "drop trigger Ingrediente_Mudanca", "drop trigger Responsavel_Mudanca",
-                            "drop table ReceitaMudanca", "drop sequence GEN_RECEITAMUDANCA"})
+  for (const char* lDrop :
+       {"drop trigger Receita_Mudanca", "drop trigger ReceitaFinal_Mudanca", "drop trigger Ingrediente_Mudanca",
+        "drop trigger Responsavel_Mudanca", "drop table ReceitaMudanca", "drop sequence GEN_RECEITAMUDANCA"})
     Exec(QString::fromLatin1(lDrop));
   FillBook(7);
   const QString lAntes = JoinedCatalogueText(Connection);
@@ -390,8 +404,9 @@ TEST_F(TCargaReceitasTest, OpeningABookWithoutTheChangeLogAddsItAndKeepsEveryRow
   Connection.Close();
   TDBConfig::DestroyInstance();
   Connect();
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from RDB$TRIGGERS where trim(RDB$TRIGGER_NAME) like '%MUDANCA'")).toInt(),
-            4);
+  EXPECT_EQ(
+      Scalar(QStringLiteral("select count(*) from RDB$TRIGGERS where trim(RDB$TRIGGER_NAME) like '%MUDANCA'")).toInt(),
+      4);
   EXPECT_EQ(lContagens(), lContasAntes);
   EXPECT_EQ(JoinedCatalogueText(Connection), lAntes);
 

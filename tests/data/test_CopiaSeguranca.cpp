@@ -22,8 +22,12 @@ protected:
     const int lAna = AddResponsavel(QStringLiteral("Ana Luíza"));
     const int lFuba = AddIngrediente(QStringLiteral("Fubá"), QStringLiteral("xícara"), 3.5);
     const int lOvo = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"), 0.8);
-    oReceita = AddReceita({QStringLiteral("Bolo \"da vó\""), QStringLiteral("Bolos"), lAna, 8,
-                           QStringLiteral("Misture.\r\nAsse."), QStringLiteral("Açúcar à parte"),
+    oReceita = AddReceita({QStringLiteral("Bolo \"da vó\""),
+                           QStringLiteral("Bolos"),
+                           lAna,
+                           8,
+                           QStringLiteral("Misture.\r\nAsse."),
+                           QStringLiteral("Açúcar à parte"),
                            {{lFuba, 2.5}, {lOvo, 2.5}}});
   }
 
@@ -48,7 +52,8 @@ TEST_F(TCopiaSegurancaTest, RestoreBringsBackEveryTableAndKeepsTheReplacedBook) 
   const auto lBackedUp = Snapshot();
   QStringList lLines;
   ASSERT_TRUE(Copia().BackupReceitas(File("copia.fbk"), [&](const QString& aLine) { lLines << aLine; }));
-  EXPECT_EQ(lLines.filter(QStringLiteral("data for table")).size(), Copia().StepCount()) << qPrintable(lLines.join(QLatin1Char('\n')));
+  EXPECT_EQ(lLines.filter(QStringLiteral("data for table")).size(), Copia().StepCount())
+      << qPrintable(lLines.join(QLatin1Char('\n')));
 
   ChangeBook();
   const auto lChanged = Snapshot();
@@ -110,7 +115,8 @@ TEST_P(TDamagedBackupTest, ShowsAMessageAndLeavesTheBookUnchanged) {
   EXPECT_TRUE(Messages.first().Text.startsWith(
       QStringLiteral("A cópia de segurança \"%1\" não pôde ser restaurada").arg(File("danificada.fbk"))))
       << qPrintable(Messages.first().Text);
-  EXPECT_TRUE(Messages.first().Text.contains(QStringLiteral("O livro não foi alterado."))) << qPrintable(Messages.first().Text);
+  EXPECT_TRUE(Messages.first().Text.contains(QStringLiteral("O livro não foi alterado.")))
+      << qPrintable(Messages.first().Text);
   EXPECT_EQ(Snapshot(), lBefore);
   EXPECT_FALSE(QFileInfo::exists(Previous()));
   EXPECT_FALSE(QFileInfo::exists(DatabaseFile() + QStringLiteral(".restaurado")));

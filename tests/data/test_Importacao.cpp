@@ -56,9 +56,16 @@ TEST_F(TImportacaoTest, AMealMasterFileFindsAndExtendsTheRegister) {
   // Farinha (g), Azeite, Sal (colher de chá), água morna.
   EXPECT_EQ(lResumo.IngredientesCadastrados, 11);
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Ingrediente where Preco <> 0")).toInt(), 2);
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ReceitaFinal where INGREDIENTES_ID = %1").arg(lFarinha)).toInt(), 1);
-  EXPECT_EQ(Scalar(U("select count(*) from Ingrediente where Nome = 'Açúcar' and Unidade = 'xícara' and Preco = 0")).toInt(), 1);
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Receita where Responsavel = %1 and DtCadastro = current_date").arg(oAna)).toInt(), 2);
+  EXPECT_EQ(
+      Scalar(QStringLiteral("select count(*) from ReceitaFinal where INGREDIENTES_ID = %1").arg(lFarinha)).toInt(), 1);
+  EXPECT_EQ(
+      Scalar(U("select count(*) from Ingrediente where Nome = 'Açúcar' and Unidade = 'xícara' and Preco = 0")).toInt(),
+      1);
+  EXPECT_EQ(
+      Scalar(
+          QStringLiteral("select count(*) from Receita where Responsavel = %1 and DtCadastro = current_date").arg(oAna))
+          .toInt(),
+      2);
 
   TReceitaMain lBook;
   Carrega(lBook);
@@ -147,7 +154,8 @@ TEST_F(TImportacaoTest, TheSameNameFindsOneIngredientAUnitAndItsSpellingsApart) 
 TEST_F(TImportacaoTest, RecipesShortAndLongAreStoredAlike) {
   const struct {
     int Lines, Preparo, Obs;  // how many lines; characters of the texts
-  } lCases[] = {{12, 4000, 0}, {13, 10, 10}, {1, 4001, 5}, {0, 0, 4001}, {25, 9000, 9000}, {12, 4000, 4000}, {3, 10, 10}};
+  } lCases[] = {{12, 4000, 0},    {13, 10, 10},     {1, 4001, 5}, {0, 0, 4001},
+                {25, 9000, 9000}, {12, 4000, 4000}, {3, 10, 10}};
   TRecipeFile lFile;
   for (const auto& c : lCases) {
     TRecipeFields lFields;
@@ -163,7 +171,8 @@ TEST_F(TImportacaoTest, RecipesShortAndLongAreStoredAlike) {
   for (const auto& lLida : lFile.Recipes) {
     const TReceita& lWas = *lLida.Receita;
     SCOPED_TRACE(lWas.Titulo().toStdString());
-    const auto lRow = Rows(QStringLiteral("select ID, Preparo, Obs from Receita where Descricao = '%1'").arg(lWas.Titulo()));
+    const auto lRow =
+        Rows(QStringLiteral("select ID, Preparo, Obs from Receita where Descricao = '%1'").arg(lWas.Titulo()));
     ASSERT_EQ(lRow.size(), 1);
     EXPECT_EQ(lRow[0][1].toString(), lWas.Preparo());
     EXPECT_EQ(lRow[0][2].toString(), lWas.Obs());
@@ -171,9 +180,10 @@ TEST_F(TImportacaoTest, RecipesShortAndLongAreStoredAlike) {
     for (const auto& lLinha : lWas.LstIngrediente())
       lExpected << lLinha->Descricao() + u':' + QString::number(lLinha->Quantidade(), 'f', 2);
     QStringList lStored;
-    for (const auto& lLine : Rows(QStringLiteral("select i.Nome, cast(f.QUANTIDADE as varchar(20)) from ReceitaFinal f join "
-                                                 "Ingrediente i on i.ID = f.INGREDIENTES_ID where f.RECEITA_ID = %1 order by f.ID")
-                                      .arg(lRow[0][0].toInt())))
+    for (const auto& lLine :
+         Rows(QStringLiteral("select i.Nome, cast(f.QUANTIDADE as varchar(20)) from ReceitaFinal f join "
+                             "Ingrediente i on i.ID = f.INGREDIENTES_ID where f.RECEITA_ID = %1 order by f.ID")
+                  .arg(lRow[0][0].toInt())))
       lStored << lLine[0].toString() + u':' + lLine[1].toString();
     EXPECT_EQ(lStored, lExpected);
   }
@@ -243,7 +253,10 @@ TEST_F(TImportacaoTest, TextsTooLongForTheirColumnsLeaveTheRecipeOutWhole) {
   ASSERT_EQ(lResumo.Deixadas.size(), 4);
   int lDeixada = 0;
   for (const auto& lCase : lCases) {
-    const bool lStored = Scalar(QStringLiteral("select count(*) from Receita where Descricao = %1").arg(TDBConfig::QuotedStr(lCase.Titulo))).toInt() == 1;
+    const bool lStored =
+        Scalar(
+            QStringLiteral("select count(*) from Receita where Descricao = %1").arg(TDBConfig::QuotedStr(lCase.Titulo)))
+            .toInt() == 1;
     EXPECT_EQ(lStored, lCase.Motivo == nullptr) << lCase.Titulo.left(5).toStdString();
     if (lCase.Motivo) {
       EXPECT_TRUE(lResumo.Deixadas[lDeixada].contains(U(lCase.Motivo))) << lResumo.Deixadas[lDeixada].toStdString();
@@ -255,12 +268,13 @@ TEST_F(TImportacaoTest, TextsTooLongForTheirColumnsLeaveTheRecipeOutWhole) {
 }
 
 TEST_F(TImportacaoTest, RecipesWithoutLinesAndCategoriesOutsideTheEditorsSeven) {
-  const TResumoImportacao lResumo = Importa(Write(
-      "r.json", R"({"@graph":[{"@type":"Recipe","name":"Só texto","recipeCategory":"Dôces de festa",)"
-                R"("recipeInstructions":"Misture."},{"@type":"Recipe","name":"Sem categoria"}]})"));
+  const TResumoImportacao lResumo =
+      Importa(Write("r.json", R"({"@graph":[{"@type":"Recipe","name":"Só texto","recipeCategory":"Dôces de festa",)"
+                              R"("recipeInstructions":"Misture."},{"@type":"Recipe","name":"Sem categoria"}]})"));
   EXPECT_EQ(lResumo.Receitas, 2);
   EXPECT_EQ(Rows(U("select Descricao, Categoria, Quantidade from Receita order by ID")),
-            (QList<QVector<QVariant>>{{U("Só texto"), U("Dôces de festa"), 1}, {U("Sem categoria"), U("Receitas especiais"), 1}}));
+            (QList<QVector<QVariant>>{{U("Só texto"), U("Dôces de festa"), 1},
+                                      {U("Sem categoria"), U("Receitas especiais"), 1}}));
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ReceitaFinal")).toInt(), 0);
 }
 

@@ -16,7 +16,6 @@ protected:
     Connect();
   }
   TDBConfig* DB() { return TDBConfig::GetInstance(); }
-
 };
 
 TEST_F(TIngredientesTest, InsertIsTheWorkedStatementAndStoresTheRow) {
@@ -79,9 +78,10 @@ TEST_F(TIngredientesTest, AQuoteInNameOrUnitIsStoredIntactAndFound) {
 }
 
 TEST_F(TIngredientesTest, SearchMatchesAnyPartOfTheNameIgnoringCaseAndAccents) {
-  const QStringList lAll = {QStringLiteral("100% cacau"), QStringLiteral("Açúcar"),
+  const QStringList lAll = {QStringLiteral("100% cacau"),       QStringLiteral("Açúcar"),
                             QStringLiteral("Farinha de trigo"), QStringLiteral("Leite"),
-                            QStringLiteral("Ovo_caipira"), QStringLiteral("Sal"), QStringLiteral("Sal grosso")};
+                            QStringLiteral("Ovo_caipira"),      QStringLiteral("Sal"),
+                            QStringLiteral("Sal grosso")};
   for (const QString& lNome : lAll) AddIngrediente(lNome, QStringLiteral("un"));
   const struct {
     const char* Busca;
@@ -141,28 +141,32 @@ TEST_F(TIngredientesTest, PriceIsWrittenWithTwoDecimalsAndAPointInAnyLocale) {
     const char* Text;
     double Stored;
   } lCases[] = {
-      {2.5, "2.50", 2.5},     {0, "0.00", 0},           {-0.75, "-0.75", -0.75}, {-3, "-3.00", -3},
+      {2.5, "2.50", 2.5},          {0, "0.00", 0},     {-0.75, "-0.75", -0.75}, {-3, "-3.00", -3},
       {1234.5, "1234.50", 1234.5}, {1.999, "2.00", 2}, {3.333, "3.33", 3.33},
   };
   struct TRestoreLocale {
     QLocale Saved;
     ~TRestoreLocale() { QLocale::setDefault(Saved); }
   } lRestore;
-  for (const QLocale& lLocale : {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale(QLocale::German, QLocale::Germany),
-                                 QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hindi, QLocale::India)}) {
+  for (const QLocale& lLocale :
+       {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale(QLocale::German, QLocale::Germany),
+        QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hindi, QLocale::India)}) {
     QLocale::setDefault(lLocale);
     for (const auto& c : lCases) {
       const QString lName = lLocale.name() + QLatin1Char(' ') + QString::fromLatin1(c.Text);
       const QString lSql = TDBConfig::SaveIngredienteSQL(lName, QStringLiteral("kg"), c.Preco);
-      EXPECT_TRUE(lSql.endsWith(QStringLiteral("'kg', ") + QString::fromLatin1(c.Text) + QLatin1Char(')'))) << qPrintable(lSql);
+      EXPECT_TRUE(lSql.endsWith(QStringLiteral("'kg', ") + QString::fromLatin1(c.Text) + QLatin1Char(')')))
+          << qPrintable(lSql);
       ASSERT_TRUE(DB()->SaveIngrediente(lName, QStringLiteral("kg"), c.Preco));
-      const int lId = Scalar(QStringLiteral("select ID from Ingrediente where Nome = %1").arg(TDBConfig::QuotedStr(lName))).toInt();
+      const int lId =
+          Scalar(QStringLiteral("select ID from Ingrediente where Nome = %1").arg(TDBConfig::QuotedStr(lName))).toInt();
       const QString lAlter = TDBConfig::AlterIngredienteSQL(lId, lName, QStringLiteral("kg"), c.Preco);
       EXPECT_TRUE(lAlter.contains(QStringLiteral("Preco = ") + QString::fromLatin1(c.Text) + QStringLiteral(" where")))
           << qPrintable(lAlter);
       EXPECT_FALSE(lAlter.section(QStringLiteral("Preco = "), 1).contains(QLatin1Char(','))) << qPrintable(lAlter);
       ASSERT_TRUE(DB()->AlterIngrediente(lId, lName, QStringLiteral("kg"), c.Preco));
-      EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("select Preco from Ingrediente where ID = %1").arg(lId)).toDouble(), c.Stored)
+      EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("select Preco from Ingrediente where ID = %1").arg(lId)).toDouble(),
+                       c.Stored)
           << qPrintable(lName);
     }
   }

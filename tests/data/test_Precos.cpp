@@ -16,7 +16,8 @@ TEST_F(TPrecosTest, EveryIngredientWithItsPriceInHundredths) {
   const int lFuba = AddIngrediente(QStringLiteral("Fubá"), QStringLiteral("xícara"), 1.25);
   const int lSal = AddIngrediente(QStringLiteral("Sal"), QStringLiteral("g"), 0);
   const int lCaro = AddIngrediente(QStringLiteral("Açafrão"), QStringLiteral("g"), 1234567.89);
-  const int lVazio = Scalar(QStringLiteral("insert into Ingrediente (Nome, Unidade) values ('Água', 'l') returning ID")).toInt();
+  const int lVazio =
+      Scalar(QStringLiteral("insert into Ingrediente (Nome, Unidade) values ('Água', 'l') returning ID")).toInt();
   EXPECT_EQ(TDBConfig::GetInstance()->GetPrecosIngredientes(),
             (TPrecos{{lFuba, 125}, {lSal, 0}, {lCaro, 123456789}, {lVazio, 0}}));
   EXPECT_TRUE(Messages.isEmpty());

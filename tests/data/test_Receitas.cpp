@@ -28,9 +28,14 @@ protected:
   // A recipe row written directly; an explicit ID when aID is not 0.
   int InsertReceita(const QString& aTitulo, int aResponsavel, const QString& aData = QStringLiteral("2011-03-07"),
                     int aID = 0) {
-    return AddReceita({.Titulo = aTitulo, .Categoria = QStringLiteral("Doces"), .Responsavel = aResponsavel,
-                       .Rendimento = 6, .Preparo = QStringLiteral("Mexa."), .Obs = QStringLiteral("Frio."),
-                       .DtCadastro = QDate::fromString(aData, Qt::ISODate), .ID = aID});
+    return AddReceita({.Titulo = aTitulo,
+                       .Categoria = QStringLiteral("Doces"),
+                       .Responsavel = aResponsavel,
+                       .Rendimento = 6,
+                       .Preparo = QStringLiteral("Mexa."),
+                       .Obs = QStringLiteral("Frio."),
+                       .DtCadastro = QDate::fromString(aData, Qt::ISODate),
+                       .ID = aID});
   }
   int Count(const QString& aWhere) { return Scalar(QStringLiteral("select count(*) from ") + aWhere).toInt(); }
   // The stored lines of a recipe as "ingredient:quantity" with the quantity as the database writes it.

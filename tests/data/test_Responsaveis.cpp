@@ -34,9 +34,9 @@ protected:
     return Scalar(QStringLiteral("select %1 from Responsavel where ID = %2").arg(aColumn).arg(aId));
   }
   int IdOf(const QString& aNome) {
-    return Scalar(QStringLiteral("select ID from Responsavel where Nome = %1").arg(TDBConfig::QuotedStr(aNome))).toInt();
+    return Scalar(QStringLiteral("select ID from Responsavel where Nome = %1").arg(TDBConfig::QuotedStr(aNome)))
+        .toInt();
   }
-
 };
 
 TEST_F(TResponsaveisTest, InsertIsTheWorkedStatement) {
@@ -46,8 +46,8 @@ TEST_F(TResponsaveisTest, InsertIsTheWorkedStatement) {
                                  "values ('Diz', '', '', '', '', '2011-03-07', '0')"));
   ASSERT_EQ(Exec(lSql), 1);
   EXPECT_EQ(Rows(QStringLiteral("select Nome, Senha, DtCadastro, IsUser from Responsavel")),
-            (QList<QVector<QVariant>>{{QStringLiteral("Diz"), QStringLiteral(""), QDateTime(QDate(2011, 3, 7), QTime(0, 0)),
-                                       qint64(0)}}));
+            (QList<QVector<QVariant>>{
+                {QStringLiteral("Diz"), QStringLiteral(""), QDateTime(QDate(2011, 3, 7), QTime(0, 0)), qint64(0)}}));
 }
 
 TEST_F(TResponsaveisTest, InsertStoresTheDayOfInsertionAndAnEmptyPasswordAsTheEmptyText) {
@@ -56,7 +56,8 @@ TEST_F(TResponsaveisTest, InsertStoresTheDayOfInsertionAndAnEmptyPasswordAsTheEm
                                     QStringLiteral("diz@casa.br"), QString(), false));
   const QDate lAfter = QDate::currentDate();
   EXPECT_TRUE(Messages.isEmpty());
-  const auto lRows = Rows(QStringLiteral("select Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser from Responsavel"));
+  const auto lRows =
+      Rows(QStringLiteral("select Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser from Responsavel"));
   ASSERT_EQ(lRows.size(), 1);
   const QVector<QVariant>& r = lRows[0];
   EXPECT_EQ(r[0].toString(), QStringLiteral("Diz"));
@@ -95,13 +96,13 @@ TEST_F(TResponsaveisTest, AlterationWithoutAPasswordKeepsSenhaAndTheRegistration
   EXPECT_TRUE(DB()->AlterReponsavel(lId, QStringLiteral("Ana Maria"), QString(), QStringLiteral("11987654321"),
                                     QStringLiteral("ana@x.br"), QStringLiteral("ana"), true));
   EXPECT_TRUE(Messages.isEmpty());
-  EXPECT_EQ(Rows(QStringLiteral("select Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser from Responsavel "
-                                "where ID = %1")
-                     .arg(lId)),
-            (QList<QVector<QVariant>>{{QStringLiteral("Ana Maria"), QStringLiteral("11987654321"),
-                                       QStringLiteral("ana@x.br"), QStringLiteral("ana"),
-                                       QStringLiteral("$argon2id$guardada"), QDateTime(QDate(2011, 3, 7), QTime(0, 0)),
-                                       qint64(1)}}));
+  EXPECT_EQ(
+      Rows(QStringLiteral("select Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser from Responsavel "
+                          "where ID = %1")
+               .arg(lId)),
+      (QList<QVector<QVariant>>{{QStringLiteral("Ana Maria"), QStringLiteral("11987654321"), QStringLiteral("ana@x.br"),
+                                 QStringLiteral("ana"), QStringLiteral("$argon2id$guardada"),
+                                 QDateTime(QDate(2011, 3, 7), QTime(0, 0)), qint64(1)}}));
   EXPECT_EQ(Column(QStringLiteral("Nome"), lOther).toString(), QStringLiteral("Diz")) << "only that row changes";
 }
 
@@ -130,8 +131,9 @@ TEST_F(TResponsaveisTest, TheUserFlagIsTheQuotedOneOrZeroInBothStatements) {
   } lCases[] = {{true, "'1'", 1}, {false, "'0'", 0}};
   for (const auto& c : lCases) {
     const QString lNome = QString::fromLatin1(c.Flag);
-    EXPECT_TRUE(TDBConfig::SaveResponsavelSQL(lNome, QString(), QString(), QString(), QString(), c.IsUser, QDate(2011, 3, 7))
-                    .endsWith(QStringLiteral(", ") + QString::fromLatin1(c.Flag) + QLatin1Char(')')));
+    EXPECT_TRUE(
+        TDBConfig::SaveResponsavelSQL(lNome, QString(), QString(), QString(), QString(), c.IsUser, QDate(2011, 3, 7))
+            .endsWith(QStringLiteral(", ") + QString::fromLatin1(c.Flag) + QLatin1Char(')')));
     ASSERT_TRUE(DB()->SaveResponsavel(lNome, QString(), QString(), QString(), QString(), c.IsUser));
     const int lId = IdOf(lNome);
     EXPECT_EQ(Column(QStringLiteral("IsUser"), lId).toInt(), c.Stored) << c.Flag;
@@ -144,7 +146,8 @@ TEST_F(TResponsaveisTest, TheUserFlagIsTheQuotedOneOrZeroInBothStatements) {
 
 TEST_F(TResponsaveisTest, AlteringAnIdentifierNoRowHasShowsTheBoxAndGivesFalse) {
   const int lId = AddPessoa(QStringLiteral("Ana"), QString());
-  EXPECT_FALSE(DB()->AlterReponsavel(lId + 100, QStringLiteral("Diz"), QString(), QString(), QString(), QString(), false));
+  EXPECT_FALSE(
+      DB()->AlterReponsavel(lId + 100, QStringLiteral("Diz"), QString(), QString(), QString(), QString(), false));
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_EQ(Messages[0].Type, TMsgDlgType::mtError);
   EXPECT_EQ(Messages[0].Caption, ApplicationTitle());
@@ -170,9 +173,11 @@ TEST_F(TResponsaveisTest, AHashThatCannotBeMadeStoresNothing) {
     for (int i = 0; i < 2; ++i) {
       try {
         if (i == 0)
-          DB()->SaveResponsavel(QStringLiteral("Diz"), QStringLiteral("segredo"), QString(), QString(), QString(), true);
+          DB()->SaveResponsavel(QStringLiteral("Diz"), QStringLiteral("segredo"), QString(), QString(), QString(),
+                                true);
         else
-          DB()->AlterReponsavel(lId, QStringLiteral("Ana"), QStringLiteral("segredo"), QString(), QString(), QString(), true);
+          DB()->AlterReponsavel(lId, QStringLiteral("Ana"), QStringLiteral("segredo"), QString(), QString(), QString(),
+                                true);
       } catch (const ESenhaError& e) {
         if (!QString::fromUtf8(e.what()).contains(QStringLiteral("segredo"))) ++lRaised;
       }
@@ -221,15 +226,17 @@ TEST_F(TResponsaveisTest, SearchTextsAreTheWorkedQueries) {
             QStringLiteral("Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel"));
   EXPECT_EQ(TDBConfig::SearchRespSQL(QStringLiteral("an")),
             QStringLiteral("Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%an%'"));
-  EXPECT_EQ(TDBConfig::SearchRespSQL(QStringLiteral("d'a")),
-            QStringLiteral("Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%d''a%'"));
+  EXPECT_EQ(
+      TDBConfig::SearchRespSQL(QStringLiteral("d'a")),
+      QStringLiteral("Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%d''a%'"));
 }
 
 TEST_F(TResponsaveisTest, ComboListsAreAppendedInNameOrderAndStayParallel) {
   const int lDiz = AddResponsavel(QStringLiteral("Diz"));
   const int lAvila = AddResponsavel(QStringLiteral("D'Ávila"));
   const int lAna = AddResponsavel(QStringLiteral("ana"));
-  const int lSemNome = Scalar(QStringLiteral("insert into Responsavel (DtCadastro) values (current_date) returning ID")).toInt();
+  const int lSemNome =
+      Scalar(QStringLiteral("insert into Responsavel (DtCadastro) values (current_date) returning ID")).toInt();
   QStringList lNomes = {QStringLiteral("antes")}, lIds = {QStringLiteral("0")};
   DB()->SearchRespForCombo(lNomes, lIds);
   DB()->SearchRespForCombo(lNomes, lIds);

@@ -29,14 +29,14 @@ TEST(DatabasePath, ReplacesEveryBinFolderIgnoringCase) {
       {"/r/Binario/Mexolar", "/r/Binario/"},
   };
   for (const auto& c : lCases)
-    EXPECT_EQ(TDBConfig::DatabasePathFor(QString::fromLatin1(c.Program)), QString::fromLatin1(c.Database))
-        << c.Program;
+    EXPECT_EQ(TDBConfig::DatabasePathFor(QString::fromLatin1(c.Program)), QString::fromLatin1(c.Database)) << c.Program;
 }
 
 TEST_F(TDBConfigTest, OpensTheBookBesideAProgramInBinWhateverItsCase) {
   for (const char* lFolder : {"Bin", "BIN", "bin"}) {
     QDir(Root()).mkpath(QString::fromLatin1(lFolder));
-    TDBConfig::SetProgramFileName(Root() + QLatin1Char('/') + QString::fromLatin1(lFolder) + QStringLiteral("/Mexolar"));
+    TDBConfig::SetProgramFileName(Root() + QLatin1Char('/') + QString::fromLatin1(lFolder) +
+                                  QStringLiteral("/Mexolar"));
     TSQLConnection lConnection;
     TDBConfig::GetInstance()->ConfigureSQLConn(&lConnection);
     EXPECT_TRUE(lConnection.Connected()) << lFolder;
@@ -91,7 +91,8 @@ TEST_F(TDBConfigTest, UserNameComesFromTheEnvironmentThenTheSettingsFileThenSysd
   EXPECT_EQ(DatabaseUserName(), QStringLiteral("SYSDBA"));
   EXPECT_EQ(DatabasePassword(), QString());
   {
-    QSettings lSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Mexolar"), QStringLiteral("Mexolar"));
+    QSettings lSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Mexolar"),
+                        QStringLiteral("Mexolar"));
     lSettings.setValue(QStringLiteral("Database/UserName"), QStringLiteral("chef"));
   }
   EXPECT_EQ(DatabaseUserName(), QStringLiteral("chef"));
@@ -159,7 +160,8 @@ TEST_F(TDBConfigTest, DataModuleOpensTheConnectionAndItsBrowseSets) {
     EXPECT_TRUE(lSet->Active());
   EXPECT_EQ(lModule.SDSResponsavel.RecordCount(), 1);
   EXPECT_EQ(lModule.DSResponsavel.rowCount(), 1);
-  EXPECT_EQ(lModule.DSResponsavel.data(lModule.DSResponsavel.index(0, lModule.DSResponsavel.ColumnOf(QStringLiteral("nome")))),
+  EXPECT_EQ(lModule.DSResponsavel.data(
+                lModule.DSResponsavel.index(0, lModule.DSResponsavel.ColumnOf(QStringLiteral("nome")))),
             QVariant(QStringLiteral("Diz")));
 }
 
@@ -195,36 +197,49 @@ TEST_F(TDBConfigTest, ATextLongerThanItsColumnIsRefusedBeforeAnythingIsWritten) 
   const TPlainRows lRows{{QStringLiteral("1,00"), QStringLiteral("un"), QStringLiteral("Ovo"), QString::number(lOvo)}};
   const QString lResp = QString::number(lAna);
   // Width characters, 450 blanks and more words: the database alone would store the first width.
-  auto lLost = [](int aWidth) { return QString(aWidth, QLatin1Char('T')) + QString(450, QLatin1Char(' ')) + QStringLiteral("LOST WORDS"); };
+  auto lLost = [](int aWidth) {
+    return QString(aWidth, QLatin1Char('T')) + QString(450, QLatin1Char(' ')) + QStringLiteral("LOST WORDS");
+  };
   const struct {
     const char* Field;
     int Width;
     std::function<void(const QString&)> Write;
   } lCases[] = {
       {"Título da receita", 150,
-       [&](const QString& t) { lDb->SaveReceita(lRows, t, QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString()); }},
+       [&](const QString& t) {
+         lDb->SaveReceita(lRows, t, QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString());
+       }},
       {"Título da receita", 150,
        [&](const QString& t) {
          lDb->UpdateReceita(lRows, t, QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString(), 1);
        }},
       {"Categoria", 50,
-       [&](const QString& t) { lDb->SaveReceita(lRows, QStringLiteral("Bolo"), QStringLiteral("1"), lResp, t, QString(), QString()); }},
+       [&](const QString& t) {
+         lDb->SaveReceita(lRows, QStringLiteral("Bolo"), QStringLiteral("1"), lResp, t, QString(), QString());
+       }},
       {"Descrição do Ingrediente", 100, [&](const QString& t) { lDb->SaveIngrediente(t, QStringLiteral("un"), 1); }},
       {"Unidade de medida", 30, [&](const QString& t) { lDb->SaveIngrediente(QStringLiteral("Sal"), t, 1); }},
       {"Unidade de medida", 30, [&](const QString& t) { lDb->AlterIngrediente(lOvo, QStringLiteral("Ovo"), t, 1); }},
       {"Nome", 100,
        [&](const QString& t) { lDb->SaveResponsavel(t, QString(), QString(), QString(), QString(), false); }},
       {"E-Mail", 150,
-       [&](const QString& t) { lDb->SaveResponsavel(QStringLiteral("Bia"), QString(), QString(), t, QString(), false); }},
+       [&](const QString& t) {
+         lDb->SaveResponsavel(QStringLiteral("Bia"), QString(), QString(), t, QString(), false);
+       }},
       {"Usuário", 50,
-       [&](const QString& t) { lDb->AlterReponsavel(lAna, QStringLiteral("Ana"), QString(), QString(), QString(), t, true); }},
+       [&](const QString& t) {
+         lDb->AlterReponsavel(lAna, QStringLiteral("Ana"), QString(), QString(), QString(), t, true);
+       }},
       {"Telefone", 20,
-       [&](const QString& t) { lDb->AlterReponsavel(lAna, QStringLiteral("Ana"), QString(), t, QString(), QString(), false); }},
+       [&](const QString& t) {
+         lDb->AlterReponsavel(lAna, QStringLiteral("Ana"), QString(), t, QString(), QString(), false);
+       }},
   };
   auto lSnapshot = [&] {
-    return Rows(QStringLiteral("select (select list(Descricao || Categoria) from Receita), (select list(Nome || "
-                               "Unidade) from Ingrediente), (select list(Nome || coalesce(Email, '') || "
-                               "coalesce(Login, '') || coalesce(Telefone, '')) from Responsavel) from rdb$database"));
+    return Rows(
+        QStringLiteral("select (select list(Descricao || Categoria) from Receita), (select list(Nome || "
+                       "Unidade) from Ingrediente), (select list(Nome || coalesce(Email, '') || "
+                       "coalesce(Login, '') || coalesce(Telefone, '')) from Responsavel) from rdb$database"));
   };
   for (const auto& c : lCases) {
     const auto lBefore = lSnapshot();
@@ -255,9 +270,12 @@ TEST_F(TDBConfigTest, ANumberOutsideItsColumnIsRefusedAndTheLargestIsStoredExact
   TDBConfig* lDb = TDBConfig::GetInstance();
   const int lAna = AddResponsavel(QStringLiteral("Ana"));
   const int lOvo = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"));
-  const int lBolo = AddReceita({.Titulo = QStringLiteral("Bolo"), .Categoria = QStringLiteral("Doces"), .Responsavel = lAna});
+  const int lBolo =
+      AddReceita({.Titulo = QStringLiteral("Bolo"), .Categoria = QStringLiteral("Doces"), .Responsavel = lAna});
   const QString lResp = QString::number(lAna);
-  auto lLinha = [&](const QString& aQuantidade) { return TPlainRows{{aQuantidade, QStringLiteral("un"), QStringLiteral("Ovo"), QString::number(lOvo)}}; };
+  auto lLinha = [&](const QString& aQuantidade) {
+    return TPlainRows{{aQuantidade, QStringLiteral("un"), QStringLiteral("Ovo"), QString::number(lOvo)}};
+  };
   auto lPreco = [](const char* aTyped) { return Notation::RegionalDecimalFromText(QString::fromLatin1(aTyped)); };
   auto lQuantidade = [&](const char* aTyped) { return lLinha(QString::fromLatin1(aTyped)); };
   const struct {
@@ -267,9 +285,12 @@ TEST_F(TDBConfigTest, ANumberOutsideItsColumnIsRefusedAndTheLargestIsStoredExact
     std::function<void(const char*)> Write;
     const char* Read;
   } lCases[] = {
-      {"Preço", "99999999999999,99", nullptr, [&](const char* t) { lDb->SaveIngrediente(QStringLiteral("Sal"), QStringLiteral("g"), lPreco(t)); }, ""},
-      {"Preço", "1e17", nullptr, [&](const char* t) { lDb->SaveIngrediente(QStringLiteral("Sal"), QStringLiteral("g"), lPreco(t)); }, ""},
-      {"Preço", "-10000000000000", nullptr, [&](const char* t) { lDb->AlterIngrediente(lOvo, QStringLiteral("Ovo"), QStringLiteral("un"), lPreco(t)); }, ""},
+      {"Preço", "99999999999999,99", nullptr,
+       [&](const char* t) { lDb->SaveIngrediente(QStringLiteral("Sal"), QStringLiteral("g"), lPreco(t)); }, ""},
+      {"Preço", "1e17", nullptr,
+       [&](const char* t) { lDb->SaveIngrediente(QStringLiteral("Sal"), QStringLiteral("g"), lPreco(t)); }, ""},
+      {"Preço", "-10000000000000", nullptr,
+       [&](const char* t) { lDb->AlterIngrediente(lOvo, QStringLiteral("Ovo"), QStringLiteral("un"), lPreco(t)); }, ""},
       {"Preço", "9999999999999,99", "9999999999999.99",
        [&](const char* t) { lDb->AlterIngrediente(lOvo, QStringLiteral("Ovo"), QStringLiteral("un"), lPreco(t)); },
        "select cast(Preco as varchar(30)) from Ingrediente where Nome = 'Ovo'"},
@@ -277,16 +298,28 @@ TEST_F(TDBConfigTest, ANumberOutsideItsColumnIsRefusedAndTheLargestIsStoredExact
        [&](const char* t) { lDb->SaveIngrediente(QStringLiteral("Sal"), QStringLiteral("g"), lPreco(t)); },
        "select cast(Preco as varchar(30)) from Ingrediente where Nome = 'Sal'"},
       {"Quantidade", "12345678901234567890", nullptr,
-       [&](const char* t) { lDb->SaveReceita(lQuantidade(t), QStringLiteral("Pão"), QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString()); }, ""},
+       [&](const char* t) {
+         lDb->SaveReceita(lQuantidade(t), QStringLiteral("Pão"), QStringLiteral("1"), lResp, QStringLiteral("Doces"),
+                          QString(), QString());
+       },
+       ""},
       {"Quantidade", "1e17", nullptr,
-       [&](const char* t) { lDb->UpdateReceita(lQuantidade(t), QStringLiteral("Bolo"), QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString(), lBolo); }, ""},
+       [&](const char* t) {
+         lDb->UpdateReceita(lQuantidade(t), QStringLiteral("Bolo"), QStringLiteral("1"), lResp, QStringLiteral("Doces"),
+                            QString(), QString(), lBolo);
+       },
+       ""},
       {"Quantidade", "9999999999999,99", "9999999999999.99",
-       [&](const char* t) { lDb->UpdateReceita(lQuantidade(t), QStringLiteral("Bolo"), QStringLiteral("1"), lResp, QStringLiteral("Doces"), QString(), QString(), lBolo); },
+       [&](const char* t) {
+         lDb->UpdateReceita(lQuantidade(t), QStringLiteral("Bolo"), QStringLiteral("1"), lResp, QStringLiteral("Doces"),
+                            QString(), QString(), lBolo);
+       },
        "select cast(Quantidade as varchar(30)) from ReceitaFinal"},
   };
   auto lSnapshot = [&] {
-    return Rows(QStringLiteral("select (select list(Nome || Unidade || Preco) from Ingrediente), (select list(Descricao) from "
-                               "Receita), (select list(Quantidade) from ReceitaFinal) from rdb$database"));
+    return Rows(
+        QStringLiteral("select (select list(Nome || Unidade || Preco) from Ingrediente), (select list(Descricao) from "
+                       "Receita), (select list(Quantidade) from ReceitaFinal) from rdb$database"));
   };
   for (const auto& c : lCases) {
     const auto lBefore = lSnapshot();
@@ -299,8 +332,8 @@ TEST_F(TDBConfigTest, ANumberOutsideItsColumnIsRefusedAndTheLargestIsStoredExact
       c.Write(c.Typed);
       ADD_FAILURE() << c.Typed << ": written";
     } catch (const EDatabaseError& e) {
-      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("O campo \"%1\" aceita no máximo o valor 9999999999999.99;")
-                                             .arg(QString::fromUtf8(c.Field))))
+      EXPECT_TRUE(e.Message().startsWith(
+          QStringLiteral("O campo \"%1\" aceita no máximo o valor 9999999999999.99;").arg(QString::fromUtf8(c.Field))))
           << qPrintable(e.Message());
     }
     EXPECT_EQ(lSnapshot(), lBefore) << c.Typed;

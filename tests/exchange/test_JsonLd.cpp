@@ -58,8 +58,9 @@ TEST(TJsonLdRead, YieldsInTheirManyShapes) {
   const struct {
     const char* Yield;
     int Servings;
-  } lCases[] = {{"4", 4}, {"\"6 porções\"", 6}, {"[\"8\", \"8 fatias\"]", 8}, {"[\"uma forma\", \"10\"]", 10},
-                {"\"muitas\"", 1}, {"0", 1}, {"null", 1}};
+  } lCases[] = {
+      {"4", 4}, {"\"6 porções\"", 6}, {"[\"8\", \"8 fatias\"]", 8}, {"[\"uma forma\", \"10\"]", 10}, {"\"muitas\"", 1},
+      {"0", 1}, {"null", 1}};
   for (const auto& lCase : lCases) {
     const QByteArray lJson = QByteArray(R"({"@type":"Recipe","name":"A","recipeYield":)") + lCase.Yield + "}";
     const TRecipeFile lFile = ReadJsonLd(lJson, QStringLiteral("r.json"));

@@ -69,8 +69,8 @@ TEST(TMealMasterRead, YieldsAndCategoriesAsTheBookKeepsThem) {
       {"Categories: Dôces de festa", 1, "Dôces de festa"},
   };
   for (const auto& lCase : lCases) {
-    const QByteArray lText = QByteArray("MMMMM----- Meal-Master\n      Title: X\n ") + lCase.Header +
-                             "\n\n      1    Ovo\n\nBata.\nMMMMM\n";
+    const QByteArray lText =
+        QByteArray("MMMMM----- Meal-Master\n      Title: X\n ") + lCase.Header + "\n\n      1    Ovo\n\nBata.\nMMMMM\n";
     const TRecipeFile lFile = ReadMealMaster(lText, QStringLiteral("t.mmf"));
     ASSERT_EQ(lFile.Recipes.size(), 1u) << lCase.Header;
     EXPECT_EQ(lFile.Recipes[0].Receita->Rendimeneto(), lCase.Servings) << lCase.Header;
@@ -79,8 +79,9 @@ TEST(TMealMasterRead, YieldsAndCategoriesAsTheBookKeepsThem) {
 }
 
 TEST(TMealMasterRead, ARecipeWithoutLinesOrDirections) {
-  const TRecipeFile lFile = ReadText("MMMMM-----\n      Title: Só texto\n\n  Misture tudo.\n  Sirva.\nMMMMM\n"
-                                     "MMMMM-----\n      Title: Vazia\nMMMMM\n");
+  const TRecipeFile lFile = ReadText(
+      "MMMMM-----\n      Title: Só texto\n\n  Misture tudo.\n  Sirva.\nMMMMM\n"
+      "MMMMM-----\n      Title: Vazia\nMMMMM\n");
   ASSERT_EQ(lFile.Recipes.size(), 2u);
   EXPECT_EQ(lFile.Recipes[0].Receita->LstIngrediente().Count(), 0);
   EXPECT_EQ(lFile.Recipes[0].Receita->Preparo(), U("Misture tudo.\r\nSirva."));
@@ -95,8 +96,7 @@ TEST(TMealMasterRead, FilesThatCannotBeReadNameTheLine) {
     const char* Why;
   } lCases[] = {
       {"MMMMM----- Meal-Master\n      Title: A\n\n      1    Ovo\n", 1, "não termina"},
-      {"x\nMMMMM----- Meal-Master\n      Title: A\n\nMMMMM----- Meal-Master\n      Title: B\nMMMMM\n", 2,
-       "na linha 5"},
+      {"x\nMMMMM----- Meal-Master\n      Title: A\n\nMMMMM----- Meal-Master\n      Title: B\nMMMMM\n", 2, "na linha 5"},
       {"---------- Recipe via Meal-Master\n      Title: A\nMMMMM\n", 1, "\"-----\""},
       {"Just some text.\nNo recipes here.\n", 1, "nenhuma receita"},
       {"", 1, "nenhuma receita"},

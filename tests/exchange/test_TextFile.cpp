@@ -17,12 +17,22 @@ TEST(TTextFile, FindsTheEncoding) {
     const char* Encoding;
     const char* Text;
   } lCases[] = {
-      {"A\xC3\xA7\xC3\xBA" "car", "UTF-8", "Açúcar"},
-      {"\xEF\xBB\xBF" "P\xC3\xA3o", "UTF-8", "Pão"},
-      {"A\xE7\xFA" "car", "Latin-1/CP1252", "Açúcar"},
-      {"\x93" "aspas\x94 \x80 5", "Latin-1/CP1252", "“aspas” € 5"},
+      {"A\xC3\xA7\xC3\xBA"
+       "car",
+       "UTF-8", "Açúcar"},
+      {"\xEF\xBB\xBF"
+       "P\xC3\xA3o",
+       "UTF-8", "Pão"},
+      {"A\xE7\xFA"
+       "car",
+       "Latin-1/CP1252", "Açúcar"},
+      {"\x93"
+       "aspas\x94 \x80 5",
+       "Latin-1/CP1252", "“aspas” € 5"},
       {"plain", "UTF-8", "plain"},
-      {"fim\x1A" "lixo \x01", "UTF-8", "fim"},  // DOS end of file
+      {"fim\x1A"
+       "lixo \x01",
+       "UTF-8", "fim"},  // DOS end of file
   };
   for (const auto& lCase : lCases) {
     const TTextLines lText = DecodeText(lCase.Bytes, QStringLiteral("f.mmf"));
@@ -43,7 +53,7 @@ TEST(TTextFile, ControlCharactersStopWithFileAndLine) {
     int Line;
   } lCases[] = {
       {QByteArray("ok\nbad\0x", 8), 2},
-      {"ok\nok\n\x81", 3},         // a byte CP1252 leaves undefined
+      {"ok\nok\n\x81", 3},                   // a byte CP1252 leaves undefined
       {QByteArray("\xFF\xFEM\0M\0", 6), 1},  // UTF-16
       {"line\x07", 1},
   };

@@ -15,11 +15,23 @@ TEST(TUnitsMealMaster, AbbreviationsGiveTheBooksUnits) {
     bool Known;
     const char* Unit;
   } lCases[] = {
-      {"c ", true, "xícara"},  {"T ", true, "colher de sopa"}, {"t ", true, "colher de chá"},
-      {"tb", true, "colher de sopa"}, {"ts", true, "colher de chá"}, {"TB", true, "colher de sopa"},
-      {"kg", true, "kg"},      {"g ", true, "g"},    {"  ", true, ""},    {"x ", true, ""},
-      {"lb", true, "lb"},      {"pn", true, "pitada"}, {"cn", true, "lata"}, {"ea", true, "unidade"},
-      {"zz", false, ""},       {"Cu", false, ""},    {"gr", false, ""},
+      {"c ", true, "xícara"},
+      {"T ", true, "colher de sopa"},
+      {"t ", true, "colher de chá"},
+      {"tb", true, "colher de sopa"},
+      {"ts", true, "colher de chá"},
+      {"TB", true, "colher de sopa"},
+      {"kg", true, "kg"},
+      {"g ", true, "g"},
+      {"  ", true, ""},
+      {"x ", true, ""},
+      {"lb", true, "lb"},
+      {"pn", true, "pitada"},
+      {"cn", true, "lata"},
+      {"ea", true, "unidade"},
+      {"zz", false, ""},
+      {"Cu", false, ""},
+      {"gr", false, ""},
   };
   for (const auto& lCase : lCases) {
     QString lUnit = QStringLiteral("?");
@@ -36,9 +48,9 @@ TEST(TUnitsMealMaster, BookUnitsGiveTheirAbbreviation) {
     bool Known;
     const char* Field;
   } lCases[] = {
-      {"xícara", true, "c"},  {"Xícara", true, "c"},  {"xicaras", true, "c"}, {"colher de sopa", true, "tb"},
-      {"Colher de Chá", true, "ts"}, {"kg", true, "kg"}, {"", true, ""}, {"litro", true, "l"},
-      {"copo", false, ""},    {"saquinho", false, ""}, {"dente", false, ""},
+      {"xícara", true, "c"},         {"Xícara", true, "c"},   {"xicaras", true, "c"}, {"colher de sopa", true, "tb"},
+      {"Colher de Chá", true, "ts"}, {"kg", true, "kg"},      {"", true, ""},         {"litro", true, "l"},
+      {"copo", false, ""},           {"saquinho", false, ""}, {"dente", false, ""},
   };
   for (const auto& lCase : lCases) {
     QString lField = QStringLiteral("?");

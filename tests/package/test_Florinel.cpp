@@ -140,7 +140,8 @@ TEST_F(Florinel, FrmForm1IsEmptyUntilTheHostCreatesTheFormIntoIt) {
   EXPECT_EQ(FormVariable(), nullptr) << "at load";
   std::unique_ptr<QObject> lElsewhere(CreateForm(FindClass("TfrmForm1"), nullptr, nullptr));
   EXPECT_EQ(FormVariable(), nullptr) << "after a form was created elsewhere";
-  std::unique_ptr<QObject> lForm(CreateForm(FindClass("TfrmForm1"), const_cast<void*>(Export("@Untform1@frmForm1")), nullptr));
+  std::unique_ptr<QObject> lForm(
+      CreateForm(FindClass("TfrmForm1"), const_cast<void*>(Export("@Untform1@frmForm1")), nullptr));
   EXPECT_EQ(FormVariable(), dynamic_cast<void*>(lForm.get()));
 }
 
@@ -151,8 +152,10 @@ TEST_F(Florinel, FinalizeRunsTheFinalizationPartsInReverseOrder) {
       lSeen.push_back(std::string(aUnit) + (aPart == TUnitPart::upInitialization ? "+" : "-"));
     });
     Load();
-    if (std::string(lFinalize) == "unload") Unload();
-    else Call(lFinalize);
+    if (std::string(lFinalize) == "unload")
+      Unload();
+    else
+      Call(lFinalize);
     SetUnitWatcher(lOld);
     EXPECT_EQ(lSeen, (std::vector<std::string>{"SysInit+", "untForm1+", "untForm1-", "SysInit-"})) << lFinalize;
     TearDown();
@@ -165,10 +168,18 @@ TEST_F(Florinel, EveryExportRowResolvesByNameAndOrdinal) {
   ASSERT_NE(lDirectory, nullptr);
   EXPECT_STREQ(lDirectory->LibraryName, "Florinel.bpl");
   const char* const lNames[] = {
-      "@Untform1@initialization$qqrv",  "@Untform1@Finalization$qqrv",         "@Untform1@frmForm1",
-      "@$xp$18Untform1@TfrmForm1",      "@Untform1@TfrmForm1@",                "@Florinel@initialization$qqrv",
-      "@Florinel@@PackageUnload$qqrv",  "@Florinel@@PackageLoad$qqrv",         "@Florinel@@GetPackageInfoTable$qqrv",
-      "Finalize",                       "Initialize",                          "@GetPackageInfoTable",
+      "@Untform1@initialization$qqrv",
+      "@Untform1@Finalization$qqrv",
+      "@Untform1@frmForm1",
+      "@$xp$18Untform1@TfrmForm1",
+      "@Untform1@TfrmForm1@",
+      "@Florinel@initialization$qqrv",
+      "@Florinel@@PackageUnload$qqrv",
+      "@Florinel@@PackageLoad$qqrv",
+      "@Florinel@@GetPackageInfoTable$qqrv",
+      "Finalize",
+      "Initialize",
+      "@GetPackageInfoTable",
   };
   ASSERT_EQ(lDirectory->Count, std::size(lNames));
   for (std::uint32_t i = 0; i < lDirectory->Count; ++i) {
@@ -388,7 +399,8 @@ TEST(Deliverables, FlorinelLinksOnlyThePackageServicesAndQt) {
   lAllowed << QStringLiteral("libasan.so") << QStringLiteral("libubsan.so");  // the sanitizers' runtimes
 #endif
   for (const QString& lLibrary : lNeeded) {
-    const bool lKnown = std::any_of(lAllowed.begin(), lAllowed.end(), [&](const QString& a) { return lLibrary.startsWith(a); });
+    const bool lKnown =
+        std::any_of(lAllowed.begin(), lAllowed.end(), [&](const QString& a) { return lLibrary.startsWith(a); });
     EXPECT_TRUE(lKnown) << lLibrary.toStdString();
   }
 }

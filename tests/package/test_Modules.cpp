@@ -82,7 +82,8 @@ void FinB() {
 void InitC() { Ran.push_back("C+"); }
 void FinC() { Ran.push_back("C-"); }
 
-const TPackageUnitEntry Units[] = {{"A", InitA, FinA}, {"Empty", nullptr, nullptr}, {"B", InitB, FinB}, {"C", InitC, FinC}};
+const TPackageUnitEntry Units[] = {
+    {"A", InitA, FinA}, {"Empty", nullptr, nullptr}, {"B", InitB, FinB}, {"C", InitC, FinC}};
 const TPackageInfoTable Table = {4, Units};
 
 class PackageServices : public ::testing::Test {
@@ -106,8 +107,7 @@ TEST_F(PackageServices, LoadRunsTableOrderAndUnloadTheReverseOncePerOutstandingL
       {"load, unload", 1, 1, {"A+", "B+", "C+", "C-", "B-", "A-"}},
       {"unload without a load", 0, 1, {}},
       {"load, two unloads", 1, 2, {"A+", "B+", "C+", "C-", "B-", "A-"}},
-      {"two loads, two unloads", 2, 2,
-       {"A+", "B+", "C+", "A+", "B+", "C+", "C-", "B-", "A-", "C-", "B-", "A-"}},
+      {"two loads, two unloads", 2, 2, {"A+", "B+", "C+", "A+", "B+", "C+", "C-", "B-", "A-", "C-", "B-", "A-"}},
   };
   for (const auto& c : lCases) {
     Ran.clear();

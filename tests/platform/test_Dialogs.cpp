@@ -14,8 +14,9 @@ TEST(ApplicationTitle, ComesFromTheProgramFileName) {
     const char* File;
     const char* Title;
   } lCases[] = {
-      {"Mexolar.exe", "Mexolar"},           {"MEXOLAR.EXE", "Mexolar"},  {"mexolar", "mexolar"},
-      {"/opt/receitas/Bin/Mexolar", "Mexolar"}, {"Mex.olar.exe", "Mex"}, {"ÁGUA.bin", "Água"},
+      {"Mexolar.exe", "Mexolar"}, {"MEXOLAR.EXE", "Mexolar"},
+      {"mexolar", "mexolar"},     {"/opt/receitas/Bin/Mexolar", "Mexolar"},
+      {"Mex.olar.exe", "Mex"},    {"ÁGUA.bin", "Água"},
   };
   for (const auto& c : lCases)
     EXPECT_EQ(TitleFromFileName(QString::fromUtf8(c.File)), QString::fromUtf8(c.Title)) << c.File;
@@ -26,8 +27,9 @@ TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {
     const char* Message;
     const char* Shown;
   } lCases[] = {
-      {"Falhou", "Falhou."}, {"Falhou.", "Falhou."}, {"Falhou!", "Falhou!"}, {"(-1)", "(-1)"},
-      {"erro 1", "erro 1."}, {"", ""},               {"acabou:", "acabou:."},
+      {"Falhou", "Falhou."},   {"Falhou.", "Falhou."}, {"Falhou!", "Falhou!"},
+      {"(-1)", "(-1)"},        {"erro 1", "erro 1."},  {"", ""},
+      {"acabou:", "acabou:."},
   };
   for (const auto& c : lCases)
     EXPECT_EQ(ErrorReportText(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Shown)) << c.Message;

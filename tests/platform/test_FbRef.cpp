@@ -31,14 +31,18 @@ TYPED_TEST(TFbRefTest, EveryWayOutGivesTheInterfaceBackOnce) {
   };
   const TCase lCases[] = {
       {"scope left", [](TFbRef<TypeParam>&) {}, 1},
-      {"reset, then scope left", [](TFbRef<TypeParam>& r) { r.Reset(); r.Reset(); }, 1},
+      {"reset, then scope left",
+       [](TFbRef<TypeParam>& r) {
+         r.Reset();
+         r.Reset();
+       },
+       1},
       {"ended by the library", [](TFbRef<TypeParam>& r) { r.End([](TypeParam*) {}); }, 0},
       {"ending call failed",
        [](TFbRef<TypeParam>& r) {
          try {
            r.End([](TypeParam*) { throw std::runtime_error("lost connection"); });
-         } catch (const std::runtime_error&) {
-         }
+         } catch (const std::runtime_error&) {}
        },
        1},
       {"moved into another holder", [](TFbRef<TypeParam>& r) { TFbRef<TypeParam> lOther(std::move(r)); }, 1},

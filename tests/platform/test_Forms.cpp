@@ -92,8 +92,8 @@ QStringList ContextMenuTexts(QMenu* aMenu) {
 TEST(QtTexts, TheTextBoxesContextMenusAreInPortuguese) {
   QLineEdit lEdit(QStringLiteral("Bolo de fubá"));
   QPlainTextEdit lMemo(QStringLiteral("Misture bem."));
-  for (const QStringList& lTexts : {ContextMenuTexts(lEdit.createStandardContextMenu()),
-                                    ContextMenuTexts(lMemo.createStandardContextMenu())}) {
+  for (const QStringList& lTexts :
+       {ContextMenuTexts(lEdit.createStandardContextMenu()), ContextMenuTexts(lMemo.createStandardContextMenu())}) {
     SCOPED_TRACE(lTexts.join(QStringLiteral(", ")).toStdString());
     EXPECT_TRUE(lTexts.contains(QStringLiteral("Copiar")));
     EXPECT_TRUE(lTexts.contains(QStringLiteral("Selecionar tudo")));

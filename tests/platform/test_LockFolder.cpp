@@ -56,7 +56,7 @@ protected:
     oSetpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (OtherUser() < 0 || oSetpriv.isEmpty()) GTEST_SKIP() << "needs root, the user nobody and setpriv";
     if (QProcess::execute(oSetpriv, AsNobody() + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
-                                                              QCoreApplication::applicationFilePath()}) != 0)
+                                                             QCoreApplication::applicationFilePath()}) != 0)
       GTEST_SKIP() << "the test binary is not reachable for nobody";
     // The situation a second user meets: the shared lock folder exists and is not theirs.
     QDir().mkpath(QStringLiteral("/tmp/firebird"));
@@ -84,8 +84,9 @@ protected:
     lEnv.insert(QStringLiteral("MEXOLAR_LOCK_CHILD_DB"), oDatabase);
     lChild.setProcessEnvironment(lEnv);
     lChild.setWorkingDirectory(oDir.path());
-    lChild.start(oSetpriv, AsNobody() + QStringList{QCoreApplication::applicationFilePath(),
-                                                    QStringLiteral("--gtest_filter=LockFolder.ChildOpensTheBookEmbedded")});
+    lChild.start(oSetpriv,
+                 AsNobody() + QStringList{QCoreApplication::applicationFilePath(),
+                                          QStringLiteral("--gtest_filter=LockFolder.ChildOpensTheBookEmbedded")});
     ASSERT_TRUE(lChild.waitForFinished(60000));
     EXPECT_EQ(lChild.exitCode(), 0) << lChild.readAllStandardOutput().toStdString()
                                     << lChild.readAllStandardError().toStdString();
@@ -161,8 +162,8 @@ TEST(LockFolder, TheChosenFolderIsOneNoOtherUserCanWrite) {
        EPlace::Fresh},
       {"another user's usual folder gives a fresh one", EState::OpenToAll, EState::Absent, EState::OtherUsers,
        EPlace::Fresh},
-      {"another user's default for its group serves the group", EState::OthersGroup, EState::Absent,
-       EState::Absent, EPlace::Default},
+      {"another user's default for its group serves the group", EState::OthersGroup, EState::Absent, EState::Absent,
+       EPlace::Default},
       {"another user's default open to all is refused", EState::OtherUsers, EState::Absent, EState::Absent,
        EPlace::Usual},
   };
@@ -178,10 +179,19 @@ TEST(LockFolder, TheChosenFolderIsOneNoOtherUserCanWrite) {
     QDir().mkpath(lElsewhere);
     auto lPrepare = [&](const QString& aPath, EState aState) {
       switch (aState) {
-        case EState::Absent: return;
-        case EState::Private: QDir().mkpath(aPath); QFile::setPermissions(aPath, kOwnerOnly); return;
-        case EState::OpenToAll: QDir().mkpath(aPath); QFile::setPermissions(aPath, kEveryone); return;
-        case EState::LinkToOurs: QFile::link(lElsewhere, aPath); return;
+        case EState::Absent:
+          return;
+        case EState::Private:
+          QDir().mkpath(aPath);
+          QFile::setPermissions(aPath, kOwnerOnly);
+          return;
+        case EState::OpenToAll:
+          QDir().mkpath(aPath);
+          QFile::setPermissions(aPath, kEveryone);
+          return;
+        case EState::LinkToOurs:
+          QFile::link(lElsewhere, aPath);
+          return;
         case EState::OtherUsers:
         case EState::OthersGroup:
           QDir().mkpath(aPath);
@@ -203,8 +213,12 @@ TEST(LockFolder, TheChosenFolderIsOneNoOtherUserCanWrite) {
         EXPECT_EQ(lChosen.toStdString(), "");
         EXPECT_TRUE(QFileInfo(lDefault).isDir());
         break;
-      case EPlace::Runtime: EXPECT_EQ(lChosen.toStdString(), (lRuntime + QStringLiteral("/firebird")).toStdString()); break;
-      case EPlace::Usual: EXPECT_EQ(lChosen.toStdString(), (lUsual + QStringLiteral("/firebird")).toStdString()); break;
+      case EPlace::Runtime:
+        EXPECT_EQ(lChosen.toStdString(), (lRuntime + QStringLiteral("/firebird")).toStdString());
+        break;
+      case EPlace::Usual:
+        EXPECT_EQ(lChosen.toStdString(), (lUsual + QStringLiteral("/firebird")).toStdString());
+        break;
       case EPlace::Fresh:
         EXPECT_TRUE(lChosen.startsWith(lTemp + QLatin1Char('/'))) << lChosen.toStdString();
         EXPECT_FALSE(lChosen.startsWith(lUsual + QLatin1Char('/'))) << lChosen.toStdString();

@@ -23,9 +23,10 @@ TEST(RegionalText, ReadInTheLocalesNotationAnythingElseIsZero) {
   const struct {
     const char* Text;
     double Preco;
-  } lCases[] = {{"12,5", 12.5}, {"12.5", 0},  {"1.234", 0},  {"1.234,50", 0}, {"", 0},    {"abc", 0},
-                {"-0,75", -0.75}, {"1234,5", 1234.5}, {"1,2,3", 0}, {"inf", 0},    {"nan", 0}, {" 7,25 ", 7.25}};
-  for (const auto& c : lCases) EXPECT_DOUBLE_EQ(Notation::RegionalFromText(QString::fromLatin1(c.Text)), c.Preco) << c.Text;
+  } lCases[] = {{"12,5", 12.5},   {"12.5", 0},        {"1.234", 0}, {"1.234,50", 0}, {"", 0},    {"abc", 0},
+                {"-0,75", -0.75}, {"1234,5", 1234.5}, {"1,2,3", 0}, {"inf", 0},      {"nan", 0}, {" 7,25 ", 7.25}};
+  for (const auto& c : lCases)
+    EXPECT_DOUBLE_EQ(Notation::RegionalFromText(QString::fromLatin1(c.Text)), c.Preco) << c.Text;
 }
 
 // The exact reading: every digit typed reaches the statement, beyond what a double holds.
@@ -58,8 +59,10 @@ TEST(DecimalText, ReadExactlyInTheLocalesNotationAnythingElseIsZero) {
       {"1,2,3", "0.00", "0.00"},
   };
   for (const auto& c : lCases) {
-    EXPECT_EQ(Notation::RegionalDecimalFromText(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Regional)) << c.Text;
-    EXPECT_EQ(Notation::QuantityDecimalFromText(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Quantity)) << c.Text;
+    EXPECT_EQ(Notation::RegionalDecimalFromText(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Regional))
+        << c.Text;
+    EXPECT_EQ(Notation::QuantityDecimalFromText(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Quantity))
+        << c.Text;
   }
 }
 
@@ -67,11 +70,17 @@ TEST(DecimalText, WithinTheLargestValueDigitByDigit) {
   const struct {
     const char* Decimal;
     bool Within;
-  } lCases[] = {{"9999999999999.99", true}, {"-9999999999999.99", true}, {"10000000000000.00", false},
-                {"99999999999999.99", false}, {"0.00", true}, {"-10000000000000.00", false},
-                {"9999999999999.98", true}, {"100000000000000000.00", false}};
+  } lCases[] = {{"9999999999999.99", true},
+                {"-9999999999999.99", true},
+                {"10000000000000.00", false},
+                {"99999999999999.99", false},
+                {"0.00", true},
+                {"-10000000000000.00", false},
+                {"9999999999999.98", true},
+                {"100000000000000000.00", false}};
   for (const auto& c : lCases)
-    EXPECT_EQ(Notation::DecimalWithin(QString::fromLatin1(c.Decimal), QStringLiteral("9999999999999.99")), c.Within) << c.Decimal;
+    EXPECT_EQ(Notation::DecimalWithin(QString::fromLatin1(c.Decimal), QStringLiteral("9999999999999.99")), c.Within)
+        << c.Decimal;
   EXPECT_FALSE(Notation::DecimalWithin(QStringLiteral("9999999999999.99"), QStringLiteral("9999999999999.9")));
 }
 
@@ -80,9 +89,10 @@ TEST(QuantityText, ReadsTheDecimalCommaAndNothingElse) {
   const struct {
     const char* Text;
     double Qtde;
-  } lCases[] = {{"", 0},       {"1,5", 1.5},  {"0,005", 0.005}, {"1.234", 0}, {"1.234,5", 0}, {"2.5", 0},
+  } lCases[] = {{"", 0},        {"1,5", 1.5}, {"0,005", 0.005}, {"1.234", 0}, {"1.234,5", 0}, {"2.5", 0},
                 {"-3,5", -3.5}, {" 4", 4},    {"inf", 0},       {"nan", 0},   {"1e3", 1000},  {"abc", 0}};
-  for (const auto& c : lCases) EXPECT_DOUBLE_EQ(Notation::QuantityFromText(QString::fromLatin1(c.Text)), c.Qtde) << c.Text;
+  for (const auto& c : lCases)
+    EXPECT_DOUBLE_EQ(Notation::QuantityFromText(QString::fromLatin1(c.Text)), c.Qtde) << c.Text;
 }
 
 TEST(QuantityText, WrittenWithTheDecimalCommaWhateverTheRegionalSettings) {
@@ -165,10 +175,20 @@ TEST(IntegerText, DigitsWithAnOptionalSignAndNothingElse) {
   const struct {
     const char* Text;
     std::optional<int> Value;
-  } lCases[] = {{"12", 12},           {"-3", -3},          {"+7", 7},         {"0", 0},
-                {"", std::nullopt},   {"-", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt},
-                {"1,5", std::nullopt}, {"1e3", std::nullopt}, {"0x1A", std::nullopt},
-                {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"abc", std::nullopt}};
+  } lCases[] = {{"12", 12},
+                {"-3", -3},
+                {"+7", 7},
+                {"0", 0},
+                {"", std::nullopt},
+                {"-", std::nullopt},
+                {" 1", std::nullopt},
+                {"1 ", std::nullopt},
+                {"1,5", std::nullopt},
+                {"1e3", std::nullopt},
+                {"0x1A", std::nullopt},
+                {"2147483647", 2147483647},
+                {"2147483648", std::nullopt},
+                {"abc", std::nullopt}};
   for (const auto& c : lCases) EXPECT_EQ(Notation::IntegerFromText(QString::fromLatin1(c.Text)), c.Value) << c.Text;
   EXPECT_EQ(Notation::InvalidIntegerText(QStringLiteral("x")), QStringLiteral("'x' is not a valid integer value"));
 }

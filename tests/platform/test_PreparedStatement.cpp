@@ -16,22 +16,26 @@ protected:
   void SetUp() override {
     TDatabaseFixture::SetUp();
     Connect();
-    Exec(QStringLiteral("create table VALORES (K integer, I integer, S smallint, B bigint, N numeric(15,2),"
-                        " D double precision, DT date, TS timestamp, V varchar(10), C char(4), BL blob sub_type text)"));
+    Exec(
+        QStringLiteral("create table VALORES (K integer, I integer, S smallint, B bigint, N numeric(15,2),"
+                       " D double precision, DT date, TS timestamp, V varchar(10), C char(4), BL blob sub_type text)"));
   }
 
   // Every column of the row K, as text, NULL as "<null>".
   QStringList Row(int aK) {
-    const auto lRows = Rows(QStringLiteral(
-        "select I, S, B, cast(N as varchar(30)), D, DT, TS, V, C, BL from VALORES where K = %1").arg(aK));
+    const auto lRows =
+        Rows(QStringLiteral("select I, S, B, cast(N as varchar(30)), D, DT, TS, V, C, BL from VALORES where K = %1")
+                 .arg(aK));
     if (lRows.size() != 1) return {QStringLiteral("%1 rows").arg(lRows.size())};
     QStringList lTexts;
-    for (const QVariant& lValue : lRows.at(0)) lTexts << (lValue.isNull() ? QStringLiteral("<null>") : lValue.toString());
+    for (const QVariant& lValue : lRows.at(0))
+      lTexts << (lValue.isNull() ? QStringLiteral("<null>") : lValue.toString());
     return lTexts;
   }
 
   int OpenStatements() {
-    return Scalar(QStringLiteral("select count(*) from mon$statements where mon$attachment_id = current_connection")).toInt();
+    return Scalar(QStringLiteral("select count(*) from mon$statements where mon$attachment_id = current_connection"))
+        .toInt();
   }
 
   static constexpr const char* kInsert =
@@ -69,10 +73,12 @@ TEST_F(TPreparedStatementTest, BindsEveryKindOnceAndRunsManyTimes) {
   lInsert.SetDate(6, QDate());
   lInsert.Execute();
 
-  EXPECT_EQ(Row(1), (QStringList{U("-7"), U("300"), U("9000000000"), U("1234.56"), U("0.25"), U("2011-03-07T00:00:00.000"),
-                                 U("1858-11-17T00:00:00.000"), U("Açúcar"), U("ç   "), U("linha 1\r\nlinha 2")}));
-  EXPECT_EQ(Row(2), (QStringList{U("-7"), U("300"), U("9000000000"), U("-0.07"), U("0.25"), U("2011-03-07T00:00:00.000"),
-                                 U("1858-11-17T00:00:00.000"), U("<null>"), U("ç   "), U("linha 1\r\nlinha 2")}));
+  EXPECT_EQ(Row(1),
+            (QStringList{U("-7"), U("300"), U("9000000000"), U("1234.56"), U("0.25"), U("2011-03-07T00:00:00.000"),
+                         U("1858-11-17T00:00:00.000"), U("Açúcar"), U("ç   "), U("linha 1\r\nlinha 2")}));
+  EXPECT_EQ(Row(2),
+            (QStringList{U("-7"), U("300"), U("9000000000"), U("-0.07"), U("0.25"), U("2011-03-07T00:00:00.000"),
+                         U("1858-11-17T00:00:00.000"), U("<null>"), U("ç   "), U("linha 1\r\nlinha 2")}));
   EXPECT_EQ(Row(3), (QStringList{U("<null>"), U("<null>"), U("<null>"), U("2.68"), U("1.5"), U("<null>"), U("<null>"),
                                  U("42"), U("<null>"), U("")}));
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from VALORES where K = 3 and BL is not null")).toInt(), 1)
@@ -104,8 +110,13 @@ TEST_F(TPreparedStatementTest, DecimalsAreKeptExactIntoAnExactColumn) {
   const struct {
     const char* Decimal;
     const char* Stored;
-  } lCases[] = {{"2.50", "2.50"},   {"12", "12.00"},  {"-0.07", "-0.07"}, {"2.505", "2.51"},
-                {"-2.505", "-2.51"}, {"0.004", "0.00"}, {"9999999999999.99", "9999999999999.99"},
+  } lCases[] = {{"2.50", "2.50"},
+                {"12", "12.00"},
+                {"-0.07", "-0.07"},
+                {"2.505", "2.51"},
+                {"-2.505", "-2.51"},
+                {"0.004", "0.00"},
+                {"9999999999999.99", "9999999999999.99"},
                 {"92233720368547758.07", "92233720368547758.07"}};
   TPreparedStatement lInsert(Connection, QStringLiteral("insert into VALORES (K, N) values (?, ?)"));
   for (int k = 0; k < int(std::size(lCases)); ++k) {
@@ -177,7 +188,8 @@ TEST_F(TPreparedStatementTest, ValuesAColumnCannotTakeAreRefused) {
       {"past an integer", [&] { lInsert.SetBigInt(1, qint64(1) << 40); }, "22003"},
       {"past a smallint", [&] { lInsert.SetInteger(2, 40000); }, "22003"},
       {"past a numeric", [&] { lInsert.SetDecimal(4, QStringLiteral("100000000000000000000.00")); }, "22003"},
-      {"a whole number past a numeric", [&] { lInsert.SetBigInt(4, std::numeric_limits<qint64>::max() / 10); }, "22003"},
+      {"a whole number past a numeric", [&] { lInsert.SetBigInt(4, std::numeric_limits<qint64>::max() / 10); },
+       "22003"},
       {"no finite number", [&] { lInsert.SetFloat(4, std::numeric_limits<double>::infinity()); }, "22003"},
       {"a comma", [&] { lInsert.SetDecimal(4, QStringLiteral("1,5")); }, "07006"},
       {"an empty decimal", [&] { lInsert.SetDecimal(5, QString()); }, "07006"},

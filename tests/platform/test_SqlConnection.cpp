@@ -14,8 +14,9 @@ protected:
   void SetUp() override {
     TDatabaseFixture::SetUp();
     Connect();
-    Exec(QStringLiteral("create table KINDS (I integer, S smallint, B bigint, N numeric(15,2), D double precision,"
-                        " DT date, TS timestamp, V varchar(20), C char(5), BL blob sub_type text, BO boolean)"));
+    Exec(
+        QStringLiteral("create table KINDS (I integer, S smallint, B bigint, N numeric(15,2), D double precision,"
+                       " DT date, TS timestamp, V varchar(20), C char(5), BL blob sub_type text, BO boolean)"));
   }
 
   QStringList ParamsWith(const QString& aEntry) {
@@ -27,8 +28,9 @@ protected:
 };
 
 TEST_F(TSqlConnectionTest, ReadsEveryKindByNameInAnyLetterCase) {
-  Exec(QStringLiteral("insert into KINDS values (-7, 1, 9000000000, 2.5, 0.25, '2011-03-07',"
-                      " '2011-03-07 10:20:30', 'Açúcar', 'ab', 'linha 1' || ascii_char(13) || ascii_char(10) || 'linha 2', true)"));
+  Exec(QStringLiteral(
+      "insert into KINDS values (-7, 1, 9000000000, 2.5, 0.25, '2011-03-07',"
+      " '2011-03-07 10:20:30', 'Açúcar', 'ab', 'linha 1' || ascii_char(13) || ascii_char(10) || 'linha 2', true)"));
   TSimpleDataSet lSet;
   lSet.SetConnection(&Connection);
   lSet.SetCommandText(QStringLiteral("select * from KINDS"));
@@ -81,8 +83,7 @@ TEST_F(TSqlConnectionTest, AccentedAndLongTextsSurviveARoundTrip) {
   QString lChunk;
   while (lChunk.size() < 10000) lChunk += QStringLiteral("Misture bem a massa até ficar homogênea.\r\n");
   Exec(QStringLiteral("insert into KINDS (I, V, BL) values (1, '%1', '')").arg(QStringLiteral("ÀÉÎÕÜçñ")));
-  for (int i = 0; i < 10; ++i)
-    Exec(QStringLiteral("update KINDS set BL = BL || '%1' where I = 1").arg(lChunk));
+  for (int i = 0; i < 10; ++i) Exec(QStringLiteral("update KINDS set BL = BL || '%1' where I = 1").arg(lChunk));
   Exec(QStringLiteral("update KINDS set BL = BL || '%1' where I = 1").arg(lAccents));
   TSimpleDataSet lSet;
   lSet.SetConnection(&Connection);
@@ -111,8 +112,10 @@ TEST_F(TSqlConnectionTest, DataSetWalksRowsAndRefreshRunsTheQueryAgain) {
 }
 
 TEST_F(TSqlConnectionTest, InsertReturningGivesItsRowThroughAQuery) {
-  const TQueryResult lFirst = Connection.Query(QStringLiteral("insert into Ingrediente (Nome) values ('a') returning ID"));
-  const TQueryResult lSecond = Connection.Query(QStringLiteral("insert into Ingrediente (Nome) values ('b') returning ID"));
+  const TQueryResult lFirst =
+      Connection.Query(QStringLiteral("insert into Ingrediente (Nome) values ('a') returning ID"));
+  const TQueryResult lSecond =
+      Connection.Query(QStringLiteral("insert into Ingrediente (Nome) values ('b') returning ID"));
   ASSERT_EQ(lFirst.Rows.size(), 1);
   EXPECT_EQ(lSecond.Rows.at(0).at(0).toInt(), lFirst.Rows.at(0).at(0).toInt() + 1);
 }
@@ -155,10 +158,12 @@ TEST_F(TSqlConnectionTest, ReadCommittedSeesAnotherTransactionsCommittedRow) {
 // A streamed row reads every kind as the fetched result holds it, NULLs included, and its typed
 // reads agree with the data set's fields.
 TEST_F(TSqlConnectionTest, StreamedRowsReadEveryKindAsTheFetchedResult) {
-  Exec(QStringLiteral("insert into KINDS values (-7, 1, 9000000000, 2.5, 0.25, '2011-03-07',"
-                      " '2011-03-07 10:20:30', 'Açúcar', 'ab', 'linha 1' || ascii_char(13) || ascii_char(10) || 'linha 2', true)"));
-  Exec(QStringLiteral("insert into KINDS values (12, -3, 4, -0.07, 1e300, '1858-11-17', '1900-01-01 00:00:00', '',"
-                      " 'çãõ', '', false)"));
+  Exec(QStringLiteral(
+      "insert into KINDS values (-7, 1, 9000000000, 2.5, 0.25, '2011-03-07',"
+      " '2011-03-07 10:20:30', 'Açúcar', 'ab', 'linha 1' || ascii_char(13) || ascii_char(10) || 'linha 2', true)"));
+  Exec(
+      QStringLiteral("insert into KINDS values (12, -3, 4, -0.07, 1e300, '1858-11-17', '1900-01-01 00:00:00', '',"
+                     " 'çãõ', '', false)"));
   Exec(QStringLiteral("insert into KINDS (I) values (null)"));
   const QString lQuery = QStringLiteral("select * from KINDS order by I nulls last");
   const TQueryResult lFetched = Connection.Query(lQuery);

@@ -39,8 +39,8 @@ public:
   void SetUp() override {
     QString lOutput;
     ASSERT_EQ(RunServerScript({QStringLiteral("status"), ServerStateDir()}, &lOutput), 0)
-        << qPrintable(lOutput) << "\nThese tests need their server: ctest starts it, or run "
-        << MEXOLAR_SERVER_SCRIPT << " start " << qPrintable(ServerStateDir());
+        << qPrintable(lOutput) << "\nThese tests need their server: ctest starts it, or run " << MEXOLAR_SERVER_SCRIPT
+        << " start " << qPrintable(ServerStateDir());
     ASSERT_FALSE(ServerPassword(ServerStateDir()).isEmpty()) << "no sysdba.password in the server's folder";
   }
 };
@@ -197,12 +197,12 @@ void TServerFixture::SetUp() {
 QStringList TServerFixture::UserArgs(const QStringList& aSteps) const { return QStringList{ProgramFile()} + aSteps; }
 
 bool TServerFixture::WaitForStatement(qint64 aPid, const QString& aPattern, int aTimeoutMs) {
-  const QString lQuery =
-      QStringLiteral("select count(*) from MON$STATEMENTS s join MON$ATTACHMENTS a "
-                     "on a.MON$ATTACHMENT_ID = s.MON$ATTACHMENT_ID "
-                     "where a.MON$REMOTE_PID = %1 and s.MON$STATE = 1 and upper(s.MON$SQL_TEXT) like %2")
-          .arg(aPid)
-          .arg(TDBConfig::QuotedStr(aPattern));
+  const QString lQuery = QStringLiteral(
+                             "select count(*) from MON$STATEMENTS s join MON$ATTACHMENTS a "
+                             "on a.MON$ATTACHMENT_ID = s.MON$ATTACHMENT_ID "
+                             "where a.MON$REMOTE_PID = %1 and s.MON$STATE = 1 and upper(s.MON$SQL_TEXT) like %2")
+                             .arg(aPid)
+                             .arg(TDBConfig::QuotedStr(aPattern));
   QDeadlineTimer lDeadline(aTimeoutMs);
   while (!lDeadline.hasExpired()) {
     // Each query runs in a transaction of its own, so each sees a new snapshot of the monitoring tables.
@@ -234,7 +234,8 @@ QString TServerFixture::TitleOf(int aReceitaID) {
 
 QList<int> TServerFixture::AddIngredientes(const QString& aPrefix, int aCount) {
   QList<int> lIDs;
-  for (int i = 0; i < aCount; ++i) lIDs << AddIngrediente(QStringLiteral("%1 %2").arg(aPrefix).arg(i), QStringLiteral("g"));
+  for (int i = 0; i < aCount; ++i)
+    lIDs << AddIngrediente(QStringLiteral("%1 %2").arg(aPrefix).arg(i), QStringLiteral("g"));
   return lIDs;
 }
 
@@ -247,7 +248,8 @@ QStringList TServerFixture::LineArgs(const QList<int>& aIngredientes) {
 
 QStringList TServerFixture::ExpectedLines(const QList<int>& aIngredientes) {
   QStringList lLines;
-  for (int i = 0; i < aIngredientes.size(); ++i) lLines << QStringLiteral("%1:%2.00").arg(aIngredientes.at(i)).arg(i + 1);
+  for (int i = 0; i < aIngredientes.size(); ++i)
+    lLines << QStringLiteral("%1:%2.00").arg(aIngredientes.at(i)).arg(i + 1);
   lLines.sort();
   return lLines;
 }

@@ -24,8 +24,8 @@ void ShareWithServer(const QString& aPath);
 // process, killed if it is still running when this object goes.
 class TUserProcess {
 public:
-  explicit TUserProcess(const QStringList& aArgs, const QProcessEnvironment& aEnvironment =
-                                                      QProcessEnvironment::systemEnvironment());
+  explicit TUserProcess(const QStringList& aArgs,
+                        const QProcessEnvironment& aEnvironment = QProcessEnvironment::systemEnvironment());
   ~TUserProcess();
   TUserProcess(const TUserProcess&) = delete;
   TUserProcess& operator=(const TUserProcess&) = delete;
@@ -37,7 +37,7 @@ public:
   void Send(const QString& aLine);
   bool WaitForExit(int aTimeoutMs = 30000);
   int ExitCode() const { return oProcess.exitCode(); }  // once it has ended of itself
-  void Kill();  // SIGKILL, then waits for the process to be gone
+  void Kill();                                          // SIGKILL, then waits for the process to be gone
 
   QStringList Lines();
   QStringList Boxes();  // the texts of the message boxes it showed

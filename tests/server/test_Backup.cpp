@@ -79,8 +79,9 @@ TEST_F(TServerBackupTest, ABackupThroughTheServerGoesWhereOnlyTheUserMayWriteAnd
       .Restore(File("servidor.fbk"), File("restaurado.gdb"));
   TSQLConnection lRestored;
   for (const QString& lEntry : Connection.Params())
-    lRestored.Params() << (lEntry.startsWith(QLatin1String("Database=")) ? QStringLiteral("Database=") + File("restaurado.gdb")
-                                                                          : lEntry);
+    lRestored.Params() << (lEntry.startsWith(QLatin1String("Database="))
+                               ? QStringLiteral("Database=") + File("restaurado.gdb")
+                               : lEntry);
   lRestored.Open();
   const TQueryResult lRows = lRestored.Query(QStringLiteral("select Descricao from Receita"));
   ASSERT_EQ(lRows.Rows.size(), 1);

@@ -44,7 +44,8 @@ protected:
   }
 
   // A search gives rows of its table only, with the table's columns it selects (aColumns).
-  void ExpectRowsOfTable(TSimpleDataSet& aDataSet, const QString& aTable, const QString& aColumns = QStringLiteral("*")) {
+  void ExpectRowsOfTable(TSimpleDataSet& aDataSet, const QString& aTable,
+                         const QString& aColumns = QStringLiteral("*")) {
     const TQueryResult lTable = Connection.Query(QStringLiteral("select %1 from %2").arg(aColumns, aTable));
     ASSERT_EQ(aDataSet.FieldCount(), lTable.Fields.size());
     for (int i = 0; i < aDataSet.FieldCount(); ++i) EXPECT_EQ(aDataSet.FieldDef(i).Name, lTable.Fields.at(i).Name);
@@ -69,8 +70,8 @@ protected:
   int SavePao(TPlainRows& aLines) {
     aLines.Add(QStringLiteral("1,00"), QString(), QString(), oOvo);
     if (!TDBConfig::GetInstance()->SaveReceita(aLines, QStringLiteral("Pão"), QStringLiteral("1"),
-                                               QString::number(oResp), QStringLiteral("Pães"),
-                                               QStringLiteral("Sove."), QString()))
+                                               QString::number(oResp), QStringLiteral("Pães"), QStringLiteral("Sove."),
+                                               QString()))
       return 0;
     return Scalar(QStringLiteral("select max(ID) from Receita")).toInt();
   }
@@ -163,7 +164,8 @@ TEST_F(TBadInputTest, EveryTextComesBackExactlyAsTypedAndChangesNoStatement) {
     EXPECT_TRUE(lDB->SaveResponsavel(x, QString(), Telefone(x), x, x, false));
     const int lResp = Scalar(QStringLiteral("select max(ID) from Responsavel")).toInt();
     ASSERT_TRUE(lDB->SearchResp(&lFound, x));
-    ExpectRowsOfTable(lFound, QStringLiteral("Responsavel"), QStringLiteral("ID, Nome, Telefone, Email, Login, IsUser"));
+    ExpectRowsOfTable(lFound, QStringLiteral("Responsavel"),
+                      QStringLiteral("ID, Nome, Telefone, Email, Login, IsUser"));
     auto lRespRow = RowOf(lFound, lResp);
     EXPECT_EQ(lRespRow.value(QStringLiteral("NOME")), x);
     EXPECT_EQ(lRespRow.value(QStringLiteral("TELEFONE")), Telefone(x));
@@ -190,7 +192,8 @@ TEST_F(TBadInputTest, EveryTextComesBackExactlyAsTypedAndChangesNoStatement) {
     EXPECT_EQ(lAfter[QStringLiteral("Responsavel")], lBefore[QStringLiteral("Responsavel")]);
     ExpectLoaded(lID, x, 4, 1);
     TPlainRows lTwo;
-    lTwo.Add(QStringLiteral("2,00"), QString(), QString(), oOvo).Add(QStringLiteral("3,00"), QString(), QString(), oSal);
+    lTwo.Add(QStringLiteral("2,00"), QString(), QString(), oOvo)
+        .Add(QStringLiteral("3,00"), QString(), QString(), oSal);
     const QString y = x + QStringLiteral(" (2)");
     EXPECT_TRUE(lDB->UpdateReceita(lTwo, y, QStringLiteral("6"), QString::number(oResp), y, y, y, lID));
     ExpectLoaded(lID, y, 6, 2);
@@ -226,7 +229,8 @@ TEST_F(TBadInputTest, TextsTooLongAreRefusedWithAClearErrorAndWriteNothing) {
       {"1 MB preparation, rewrite", QStringLiteral("Longo"), lMegabyte, true,
        "String literal with 1048576 bytes exceeds the maximum length of 65535 bytes"},
       {"preparation of 16384 characters, save", QStringLiteral("Longo"), lOverLongest, false,
-       "String literal with 16384 characters exceeds the maximum length of 16383 characters for the UTF8 character set"},
+       "String literal with 16384 characters exceeds the maximum length of 16383 characters for the UTF8 character "
+       "set"},
       // A text longer than its column is refused before the database sees it, in characters.
       {"title of 151 characters, save", lTitle151, QStringLiteral("Sove."), false,
        "O campo \"Título da receita\" aceita no máximo 150 caracteres; o texto tem 151."},
@@ -292,7 +296,8 @@ TEST_F(TBadInputTest, NumbersThatAreNotNumbersAreRefusedAndWriteNothing) {
       {"responsible with a second statement, save", false, QStringLiteral("1"),
        lResp + QStringLiteral("); delete from Receita; --"), lOvo},
       {"responsible with a condition, rewrite", true, QStringLiteral("1"), lResp + QStringLiteral(" or 1=1"), lOvo},
-      {"ingredient making two lines, save", false, QStringLiteral("1"), lResp, lOvo + QStringLiteral(", 1, 1), (") + lOvo},
+      {"ingredient making two lines, save", false, QStringLiteral("1"), lResp,
+       lOvo + QStringLiteral(", 1, 1), (") + lOvo},
       {"ingredient with a comment, rewrite", true, QStringLiteral("1"), lResp, lOvo + QStringLiteral(" --")},
   };
   for (const auto& c : lCases) {
@@ -315,8 +320,8 @@ TEST_F(TBadInputTest, NumbersThatAreNotNumbersAreRefusedAndWriteNothing) {
   // A quantity that is no number reads as 0, whatever it holds.
   TPlainRows lOdd;
   lOdd.Add(QStringLiteral("1'); delete from Receita --"), QString(), QString(), oSal);
-  EXPECT_TRUE(lDB->UpdateReceita(lOdd, QStringLiteral("Pão"), QStringLiteral("1"), lResp, QString(), QString(), QString(),
-                                 lStored));
+  EXPECT_TRUE(lDB->UpdateReceita(lOdd, QStringLiteral("Pão"), QStringLiteral("1"), lResp, QString(), QString(),
+                                 QString(), lStored));
   EXPECT_EQ(LinesOf(lStored), QStringList{QStringLiteral("%1:0.00").arg(oSal)});
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Receita")).toInt(), 1);
 }

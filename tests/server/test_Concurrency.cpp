@@ -35,14 +35,12 @@ TEST_F(TConcurrencyTest, TwoUsersSavingAtTheSameMomentEachGetTheirOwnLines) {
   EXPECT_TRUE(lBrowser.IsEmpty());
 
   TRowLock lLock(QStringLiteral("Responsavel"), lRespA);
-  TUserProcess lUserA(UserArgs(QStringList{QStringLiteral("save"), QStringLiteral("Bolo da Ana"),
-                                           QString::number(lRespA)} +
-                               LineArgs(lLinesA)));
+  TUserProcess lUserA(UserArgs(
+      QStringList{QStringLiteral("save"), QStringLiteral("Bolo da Ana"), QString::number(lRespA)} + LineArgs(lLinesA)));
   ASSERT_TRUE(WaitForStatement(lUserA.Pid(), QStringLiteral("INSERT INTO RECEITA %"))) << qPrintable(lUserA.Output());
 
-  TUserProcess lUserB(UserArgs(QStringList{QStringLiteral("save"), QStringLiteral("Bolo da Bia"),
-                                           QString::number(lRespB)} +
-                               LineArgs(lLinesB)));
+  TUserProcess lUserB(UserArgs(
+      QStringList{QStringLiteral("save"), QStringLiteral("Bolo da Bia"), QString::number(lRespB)} + LineArgs(lLinesB)));
   ASSERT_TRUE(lUserB.WaitForExit()) << qPrintable(lUserB.Output());
   EXPECT_TRUE(lUserB.HasLine(QStringLiteral("RESULT save true"))) << qPrintable(lUserB.Output());
   EXPECT_FALSE(lUserA.HasLine(QStringLiteral("RESULT"))) << "A should still wait";
@@ -79,8 +77,8 @@ TEST_F(TConcurrencyTest, TwoUsersRewritingTheSameRecipeNeverMixTheirLines) {
   const struct {
     const char* Name;
     int OriginalLines;
-    bool KillA;        // A killed while it waits, instead of going on and committing
-    const char* WaitsAt;  // B's statement that waits on A
+    bool KillA;            // A killed while it waits, instead of going on and committing
+    const char* WaitsAt;   // B's statement that waits on A
     const char* Conflict;  // what the database tells B when A commits; none: B succeeds
   } lCases[] = {
       {"A commits, B waits on the old lines", 3, false, "DELETE FROM RECEITAFINAL %", "cannot update erased record"},
@@ -148,8 +146,8 @@ TEST_F(TConcurrencyTest, ABrowserRefreshSeesAnotherUsersCommittedRows) {
   ASSERT_TRUE(TDBConfig::GetInstance()->SearchIngredientes(&lBrowser, QString()));
   ASSERT_EQ(lBrowser.RecordCount(), 1);
 
-  TUserProcess lOther(UserArgs({QStringLiteral("ingrediente"), QStringLiteral("Açúcar"), QStringLiteral("kg"),
-                                QStringLiteral("4.5")}));
+  TUserProcess lOther(
+      UserArgs({QStringLiteral("ingrediente"), QStringLiteral("Açúcar"), QStringLiteral("kg"), QStringLiteral("4.5")}));
   ASSERT_TRUE(lOther.WaitForExit()) << qPrintable(lOther.Output());
   ASSERT_TRUE(lOther.HasLine(QStringLiteral("RESULT ingrediente true"))) << qPrintable(lOther.Output());
 

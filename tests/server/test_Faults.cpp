@@ -49,10 +49,10 @@ TEST_F(TFaultTest, AProgramKilledInTheMiddleLeavesTheWholeOperationOrNoneOfIt) {
     const QList<int> lLines = AddIngredientes(QStringLiteral("Linha"), 12);
     const auto lBefore = Snapshot();
 
-    QStringList lStep = c.Rewrite ? QStringList{QStringLiteral("update"), QString::number(lStored),
-                                                QStringLiteral("Torta nova"), QString::number(lResp)}
-                                  : QStringList{QStringLiteral("save"), QStringLiteral("Bolo novo"),
-                                                QString::number(lResp)};
+    QStringList lStep = c.Rewrite
+                            ? QStringList{QStringLiteral("update"), QString::number(lStored),
+                                          QStringLiteral("Torta nova"), QString::number(lResp)}
+                            : QStringList{QStringLiteral("save"), QStringLiteral("Bolo novo"), QString::number(lResp)};
     auto lLock = std::make_unique<TRowLock>(QStringLiteral("Ingrediente"), lLines.at(7));
     TUserProcess lOther(UserArgs(lStep + LineArgs(lLines)));
     ASSERT_TRUE(WaitForStatement(lOther.Pid(), QStringLiteral("INSERT INTO RECEITAFINAL %(%1,%").arg(lLines.at(7))))
@@ -67,8 +67,8 @@ TEST_F(TFaultTest, AProgramKilledInTheMiddleLeavesTheWholeOperationOrNoneOfIt) {
       lLock->Release();
       ASSERT_TRUE(lOther.WaitForExit()) << qPrintable(lOther.Output());
       EXPECT_TRUE(lOther.HasLine(QStringLiteral("RESULT"))) << qPrintable(lOther.Output());
-      const int lID = c.Rewrite ? lStored
-                                : Scalar(QStringLiteral("select ID from Receita where Descricao = 'Bolo novo'")).toInt();
+      const int lID =
+          c.Rewrite ? lStored : Scalar(QStringLiteral("select ID from Receita where Descricao = 'Bolo novo'")).toInt();
       EXPECT_EQ(TitleOf(lID), c.Rewrite ? QStringLiteral("Torta nova") : QStringLiteral("Bolo novo"));
       EXPECT_EQ(LinesOf(lID), ExpectedLines(lLines)) << "the whole operation";
       if (!c.Rewrite) {
@@ -106,8 +106,9 @@ TEST_F(TFaultTest, TheServerStoppedUnderARunningProgramLosesNothingAndTheProgram
   for (const QString& lFolder : {lOwn, lOwn + QStringLiteral("/Data")}) ShareWithServer(lFolder);
   const QString lState = Root() + QStringLiteral("/server");
   // However the test ends, its server does not outlive it.
-  const std::unique_ptr<const QString, void (*)(const QString*)> lStopAtEnd(
-      &lState, [](const QString* aState) { RunServerScript({QStringLiteral("stop"), *aState}); });
+  const std::unique_ptr<const QString, void (*)(const QString*)> lStopAtEnd(&lState, [](const QString* aState) {
+    RunServerScript({QStringLiteral("stop"), *aState});
+  });
 
   for (const auto& c : lCases) {
     SCOPED_TRACE(c.Name);
@@ -144,7 +145,8 @@ TEST_F(TFaultTest, TheServerStoppedUnderARunningProgramLosesNothingAndTheProgram
     QStringList lSteps = {QStringLiteral("save"), QStringLiteral("Bolo 1"), QString::number(lResp)};
     lSteps += LineArgs(lLines.mid(0, 2));
     if (!c.DuringTheOperation) lSteps += QStringList{QStringLiteral("--"), QStringLiteral("pause")};
-    lSteps += QStringList{QStringLiteral("--"), QStringLiteral("save"), QStringLiteral("Bolo 2"), QString::number(lResp)};
+    lSteps +=
+        QStringList{QStringLiteral("--"), QStringLiteral("save"), QStringLiteral("Bolo 2"), QString::number(lResp)};
     lSteps += LineArgs(lLines);
     lSteps += QStringList{QStringLiteral("--"), QStringLiteral("load")};
 
@@ -200,7 +202,8 @@ TEST_F(TFaultTest, TheServerStoppedUnderARunningProgramLosesNothingAndTheProgram
     ASSERT_TRUE(lLate.WaitForExit()) << qPrintable(lLate.Output());
     EXPECT_FALSE(lLate.HasLine(QStringLiteral("CONNECTED")));
     ASSERT_FALSE(lLate.Boxes().isEmpty()) << qPrintable(lLate.Output());
-    EXPECT_TRUE(lLate.Boxes().first().startsWith(QStringLiteral("Unable to complete network request to host \"localhost\".")))
+    EXPECT_TRUE(
+        lLate.Boxes().first().startsWith(QStringLiteral("Unable to complete network request to host \"localhost\".")))
         << qPrintable(lLate.Output());
     EXPECT_TRUE(lLate.HasLine(QStringLiteral("END")));
 
@@ -209,8 +212,9 @@ TEST_F(TFaultTest, TheServerStoppedUnderARunningProgramLosesNothingAndTheProgram
     lCheck.Params() = QStringList{QStringLiteral("Database=") + lBook, QStringLiteral("User_Name=SYSDBA"),
                                   QStringLiteral("Password=") + ServerPassword(ServerStateDir())};
     lCheck.Open();
-    const auto lRecipes = lCheck.Query(QStringLiteral("select Descricao, (select count(*) from ReceitaFinal f "
-                                                      "where f.RECEITA_ID = r.ID) from Receita r"))
+    const auto lRecipes = lCheck
+                              .Query(QStringLiteral("select Descricao, (select count(*) from ReceitaFinal f "
+                                                    "where f.RECEITA_ID = r.ID) from Receita r"))
                               .Rows;
     ASSERT_EQ(lRecipes.size(), 1);
     EXPECT_EQ(lRecipes.at(0).at(0).toString(), QStringLiteral("Bolo 1"));
@@ -301,8 +305,8 @@ TEST_F(TFaultTest, ASecondSignalEndsAProgramHeldInsideADatabaseCallAtOnce) {
   for (const int lSignal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(lSignal);
     TRowLock lLock(QStringLiteral("Responsavel"), lResp);
-    TUserProcess lUser(UserArgs(QStringList{QStringLiteral("save"), QStringLiteral("Bolo preso"), QString::number(lResp)} +
-                                LineArgs({lOvo})));
+    TUserProcess lUser(UserArgs(
+        QStringList{QStringLiteral("save"), QStringLiteral("Bolo preso"), QString::number(lResp)} + LineArgs({lOvo})));
     ASSERT_TRUE(WaitForStatement(lUser.Pid(), QStringLiteral("INSERT INTO RECEITA %"))) << qPrintable(lUser.Output());
     kill(static_cast<pid_t>(lUser.Pid()), lSignal);
     ASSERT_TRUE(WaitForStatement(lUser.Pid(), QStringLiteral("INSERT INTO RECEITA %")))

@@ -34,12 +34,14 @@ protected:
 
 TEST_F(TSharingTest, TheServerKeepsNoPasswordFromTheEnvironmentItWasStartedIn) {
   const QString lState = Root() + QStringLiteral("/server");
-  const std::unique_ptr<const QString, void (*)(const QString*)> lStopAtEnd(
-      &lState, [](const QString* aState) { RunServerScript({QStringLiteral("stop"), *aState}); });
+  const std::unique_ptr<const QString, void (*)(const QString*)> lStopAtEnd(&lState, [](const QString* aState) {
+    RunServerScript({QStringLiteral("stop"), *aState});
+  });
   const QString lPassword = QStringLiteral("segredo-%1").arg(getpid());
   QString lOutput;
-  ASSERT_EQ(RunServerScript({QStringLiteral("start"), lState}, &lOutput,
-                            {{QStringLiteral("ISC_PASSWORD"), lPassword}, {QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA")}}),
+  ASSERT_EQ(RunServerScript(
+                {QStringLiteral("start"), lState}, &lOutput,
+                {{QStringLiteral("ISC_PASSWORD"), lPassword}, {QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA")}}),
             0)
       << qPrintable(lOutput);
   QFile lPid(lState + QStringLiteral("/server.pid"));
@@ -85,8 +87,7 @@ TEST_F(TSharingTest, ALoginMadeForSharingSavesRecipesButManagesNothing) {
   EXPECT_TRUE(TDBConfig::GetInstance()->SaveReceita(lRows, QStringLiteral("Omelete"), QStringLiteral("2"),
                                                     QString::number(lAna), QStringLiteral("Salgados"),
                                                     QStringLiteral("Bata."), QString()));
-  EXPECT_EQ(lUser.Query(QStringLiteral("select current_user from rdb$database")).Rows.at(0).at(0).toString(),
-            lLogin);
+  EXPECT_EQ(lUser.Query(QStringLiteral("select current_user from rdb$database")).Rows.at(0).at(0).toString(), lLogin);
   const char* lRefused[] = {"create user INTRUSA password 'x'", "drop table ReceitaFinal",
                             "create table Outra (X integer)", "alter user SYSDBA password 'x'"};
   for (const char* lSQL : lRefused)

@@ -33,22 +33,30 @@ inline void AddAwkwardLine(TReceita& aReceita, double aQuantidade, const QString
 
 inline void FillAwkwardBook(TReceitaMain& aBook) {
   const auto U = [](const char* aText) { return QString::fromUtf8(aText); };
-  TReceita* lQuotes = AddAwkwardRecipe(aBook, U("Bolo \"da vó\" d'Ávila; 100% caseiro"), U("Dôces"), 12,
-                                       U("Pré-aqueça o forno a 180 °C.\r\n\r\nBata \"bem\" os ovos;\r\n  depois junte o resto."),
-                                       U("Receita da D. Conceição\r\n'aspas simples' e \"duplas\""));
+  TReceita* lQuotes =
+      AddAwkwardRecipe(aBook, U("Bolo \"da vó\" d'Ávila; 100% caseiro"), U("Dôces"), 12,
+                       U("Pré-aqueça o forno a 180 °C.\r\n\r\nBata \"bem\" os ovos;\r\n  depois junte o resto."),
+                       U("Receita da D. Conceição\r\n'aspas simples' e \"duplas\""));
   const TAwkwardLine lQuoteLines[] = {
-      {1.5, "xícara", "Farinha de trigo \"especial\""}, {0.33, "xícara", "Açúcar mascavo"},
-      {3, "", "Ovos caipiras"},                        {0, "pitada", "Sal"},
-      {2, "colher de sopa", "Manteiga d'Ouro"},         {0.75, "colher de chá", "Fermento químico em pó"},
-      {200, "ml", "Leite"},                            {2, "copo", "Água"},
-      {4, "dente", "Alho roxo"},                        {1, "lata", "Creme de leite; sem soro"},
+      {1.5, "xícara", "Farinha de trigo \"especial\""},
+      {0.33, "xícara", "Açúcar mascavo"},
+      {3, "", "Ovos caipiras"},
+      {0, "pitada", "Sal"},
+      {2, "colher de sopa", "Manteiga d'Ouro"},
+      {0.75, "colher de chá", "Fermento químico em pó"},
+      {200, "ml", "Leite"},
+      {2, "copo", "Água"},
+      {4, "dente", "Alho roxo"},
+      {1, "lata", "Creme de leite; sem soro"},
   };
   for (const auto& lLine : lQuoteLines) AddAwkwardLine(*lQuotes, lLine.Quantidade, U(lLine.Unidade), U(lLine.Nome));
 
   QString lLongPreparo;
   for (int i = 1; i <= 600; ++i) {  // more than one statement holds
     lLongPreparo += QStringLiteral("Passo %1: mexa a açúcar-cândi com colher de pau até dourar.").arg(i);
-    lLongPreparo += i % 50 == 0 ? QStringLiteral("\r\n\r\n") : i % 10 == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
+    lLongPreparo += i % 50 == 0   ? QStringLiteral("\r\n\r\n")
+                    : i % 10 == 0 ? QStringLiteral("\r\n")
+                                  : QStringLiteral(" ");
   }
   lLongPreparo = lLongPreparo.trimmed();
   TReceita* lLong = AddAwkwardRecipe(aBook, U("Pão de ló ").repeated(15).trimmed(), U("Ç").repeated(50), 9999,
@@ -61,6 +69,7 @@ inline void FillAwkwardBook(TReceitaMain& aBook) {
   }
   AddAwkwardLine(*lLong, 1, U("g"), U("Çãéíõü").repeated(16).left(100));
 
-  AddAwkwardRecipe(aBook, U("Só o modo de fazer"), U("Receitas especiais"), 1, U("Misture.\r\nSirva gelado."), QString());
+  AddAwkwardRecipe(aBook, U("Só o modo de fazer"), U("Receitas especiais"), 1, U("Misture.\r\nSirva gelado."),
+                   QString());
   AddAwkwardRecipe(aBook, U("Sem nada"), U("Bebidas"), 2, QString(), QString());
 }

@@ -9,8 +9,13 @@
 QString CatalogueText(const TReceitaMain& aCatalogue) {
   QStringList lReceitas;
   for (const auto& r : aCatalogue.ListReceitas()) {
-    QStringList lCampos = {QString::number(r->ID()), r->Titulo(), r->DtCadastro().toString(Qt::ISODate),
-                           r->Responsavel(), QString::number(r->Rendimeneto()), r->Categoria(), r->Preparo(),
+    QStringList lCampos = {QString::number(r->ID()),
+                           r->Titulo(),
+                           r->DtCadastro().toString(Qt::ISODate),
+                           r->Responsavel(),
+                           QString::number(r->Rendimeneto()),
+                           r->Categoria(),
+                           r->Preparo(),
                            r->Obs()};
     for (const auto& i : r->LstIngrediente())
       lCampos << QStringLiteral("[%1 %2 %3 %4]")

@@ -13,8 +13,7 @@ void TDatabaseFixture::SetUp() {
   ASSERT_TRUE(QDir(oRoot.path()).mkpath(QStringLiteral("Bin")));
   ASSERT_TRUE(QDir(oRoot.path()).mkpath(QStringLiteral("Data")));
   ASSERT_TRUE(QFile::copy(lTemplate, DatabaseFile())) << qPrintable(lTemplate);
-  QFile::setPermissions(DatabaseFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                            QFile::WriteGroup);
+  QFile::setPermissions(DatabaseFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
   TDBConfig::DestroyInstance();
   TDBConfig::SetProgramFileName(ProgramFile());
   oPreviousHandler = SetMessageHandler([this](const TMessageBoxRequest& aRequest) { Messages.append(aRequest); });
@@ -51,8 +50,7 @@ int TDatabaseFixture::AddResponsavel(const QString& aNome) {
 
 int TDatabaseFixture::AddIngrediente(const QString& aNome, const QString& aUnidade, double aPreco) {
   return Scalar(QStringLiteral("insert into Ingrediente (Nome, Unidade, Preco) values (%1, %2, %3) returning ID")
-                    .arg(TDBConfig::QuotedStr(aNome), TDBConfig::QuotedStr(aUnidade),
-                         Notation::DecimalText(aPreco)))
+                    .arg(TDBConfig::QuotedStr(aNome), TDBConfig::QuotedStr(aUnidade), Notation::DecimalText(aPreco)))
       .toInt();
 }
 
@@ -67,7 +65,8 @@ QStringList TDatabaseFixture::StoredLines(int aReceitaID) {
 
 QStringList TDatabaseFixture::SortedNames(TSimpleDataSet& aDataSet) {
   QStringList lNames;
-  for (aDataSet.First(); !aDataSet.Eof(); aDataSet.Next()) lNames << aDataSet.FieldByName(QStringLiteral("NOME")).AsString();
+  for (aDataSet.First(); !aDataSet.Eof(); aDataSet.Next())
+    lNames << aDataSet.FieldByName(QStringLiteral("NOME")).AsString();
   lNames.sort();
   return lNames;
 }

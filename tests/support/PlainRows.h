@@ -36,10 +36,14 @@ public:
   QString SubItem(int aRow, int aIndex) const override {
     const TRow& lRow = Row(aRow);
     switch (aIndex) {
-      case 0: return lRow.Unidade;
-      case 1: return lRow.Nome;
-      case 2: return lRow.ID;
-      default: throw EListError(aIndex);
+      case 0:
+        return lRow.Unidade;
+      case 1:
+        return lRow.Nome;
+      case 2:
+        return lRow.ID;
+      default:
+        throw EListError(aIndex);
     }
   }
 

@@ -22,8 +22,8 @@ inline QString LinesOf(const TReceita& aReceita) {
   QStringList lLines;
   for (const auto& lLine : aReceita.LstIngrediente()) {
     lLines << QStringLiteral("%1 %2 %3")
-                  .arg(QString::number(lLine->Quantidade()), lLine->Unidade().isEmpty() ? QStringLiteral("-") : lLine->Unidade(),
-                       lLine->Descricao());
+                  .arg(QString::number(lLine->Quantidade()),
+                       lLine->Unidade().isEmpty() ? QStringLiteral("-") : lLine->Unidade(), lLine->Descricao());
   }
   return lLines.join(QStringLiteral(" | "));
 }
@@ -38,7 +38,8 @@ void ExpectFormatError(TRead aRead, const QString& aFile, int aLine, const QStri
     EXPECT_EQ(lError.File(), aFile);
     EXPECT_EQ(lError.Line(), aLine) << lError.what();
     EXPECT_TRUE(lError.Why().contains(aWhy)) << lError.what();
-    const QString lStart = aLine > 0 ? QStringLiteral("%1, linha %2: ").arg(aFile).arg(aLine) : aFile + QStringLiteral(": ");
+    const QString lStart =
+        aLine > 0 ? QStringLiteral("%1, linha %2: ").arg(aFile).arg(aLine) : aFile + QStringLiteral(": ");
     EXPECT_TRUE(lError.Message().startsWith(lStart)) << lError.what();
   }
 }

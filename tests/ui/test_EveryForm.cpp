@@ -170,8 +170,8 @@ TEST_P(EveryWindow, NoControlCrossesAGroupBoxFrame) {
       const QStyleOptionGroupBox lOption = GroupBoxOption(lBox);
       const QRect lFrame = lStyle->subControlRect(QStyle::CC_GroupBox, &lOption, QStyle::SC_GroupBoxFrame, lBox);
       const QRect lCaption = lStyle->subControlRect(QStyle::CC_GroupBox, &lOption, QStyle::SC_GroupBoxLabel, lBox);
-      EXPECT_TRUE(lBox->rect().contains(lCaption)) << "caption " << lCaption.x() << "," << lCaption.y() << " "
-                                                   << lCaption.width() << " x " << lCaption.height();
+      EXPECT_TRUE(lBox->rect().contains(lCaption))
+          << "caption " << lCaption.x() << "," << lCaption.y() << " " << lCaption.width() << " x " << lCaption.height();
       const TDrawnLine lLine = DrawnTopLine(lBox, (lCaption.right() + lBox->width()) / 2);
       ASSERT_GE(lLine.Top, 0) << "no frame line drawn";
       EXPECT_EQ(lLine.Top, lFrame.top()) << "the line is drawn elsewhere than the style's frame";
@@ -179,8 +179,7 @@ TEST_P(EveryWindow, NoControlCrossesAGroupBoxFrame) {
       for (QWidget* lControl : lBox->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect lPlace = lControl->geometry();
         EXPECT_GE(lPlace.top(), lLineEnd) << lControl->objectName().toStdString() << " at y = " << lPlace.top()
-                                          << " reaches over the frame line at " << lLine.Top << ".."
-                                          << lLine.Bottom;
+                                          << " reaches over the frame line at " << lLine.Top << ".." << lLine.Bottom;
         EXPECT_FALSE(lPlace.intersects(lCaption)) << lControl->objectName().toStdString() << " on the caption";
       }
       lBox->setStyle(nullptr);

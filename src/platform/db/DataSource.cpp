@@ -41,15 +41,16 @@ QVariant TDataSource::data(const QModelIndex& aIndex, int aRole) const {
   const QVariant lValue = oDataSet->Value(aIndex.row(), aIndex.column());
   if (aRole == Qt::EditRole || lValue.isNull()) return lValue;
   const TFieldDef& lDef = oDataSet->FieldDef(aIndex.column());
-  if (lValue.typeId() == QMetaType::Double && lDef.Scale < 0) return Notation::RegionalText(lValue.toDouble(), -lDef.Scale);
+  if (lValue.typeId() == QMetaType::Double && lDef.Scale < 0)
+    return Notation::RegionalText(lValue.toDouble(), -lDef.Scale);
   if (lValue.typeId() == QMetaType::QDateTime && lValue.toDateTime().time() == QTime(0, 0))
     return Notation::RegionalDateText(lValue.toDateTime().date());
   return lValue;
 }
 
 QVariant TDataSource::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const {
-  if (aRole != Qt::DisplayRole || aOrientation != Qt::Horizontal || !oDataSet || !oDataSet->Active() ||
-      aSection < 0 || aSection >= oDataSet->FieldCount())
+  if (aRole != Qt::DisplayRole || aOrientation != Qt::Horizontal || !oDataSet || !oDataSet->Active() || aSection < 0 ||
+      aSection >= oDataSet->FieldCount())
     return QAbstractTableModel::headerData(aSection, aOrientation, aRole);
   const QString lName = oDataSet->FieldDef(aSection).Name;
   return oLabels.value(lName.toCaseFolded(), lName);

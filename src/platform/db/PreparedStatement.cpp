@@ -99,7 +99,8 @@ struct TPreparedStatement::TImpl {
         if (aScaled < std::numeric_limits<ISC_LONG>::min() || aScaled > std::numeric_limits<ISC_LONG>::max())
           OutOfRange(aParam);
         return Put(aParam, ISC_LONG(aScaled));
-      default: return Put(aParam, ISC_INT64(aScaled));
+      default:
+        return Put(aParam, ISC_INT64(aScaled));
     }
   }
 
@@ -141,12 +142,13 @@ TPreparedStatement::TPreparedStatement(TSQLConnection& aConnection, const QStrin
   TFbConnectionAccess::InTransaction(aConnection, [&](ITransaction* aTransaction) {
     TStatus lStatus;
     try {
-      oImpl->Statement = TFbRef<IStatement>(lAttachment->prepare(
-          &lStatus, aTransaction, unsigned(lText.size()), lText.constData(), TFbConnectionAccess::Dialect(aConnection),
-          IStatement::PREPARE_PREFETCH_METADATA));
+      oImpl->Statement = TFbRef<IStatement>(
+          lAttachment->prepare(&lStatus, aTransaction, unsigned(lText.size()), lText.constData(),
+                               TFbConnectionAccess::Dialect(aConnection), IStatement::PREPARE_PREFETCH_METADATA));
       const unsigned lType = oImpl->Statement->getType(&lStatus);
       if (lType == isc_info_sql_stmt_select || lType == isc_info_sql_stmt_select_for_upd)
-        throw EDatabaseError(QStringLiteral("Uma consulta de várias linhas não se prepara para executar: %1").arg(aSQL));
+        throw EDatabaseError(
+            QStringLiteral("Uma consulta de várias linhas não se prepara para executar: %1").arg(aSQL));
       oImpl->Input = TFbRef<IMessageMetadata>(oImpl->Statement->getInputMetadata(&lStatus));
       oImpl->Output = TFbRef<IMessageMetadata>(oImpl->Statement->getOutputMetadata(&lStatus));
       oImpl->Params = Slots(oImpl->Input.Get());
@@ -203,11 +205,13 @@ void TPreparedStatement::SetDecimal(int aParam, const QString& aDecimal) {
   const TSlot& lSlot = oImpl->Param(aParam);
   if (IsText(lSlot)) return SetString(aParam, aDecimal);
   const bool lExact = IsExact(lSlot);
-  if (!lExact && lSlot.Type != SQL_DOUBLE && lSlot.Type != SQL_FLOAT) TImpl::Refuse(aParam, QStringLiteral("um número decimal"));
+  if (!lExact && lSlot.Type != SQL_DOUBLE && lSlot.Type != SQL_FLOAT)
+    TImpl::Refuse(aParam, QStringLiteral("um número decimal"));
   if (lExact)
     if (const std::optional<qint64> lScaled = Notation::ScaledFromDecimalText(aDecimal, -lSlot.Scale))
       return oImpl->PutExact(aParam, *lScaled);
-  if (!kDecimal.match(aDecimal).hasMatch()) TImpl::Refuse(aParam, QStringLiteral("\"%1\" como número decimal").arg(aDecimal));
+  if (!kDecimal.match(aDecimal).hasMatch())
+    TImpl::Refuse(aParam, QStringLiteral("\"%1\" como número decimal").arg(aDecimal));
   if (lExact) TImpl::OutOfRange(aParam);
   SetFloat(aParam, aDecimal.toDouble());
 }
@@ -217,7 +221,7 @@ void TPreparedStatement::SetDate(int aParam, const QDate& aValue) {
   if (!aValue.isValid()) return SetNull(aParam);
   if (IsText(lSlot)) return SetString(aParam, Notation::DateText(aValue));
   const ISC_DATE lDate = FbMaster()->getUtilInterface()->encodeDate(unsigned(aValue.year()), unsigned(aValue.month()),
-                                                                     unsigned(aValue.day()));
+                                                                    unsigned(aValue.day()));
   if (lSlot.Type == SQL_TYPE_DATE) return oImpl->Put(aParam, lDate);
   if (lSlot.Type == SQL_TIMESTAMP) return oImpl->Put(aParam, ISC_TIMESTAMP{lDate, 0});
   TImpl::Refuse(aParam, QStringLiteral("uma data"));
@@ -291,18 +295,24 @@ QVariant TPreparedStatement::Returned(int aColumn) const {
   };
   qint64 lWhole = 0;
   switch (lSlot.Type) {
-    case SQL_SHORT: lWhole = lRead(ISC_SHORT{}); break;
-    case SQL_LONG: lWhole = lRead(ISC_LONG{}); break;
-    case SQL_INT64: lWhole = lRead(ISC_INT64{}); break;
+    case SQL_SHORT:
+      lWhole = lRead(ISC_SHORT{});
+      break;
+    case SQL_LONG:
+      lWhole = lRead(ISC_LONG{});
+      break;
+    case SQL_INT64:
+      lWhole = lRead(ISC_INT64{});
+      break;
     case SQL_VARYING: {
       const auto lLength = lRead(static_cast<unsigned short>(0));
       return QString::fromUtf8(reinterpret_cast<const char*>(lAt + sizeof lLength), lLength);
     }
-    case SQL_TEXT: return QString::fromUtf8(reinterpret_cast<const char*>(lAt), lSlot.Length);
+    case SQL_TEXT:
+      return QString::fromUtf8(reinterpret_cast<const char*>(lAt), lSlot.Length);
     default:
-      throw EDatabaseError(QStringLiteral("A coluna %1 devolvida é de um tipo que não se lê aqui (%2).")
-                               .arg(aColumn)
-                               .arg(lSlot.Type));
+      throw EDatabaseError(
+          QStringLiteral("A coluna %1 devolvida é de um tipo que não se lê aqui (%2).").arg(aColumn).arg(lSlot.Type));
   }
   if (lSlot.Scale < 0) return double(lWhole) / std::pow(10.0, -lSlot.Scale);
   if (lSlot.Type == SQL_INT64) return lWhole;

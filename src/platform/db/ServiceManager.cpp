@@ -99,10 +99,12 @@ void TServiceManager::Backup(const QString& aDatabase, const QString& aBackupFil
     // writes the file as the user who asked for it.
     QSaveFile lOutput(aBackupFile);
     if (!lOutput.open(QIODevice::WriteOnly))
-      throw EDatabaseError(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
+      throw EDatabaseError(
+          QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
     Run(isc_action_svc_backup, aDatabase, QStringLiteral("stdout"), nullptr, &lOutput, aOnLine);
     if (!lOutput.commit())
-      throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
+      throw EDatabaseError(
+          QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
     return;
   }
   // The engine writes a file of its own beside the one named, which replaces that one only when
@@ -125,7 +127,8 @@ void TServiceManager::Backup(const QString& aDatabase, const QString& aBackupFil
 void TServiceManager::Restore(const QString& aBackupFile, const QString& aDatabase, const TLineHandler& aOnLine) const {
   QFile lInput(aBackupFile);
   if (!lInput.open(QIODevice::ReadOnly))
-    throw EDatabaseError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(aBackupFile, lInput.errorString()));
+    throw EDatabaseError(
+        QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(aBackupFile, lInput.errorString()));
   Run(isc_action_svc_restore, aDatabase, QStringLiteral("stdin"), &lInput, nullptr, aOnLine);
 }
 
@@ -157,8 +160,8 @@ void TServiceManager::Run(unsigned char aAction, const QString& aDatabase, const
     if (aAction == isc_action_svc_restore) lStart->insertInt(&lStatus, isc_spb_options, isc_spb_res_create);
 
     TFbRef<IProvider> lProvider(FbMaster()->getDispatcher());
-    TFbRef<IService> lService(lProvider->attachServiceManager(&lStatus, "service_mgr", lAttach->getBufferLength(&lStatus),
-                                                              lAttach->getBuffer(&lStatus)));
+    TFbRef<IService> lService(lProvider->attachServiceManager(
+        &lStatus, "service_mgr", lAttach->getBufferLength(&lStatus), lAttach->getBuffer(&lStatus)));
     lService->start(&lStatus, lStart->getBufferLength(&lStatus), lStart->getBuffer(&lStatus));
     Converse(lService.Get(), &lStatus, aInput, aOutput, aOnLine);
     lService.End([&](IService* aService) { aService->detach(&lStatus); });

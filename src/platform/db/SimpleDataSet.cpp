@@ -18,8 +18,7 @@ double TField::AsFloat() const {
   if (oValue.typeId() == QMetaType::QString) {
     bool lOk = false;
     const double v = oValue.toString().trimmed().toDouble(&lOk);
-    if (!lOk)
-      throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(oValue.toString()));
+    if (!lOk) throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(oValue.toString()));
     return v;
   }
   return oValue.toDouble();
@@ -41,9 +40,12 @@ QString TField::AsString() const {
       const QDateTime v = oValue.toDateTime();
       return v.time() == QTime(0, 0) ? v.date().toString(Qt::ISODate) : v.toString(Qt::ISODate);
     }
-    case QMetaType::Bool: return oValue.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QByteArray: return QString::fromUtf8(oValue.toByteArray());
-    default: return oValue.toString();
+    case QMetaType::Bool:
+      return oValue.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QByteArray:
+      return QString::fromUtf8(oValue.toByteArray());
+    default:
+      return oValue.toString();
   }
 }
 

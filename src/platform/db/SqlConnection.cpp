@@ -30,8 +30,7 @@
 using namespace Firebird;
 
 EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState)
-    : std::runtime_error(aMessage.toStdString()), oMessage(aMessage), oErrorCode(aErrorCode),
-      oSqlState(aSqlState) {}
+    : std::runtime_error(aMessage.toStdString()), oMessage(aMessage), oErrorCode(aErrorCode), oSqlState(aSqlState) {}
 
 namespace {
 
@@ -81,8 +80,8 @@ void EnsureLockFolder() {
   static std::once_flag lOnce;
   std::call_once(lOnce, [] {
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
-    const QString lFolder = ChooseLockFolder(QStringLiteral("/tmp/firebird"), qEnvironmentVariable("XDG_RUNTIME_DIR"),
-                                             QDir::tempPath());
+    const QString lFolder =
+        ChooseLockFolder(QStringLiteral("/tmp/firebird"), qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
     if (!lFolder.isEmpty()) setenv("FIREBIRD_LOCK", QFile::encodeName(lFolder).constData(), 1);
   });
 }
@@ -235,17 +234,22 @@ struct TSQLConnection::TImpl {
         if (aColumn.CharSet == kCharSetOctets) return QByteArray(s, lLength);
         return StoredText(s, lLength);
       }
-      case SQL_SHORT: return lScaled(*reinterpret_cast<const ISC_SHORT*>(p));
+      case SQL_SHORT:
+        return lScaled(*reinterpret_cast<const ISC_SHORT*>(p));
       case SQL_LONG: {
         const qint64 v = *reinterpret_cast<const ISC_LONG*>(p);
         if (lScale >= 0) return static_cast<int>(v);
         return lScaled(v);
       }
-      case SQL_INT64: return lScaled(*reinterpret_cast<const ISC_INT64*>(p));
-      case SQL_FLOAT: return static_cast<double>(*reinterpret_cast<const float*>(p));
+      case SQL_INT64:
+        return lScaled(*reinterpret_cast<const ISC_INT64*>(p));
+      case SQL_FLOAT:
+        return static_cast<double>(*reinterpret_cast<const float*>(p));
       case SQL_DOUBLE:
-      case SQL_D_FLOAT: return *reinterpret_cast<const double*>(p);
-      case SQL_BOOLEAN: return *reinterpret_cast<const FB_BOOLEAN*>(p) != 0;
+      case SQL_D_FLOAT:
+        return *reinterpret_cast<const double*>(p);
+      case SQL_BOOLEAN:
+        return *reinterpret_cast<const FB_BOOLEAN*>(p) != 0;
       case SQL_TYPE_DATE: {
         unsigned y, m, d;
         Master()->getUtilInterface()->decodeDate(*reinterpret_cast<const ISC_DATE*>(p), &y, &m, &d);
@@ -266,11 +270,11 @@ struct TSQLConnection::TImpl {
       }
       case SQL_BLOB:
         return ReadBlob(aTransaction, *reinterpret_cast<const ISC_QUAD*>(p), aColumn.SubType == 1);
-      case SQL_NULL: return QVariant();
+      case SQL_NULL:
+        return QVariant();
       default:
-        throw EDatabaseError(QStringLiteral("Tipo de coluna não suportado (%1) em %2")
-                                 .arg(aColumn.Def.SqlType)
-                                 .arg(aColumn.Def.Name));
+        throw EDatabaseError(
+            QStringLiteral("Tipo de coluna não suportado (%1) em %2").arg(aColumn.Def.SqlType).arg(aColumn.Def.Name));
     }
   }
 
@@ -381,9 +385,9 @@ struct TSQLConnection::TImpl {
     TStatus lStatus;
     try {
       const QByteArray lText = aSQL.toUtf8();
-      TFbRef<IStatement> lStatement(Attachment->prepare(&lStatus, aTransaction,
-                                                        static_cast<unsigned>(lText.size()), lText.constData(),
-                                                        Dialect, IStatement::PREPARE_PREFETCH_METADATA));
+      TFbRef<IStatement> lStatement(Attachment->prepare(&lStatus, aTransaction, static_cast<unsigned>(lText.size()),
+                                                        lText.constData(), Dialect,
+                                                        IStatement::PREPARE_PREFETCH_METADATA));
       TFbRef<IMessageMetadata> lOut(lStatement->getOutputMetadata(&lStatus));
       const std::vector<TColumn> lColumns = Describe(lOut.Get());
       aOnColumns(lColumns);
@@ -491,8 +495,8 @@ void TSQLConnection::Open() {
       lTpb->insertTag(&lStatus, isc_tpb_concurrency);
     } else {
       lTpb->insertTag(&lStatus, isc_tpb_read_committed);
-      lTpb->insertTag(&lStatus, lIsolation == QLatin1String("dirtyread") ? isc_tpb_no_rec_version
-                                                                         : isc_tpb_rec_version);
+      lTpb->insertTag(&lStatus,
+                      lIsolation == QLatin1String("dirtyread") ? isc_tpb_no_rec_version : isc_tpb_rec_version);
     }
     lTpb->insertTag(&lStatus, lIs("waitonlocks", "true") ? isc_tpb_wait : isc_tpb_nowait);
     const unsigned char* lTpbBuffer = lTpb->getBuffer(&lStatus);
@@ -552,7 +556,7 @@ QString LargestExact(int aType, int aPrecision, int aScale) {
   if (aPrecision > 0)
     return QString(aPrecision - aScale, QLatin1Char('9')) +
            (aScale > 0 ? QLatin1Char('.') + QString(aScale, QLatin1Char('9')) : QString());
-  const QString lWhole = aType == blr_short ? QStringLiteral("32767")
+  const QString lWhole = aType == blr_short  ? QStringLiteral("32767")
                          : aType == blr_long ? QStringLiteral("2147483647")
                                              : QStringLiteral("9223372036854775807");
   if (aScale <= 0) return lWhole;

@@ -28,7 +28,7 @@ private:
 
 // One column of a query result as the data set keeps it.
 struct TFieldDef {
-  QString Name;   // the alias the database gives, as it gives it (unquoted names in upper case)
+  QString Name;  // the alias the database gives, as it gives it (unquoted names in upper case)
   int SqlType = 0;
   int Scale = 0;  // negative for scaled numerics: NUMERIC(15,2) comes back with scale -2
 };
@@ -61,7 +61,7 @@ public:
   virtual double AsFloat(int aColumn) const = 0;
   virtual QString AsString(int aColumn) const = 0;  // text columns and text blobs
   virtual QDate AsDate(int aColumn) const = 0;
-  virtual QVariant Value(int aColumn) const = 0;    // what a fetched result holds
+  virtual QVariant Value(int aColumn) const = 0;  // what a fetched result holds
 };
 
 // How a transaction sees the others: as the connection's parameters say, or one unchanging

@@ -110,8 +110,7 @@ void PackageLoad(const TPackageInfoTable* aTable, TLibModule* aModule) {
     // the original error is the one the caller needs.
     try {
       FinalizeUnits(aTable, lDone);
-    } catch (...) {
-    }
+    } catch (...) {}
     throw;
   }
   std::lock_guard lGuard(ModuleList().Lock);

@@ -12,7 +12,8 @@ void PutU32(QByteArray& aData, std::uint32_t aValue) {
 
 void PutName(QByteArray& aData, const QString& aName) {
   const QByteArray lBytes = aName.toUtf8();
-  if (lBytes.size() > 255) throw std::length_error("nome longo demais para o registro do pacote: " + lBytes.toStdString());
+  if (lBytes.size() > 255)
+    throw std::length_error("nome longo demais para o registro do pacote: " + lBytes.toStdString());
   aData.append(char(lBytes.size()));
   aData.append(lBytes);
 }

@@ -13,7 +13,7 @@
 // and which units it holds. The byte layout is in README.md.
 
 enum TPackageFlag : std::uint32_t {
-  pfRunOnly = 1u << 2,              // for running only, not for installing into a design environment
+  pfRunOnly = 1u << 2,               // for running only, not for installing into a design environment
   pfConsumedByToolChain = 1u << 20,  // consumed by the platform's own tool chain
   pfProducedByToolChain = 3u << 26,  // producer field (bits 26 and 27): the platform's own tool chain
   pfPackageModule = 1u << 30,        // a package, not a program or plain library

@@ -12,9 +12,7 @@ namespace {
 
 using TEntryProc = void (*)();
 
-TEntryProc EntryProc(void* aHandle, const char* aName) {
-  return reinterpret_cast<TEntryProc>(dlsym(aHandle, aName));
-}
+TEntryProc EntryProc(void* aHandle, const char* aName) { return reinterpret_cast<TEntryProc>(dlsym(aHandle, aName)); }
 
 std::string Text(const QString& aText) { return aText.toStdString(); }
 
@@ -37,8 +35,8 @@ std::exception_ptr RunEntry(TEntryProc aProc, const QString& aWhat) {
 TPackageHandle LoadPackage(const QString& aPath) {
   void* lHandle = dlopen(QFile::encodeName(aPath).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!lHandle)
-    throw EPackageError(Text(QStringLiteral("Não foi possível carregar o pacote %1.\n%2")
-                                 .arg(aPath, QString::fromLocal8Bit(dlerror()))));
+    throw EPackageError(Text(
+        QStringLiteral("Não foi possível carregar o pacote %1.\n%2").arg(aPath, QString::fromLocal8Bit(dlerror()))));
   const TEntryProc lInitialize = EntryProc(lHandle, "Initialize");
   if (!lInitialize || !EntryProc(lHandle, "Finalize") || !dlsym(lHandle, "ExportDirectory")) {
     dlclose(lHandle);

@@ -15,9 +15,9 @@ bool AskConfirmation(QWidget* aOwner, const QString& aText);
 struct TFileQuestion {
   QString ObjectName;  // the dialog's, for the tests
   QString Caption;
-  QString Filter;      // as QFileDialog takes it: "Cópias de segurança (*.fbk)"
-  QString Suggested;   // the file proposed, with its folder
-  bool Save = false;   // a file to write (asks before replacing one) or one to read (must exist)
+  QString Filter;     // as QFileDialog takes it: "Cópias de segurança (*.fbk)"
+  QString Suggested;  // the file proposed, with its folder
+  bool Save = false;  // a file to write (asks before replacing one) or one to read (must exist)
 };
 
 // The file the user names; empty when the question is cancelled.

@@ -20,10 +20,9 @@ TDBGridBinding::TDBGridBinding(QTableView* aGrid, TDataSource* aDataSource, cons
   oGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // Connected after the view's own slots, so the view has taken the new rows when this runs.
   connect(oDataSource, &QAbstractItemModel::modelReset, this, &TDBGridBinding::ApplyColumns);
-  connect(oGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& aCurrent) {
-            if (aCurrent.isValid() && oDataSource->DataSet()) oDataSource->DataSet()->SetRecNo(aCurrent.row());
-          });
+  connect(oGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& aCurrent) {
+    if (aCurrent.isValid() && oDataSource->DataSet()) oDataSource->DataSet()->SetRecNo(aCurrent.row());
+  });
   oViewport->installEventFilter(this);
   ApplyColumns();
 }

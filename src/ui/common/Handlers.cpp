@@ -37,7 +37,8 @@ private:
 
 class TShowFilter : public QObject {
 public:
-  TShowFilter(QWidget* aForm, std::function<void()> aHandler) : QObject(aForm), oForm(aForm), oHandler(std::move(aHandler)) {}
+  TShowFilter(QWidget* aForm, std::function<void()> aHandler)
+      : QObject(aForm), oForm(aForm), oHandler(std::move(aHandler)) {}
 
 protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {

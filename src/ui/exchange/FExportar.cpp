@@ -53,7 +53,9 @@ void TfrmExportar::btnExportarClick() {
     ShowErrorBox(QStringLiteral("As receitas não foram exportadas.\n\n%1").arg(e.Message()));
     return;
   }
-  ShowInformation(QStringLiteral("%1 receita(s) exportada(s) para \"%2\".").arg(lReceitas.size()).arg(QFileInfo(lArquivo).fileName()));
+  ShowInformation(QStringLiteral("%1 receita(s) exportada(s) para \"%2\".")
+                      .arg(lReceitas.size())
+                      .arg(QFileInfo(lArquivo).fileName()));
   accept();
 }
 

@@ -31,14 +31,16 @@ TfrmImportar::TfrmImportar(QWidget* aParent) : QDialog(aParent), oUi(std::make_u
 TfrmImportar::~TfrmImportar() = default;
 
 QString TfrmImportar::TextoResumo(const TResumoImportacao& aResumo) {
-  QString lTexto = QStringLiteral("Receitas importadas: %1\nIngredientes cadastrados: %2\n"
-                                  "Linhas levadas ao modo de preparo: %3\nCodificação do arquivo: %4")
+  QString lTexto = QStringLiteral(
+                       "Receitas importadas: %1\nIngredientes cadastrados: %2\n"
+                       "Linhas levadas ao modo de preparo: %3\nCodificação do arquivo: %4")
                        .arg(aResumo.Receitas)
                        .arg(aResumo.IngredientesCadastrados)
                        .arg(aResumo.LinhasMovidas)
                        .arg(aResumo.Codificacao);
   if (!aResumo.Deixadas.isEmpty())
-    lTexto += QStringLiteral("\n\nDeixadas de fora, com texto maior que o livro guarda (%1):\n").arg(aResumo.Deixadas.size()) +
+    lTexto += QStringLiteral("\n\nDeixadas de fora, com texto maior que o livro guarda (%1):\n")
+                  .arg(aResumo.Deixadas.size()) +
               aResumo.Deixadas.join(u'\n');
   return lTexto;
 }

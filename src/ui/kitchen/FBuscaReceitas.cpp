@@ -35,9 +35,12 @@ public:
     const TAchado& a = oAchados[static_cast<size_t>(aIndex.row())];
     const TReceita* r = oLivro->ListReceitas().Items(a.Indice);
     switch (aIndex.column()) {
-      case 0: return r->Titulo();
-      case 1: return r->Categoria();
-      default: return OndeAchouTexto(a.Onde);
+      case 0:
+        return r->Titulo();
+      case 1:
+        return r->Categoria();
+      default:
+        return OndeAchouTexto(a.Onde);
     }
   }
   QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole) const override {

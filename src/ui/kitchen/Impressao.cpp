@@ -107,8 +107,8 @@ bool ExportaPDF(const QString& aTitulo, const QString& aTexto) {
   const QString lArquivo = lDialogo.selectedFiles().constFirst();
   QString lErro;
   if (!GravaPDF(lArquivo, aTitulo, aTexto, lErro)) {
-    ShowErrorBox(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                     .arg(QDir::toNativeSeparators(lArquivo), lErro));
+    ShowErrorBox(
+        QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(QDir::toNativeSeparators(lArquivo), lErro));
     return false;
   }
   return true;

@@ -142,9 +142,8 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   CenterOnScreen(this);
 
   OnSignal(oUi->trvReceita, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::trvReceitaChange);
-  connect(oUi->trvReceita, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPos) {
-    oUi->ppmMain->popup(oUi->trvReceita->viewport()->mapToGlobal(aPos));
-  });
+  connect(oUi->trvReceita, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& aPos) { oUi->ppmMain->popup(oUi->trvReceita->viewport()->mapToGlobal(aPos)); });
   oUi->trvReceita->viewport()->installEventFilter(this);
   // Nodes changed by anything but the tree's own loading (the user cannot rename them) leave the
   // nodes kept beside the items behind: the next update rebuilds.
@@ -238,8 +237,8 @@ QTreeWidgetItem* TfrmMain::NovoItem(const TTreeNode& aNode, bool aComFilhos) {
 void TfrmMain::MarcaFolha(QTreeWidgetItem* aItem, bool aComFilhos) {
   // A node without children says so: the view's layout of a big open tree then skips, for each
   // leaf, the lookups that ask whether it has children or is open.
-  const Qt::ItemFlags lFlags = aComFilhos ? aItem->flags() & ~Qt::ItemNeverHasChildren
-                                          : aItem->flags() | Qt::ItemNeverHasChildren;
+  const Qt::ItemFlags lFlags =
+      aComFilhos ? aItem->flags() & ~Qt::ItemNeverHasChildren : aItem->flags() | Qt::ItemNeverHasChildren;
   if (lFlags != aItem->flags()) aItem->setFlags(lFlags);
 }
 
@@ -306,7 +305,8 @@ void TfrmMain::AtualizaArvore() {
     lItens[i] = NovoItem(lNodes[i], oArvoreNova.HasChildren(i));
     // Below a new node everything is new, and goes in with it.
     const int lParent = lNodes[i].Parent;
-    if (lParent >= 0 && lKept[static_cast<size_t>(lParent)] < 0) lItens[static_cast<size_t>(lParent)]->addChild(lItens[i]);
+    if (lParent >= 0 && lKept[static_cast<size_t>(lParent)] < 0)
+      lItens[static_cast<size_t>(lParent)]->addChild(lItens[i]);
   }
   for (const TTreeEdit& lEdit : oEdicoes.Edits()) {
     QTreeWidgetItem* lParent = lEdit.Parent < 0 ? nullptr : lItens[static_cast<size_t>(lEdit.Parent)];
@@ -510,24 +510,26 @@ void TfrmMain::actCopiaSegurancaClick() {
       AskFileName(this, {QStringLiteral("dlgCopiaSeguranca"), QStringLiteral("Cópia de Segurança"), kFiltroCopia,
                          QDir::home().filePath(TCopiaSeguranca::DefaultFileName(Today())), true});
   if (lArquivo.isEmpty()) return;
-  if (WithProgress(QStringLiteral("Cópia de Segurança"), lCopia.StepCount(),
-                   [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.BackupReceitas(lArquivo, aOnLine); }))
+  if (WithProgress(
+          QStringLiteral("Cópia de Segurança"), lCopia.StepCount(),
+          [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.BackupReceitas(lArquivo, aOnLine); }))
     ShowInformation(QStringLiteral("Cópia de segurança gravada em \"%1\".").arg(lArquivo));
 }
 
 void TfrmMain::actRestaurarCopiaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
   if (lCopia.RefuseOnServer()) return;
-  const QString lArquivo = AskFileName(
-      this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"), kFiltroCopia, QDir::homePath(), false});
+  const QString lArquivo = AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
+                                              kFiltroCopia, QDir::homePath(), false});
   if (lArquivo.isEmpty()) return;
-  if (!AskConfirmation(this, QStringLiteral("Restaurar a cópia \"%1\"? O livro de receitas aberto será substituído "
-                                            "por ela; o atual fica guardado como %2.")
-                                 .arg(lArquivo, QFileInfo(TCopiaSeguranca::PreviousFileName(lCopia.Book())).fileName())))
+  if (!AskConfirmation(this,
+                       QStringLiteral("Restaurar a cópia \"%1\"? O livro de receitas aberto será substituído "
+                                      "por ela; o atual fica guardado como %2.")
+                           .arg(lArquivo, QFileInfo(TCopiaSeguranca::PreviousFileName(lCopia.Book())).fileName())))
     return;
-  const bool lRestaurada =
-      WithProgress(QStringLiteral("Restaurar Cópia"), lCopia.StepCount(),
-                   [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.RestoreReceitas(lArquivo, aOnLine); });
+  const bool lRestaurada = WithProgress(
+      QStringLiteral("Restaurar Cópia"), lCopia.StepCount(),
+      [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.RestoreReceitas(lArquivo, aOnLine); });
   if (!lRestaurada) return;
   Reload();
   ShowInformation(QStringLiteral("Cópia restaurada. O livro anterior foi guardado em \"%1\".")

@@ -89,8 +89,8 @@ private:
   TRecipeTree oArvoreNova;
   std::vector<QTreeWidgetItem*> oItensNovos;
   TRecipeTreeEdits oEdicoes;
-  bool oCarregando = false;              // the tree's own loading is changing the items
-  bool oArvoreAlterada = false;          // something else changed them since
+  bool oCarregando = false;      // the tree's own loading is changing the items
+  bool oArvoreAlterada = false;  // something else changed them since
 };
 
 extern TfrmMain* frmMain;

@@ -41,9 +41,7 @@ void TfrmAddIngrediente::FormShow() {
   FillCombo();
 }
 
-void TfrmAddIngrediente::FillCombo() {
-  ::FillCombo(oUi->cmbIngrediente, *oLstIngredientes);
-}
+void TfrmAddIngrediente::FillCombo() { ::FillCombo(oUi->cmbIngrediente, *oLstIngredientes); }
 
 void TfrmAddIngrediente::edtQtdeKeyPress(QObject*, QChar& aKey) {
   if (aKey != QChar(8) && aKey != QLatin1Char(',') && (aKey < QLatin1Char('0') || aKey > QLatin1Char('9')))

@@ -77,11 +77,11 @@ TfrmReceita::TfrmReceita(QWidget* aOwner) : QDialog(aOwner), oUi(std::make_uniqu
     lPalette.setColor(QPalette::Inactive, lRole, lPalette.color(QPalette::Active, lRole));
   oUi->lstView->setPalette(lPalette);
   // Whatever cell of a row is current, F2 edits its caption.
-  connect(oUi->lstView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& aCurrent) {
-            if (aCurrent.isValid() && aCurrent.column() != 0)
-              oUi->lstView->selectionModel()->setCurrentIndex(aCurrent.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
-          });
+  connect(
+      oUi->lstView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& aCurrent) {
+        if (aCurrent.isValid() && aCurrent.column() != 0)
+          oUi->lstView->selectionModel()->setCurrentIndex(aCurrent.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+      });
 
   SetKeyPress(oUi->edtRendimento, [this](QObject* aSender, QChar& aKey) { edtRendimentoKeyPress(aSender, aKey); });
   OnClick(oUi->btnAdd, this, &TfrmReceita::btnAddClick);
@@ -128,7 +128,8 @@ void TfrmReceita::Alterar(const TReceita* aReceita) {
   oUi->mmoPreparo->setPlainText(BoxText(aReceita->Preparo()));
   oUi->mmoOBS->setPlainText(BoxText(aReceita->Obs()));
   for (const auto& lLinha : aReceita->LstIngrediente())
-    AddRow(Notation::QuantityText(lLinha->Quantidade()), lLinha->Unidade(), lLinha->Descricao(), QString::number(lLinha->ID()));
+    AddRow(Notation::QuantityText(lLinha->Quantidade()), lLinha->Unidade(), lLinha->Descricao(),
+           QString::number(lLinha->ID()));
   exec();
 }
 
@@ -171,11 +172,10 @@ void TfrmReceita::Salvar(bool aNovo) {
   const QString lObs = StoredText(oUi->mmoOBS->toPlainText());
   const QString lTitulo = oUi->edtTitulo->text();
   const TLstViewRows lRows(oUi->lstView);
-  const bool lSaved =
-      oIsAlter
-          ? TDBConfig::GetInstance()->UpdateReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo,
-                                                    lObs, oID)
-          : TDBConfig::GetInstance()->SaveReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs);
+  const bool lSaved = oIsAlter ? TDBConfig::GetInstance()->UpdateReceita(lRows, lTitulo, lRendimento, lResponsavel,
+                                                                         lCategoria, lPreparo, lObs, oID)
+                               : TDBConfig::GetInstance()->SaveReceita(lRows, lTitulo, lRendimento, lResponsavel,
+                                                                       lCategoria, lPreparo, lObs);
   // A save the data layer refused (its error box is shown) keeps what was typed on the screen.
   if (lSaved && !aNovo) close();
 }

@@ -42,8 +42,9 @@ TfrmResponsavel::TfrmResponsavel(QWidget* aParent) : QDialog(aParent), oUi(std::
 TfrmResponsavel::~TfrmResponsavel() = default;
 
 QString TfrmResponsavel::TelefoneIncompletoText() {
-  return QStringLiteral("Telefone incompleto: preencha os oito dígitos do número ou tecle Esc para desfazer a "
-                        "alteração.");
+  return QStringLiteral(
+      "Telefone incompleto: preencha os oito dígitos do número ou tecle Esc para desfazer a "
+      "alteração.");
 }
 
 QString TfrmResponsavel::Telefone() const { return DigitsOf(oUi->edtTelefone->text()); }
@@ -105,7 +106,8 @@ bool TfrmResponsavel::eventFilter(QObject* aWatched, QEvent* aEvent) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return QDialog::eventFilter(aWatched, aEvent);
 }
@@ -124,9 +126,8 @@ void TfrmResponsavel::Salvar(bool aNovo) {
   // The box cuts a longer paste to its length without a word, so a password that fills it may have
   // lost its end: refused, and never hashed short.
   if (lSenha.size() >= oUi->edtSenha->maxLength())
-    throw ESenhaError(QStringLiteral("A senha pode ter no máximo %1 caracteres.")
-                          .arg(oUi->edtSenha->maxLength() - 1)
-                          .toStdString());
+    throw ESenhaError(
+        QStringLiteral("A senha pode ter no máximo %1 caracteres.").arg(oUi->edtSenha->maxLength() - 1).toStdString());
   const QString lTel = Telefone();
   const QString lEmail = oUi->edtEmail->text();
   const QString lLogin = oUi->edtLogin->text();

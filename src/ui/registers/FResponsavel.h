@@ -19,8 +19,8 @@ public:
 
   // Fills the dialog with one person, switches it to alteration mode for aID and shows it modally;
   // returns when it closes. The stored password is never shown, so none is taken.
-  void ExecuteToAlter(int aID, const QString& aNome, const QString& aTel, const QString& aEmail,
-                      const QString& aLogin, bool aIsUser);
+  void ExecuteToAlter(int aID, const QString& aNome, const QString& aTel, const QString& aEmail, const QString& aLogin,
+                      bool aIsUser);
 
   // The message that refuses an incomplete telephone.
   static QString TelefoneIncompletoText();

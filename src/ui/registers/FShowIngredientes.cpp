@@ -13,16 +13,19 @@ TfrmShowIngredientes* frmShowIngredientes = nullptr;
 TfrmShowIngredientes::TfrmShowIngredientes(QWidget* aParent)
     : QDialog(aParent), oUi(std::make_unique<Ui::TfrmShowIngredientes>()) {
   oUi->setupUi(this);
-  new TBrowser(this, {oUi->grdIngrediente, oUi->edtBuscar, oUi->btnBuscar, oUi->btnSainr,
-                     QStringLiteral("SDSIngrediente"),
-                     QStringLiteral("DsINgrediente"),
-                     {{QStringLiteral("NOME"), QStringLiteral("Ingrediente"), 230},
-                      {QStringLiteral("UNIDADE"), QStringLiteral("Unidade"), 54},
-                      {QStringLiteral("PRECO"), QStringLiteral("Preço R$"), 81}},
-                     [](TSimpleDataSet* aDataSet, const QString& aText) {
-                       TDBConfig::GetInstance()->SearchIngredientes(aDataSet, aText);
-                     },
-                     [this](TSimpleDataSet* aDataSet) { grdIngredienteDblClick(aDataSet); }});
+  new TBrowser(this, {oUi->grdIngrediente,
+                      oUi->edtBuscar,
+                      oUi->btnBuscar,
+                      oUi->btnSainr,
+                      QStringLiteral("SDSIngrediente"),
+                      QStringLiteral("DsINgrediente"),
+                      {{QStringLiteral("NOME"), QStringLiteral("Ingrediente"), 230},
+                       {QStringLiteral("UNIDADE"), QStringLiteral("Unidade"), 54},
+                       {QStringLiteral("PRECO"), QStringLiteral("Preço R$"), 81}},
+                      [](TSimpleDataSet* aDataSet, const QString& aText) {
+                        TDBConfig::GetInstance()->SearchIngredientes(aDataSet, aText);
+                      },
+                      [this](TSimpleDataSet* aDataSet) { grdIngredienteDblClick(aDataSet); }});
 }
 
 TfrmShowIngredientes::~TfrmShowIngredientes() = default;

@@ -14,15 +14,18 @@ TfrmShowResponsaveis::TfrmShowResponsaveis(QWidget* aParent)
     : QDialog(aParent), oUi(std::make_unique<Ui::TfrmShowResponsaveis>()) {
   oUi->setupUi(this);
   // The telephone column shows the stored digits as they are, without the register's mask.
-  new TBrowser(this, {oUi->grdReponsavel, oUi->edtNome, oUi->btnBuscar, oUi->btnSair,
-                     QStringLiteral("SDSResponsavel"),
-                     QStringLiteral("DSResp"),
-                     {{QStringLiteral("NOME"), QStringLiteral("Nome"), 253},
-                      {QStringLiteral("TELEFONE"), QStringLiteral("Telefone"), 98}},
-                     [](TSimpleDataSet* aDataSet, const QString& aText) {
-                       TDBConfig::GetInstance()->SearchResp(aDataSet, aText);
-                     },
-                     [this](TSimpleDataSet* aDataSet) { grdReponsavelDblClick(aDataSet); }});
+  new TBrowser(this, {oUi->grdReponsavel,
+                      oUi->edtNome,
+                      oUi->btnBuscar,
+                      oUi->btnSair,
+                      QStringLiteral("SDSResponsavel"),
+                      QStringLiteral("DSResp"),
+                      {{QStringLiteral("NOME"), QStringLiteral("Nome"), 253},
+                       {QStringLiteral("TELEFONE"), QStringLiteral("Telefone"), 98}},
+                      [](TSimpleDataSet* aDataSet, const QString& aText) {
+                        TDBConfig::GetInstance()->SearchResp(aDataSet, aText);
+                      },
+                      [this](TSimpleDataSet* aDataSet) { grdReponsavelDblClick(aDataSet); }});
 }
 
 TfrmShowResponsaveis::~TfrmShowResponsaveis() = default;

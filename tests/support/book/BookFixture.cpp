@@ -25,7 +25,8 @@ QString Literal(const std::optional<QDate>& aDate) {
 // The column list and the value list of a row, its own identifier first when it has one.
 QPair<QString, QString> WithID(int aID, const QString& aColumns, const QStringList& aValues) {
   if (!aID) return {aColumns, aValues.join(QStringLiteral(", "))};
-  return {QStringLiteral("ID, ") + aColumns, QString::number(aID) + QStringLiteral(", ") + aValues.join(QStringLiteral(", "))};
+  return {QStringLiteral("ID, ") + aColumns,
+          QString::number(aID) + QStringLiteral(", ") + aValues.join(QStringLiteral(", "))};
 }
 
 }  // namespace
@@ -38,21 +39,23 @@ QTemporaryDir BookFolder() {
 }
 
 int WriteReceita(TSQLConnection& aConnection, const TReceitaRow& aReceita) {
-  const auto [lColumns, lValues] = WithID(
-      aReceita.ID, kReceitaColumns,
-      {Literal(aReceita.Titulo), Literal(aReceita.DtCadastro), Literal(aReceita.Rendimento), Literal(aReceita.Categoria),
-       Literal(aReceita.Preparo), Literal(aReceita.Obs),
-       aReceita.Responsavel ? QString::number(aReceita.Responsavel) : kNull});
+  const auto [lColumns, lValues] =
+      WithID(aReceita.ID, kReceitaColumns,
+             {Literal(aReceita.Titulo), Literal(aReceita.DtCadastro), Literal(aReceita.Rendimento),
+              Literal(aReceita.Categoria), Literal(aReceita.Preparo), Literal(aReceita.Obs),
+              aReceita.Responsavel ? QString::number(aReceita.Responsavel) : kNull});
   const TQueryResult lResult =
       aConnection.Query(QStringLiteral("insert into Receita (%1) values (%2) returning ID").arg(lColumns, lValues));
-  const int lStored = lResult.Rows.isEmpty() || lResult.Rows.first().isEmpty() ? 0 : lResult.Rows.first().first().toInt();
+  const int lStored =
+      lResult.Rows.isEmpty() || lResult.Rows.first().isEmpty() ? 0 : lResult.Rows.first().first().toInt();
   for (const TReceitaLinha& lLinha : aReceita.Lines) WriteLinha(aConnection, lStored, lLinha);
   return lStored;
 }
 
 void WriteLinha(TSQLConnection& aConnection, int aReceita, const TReceitaLinha& aLinha) {
-  const auto [lColumns, lValues] = WithID(
-      aLinha.ID, kLinhaColumns, {QString::number(aLinha.Ingrediente), QString::number(aReceita), Literal(aLinha.Quantidade)});
+  const auto [lColumns, lValues] =
+      WithID(aLinha.ID, kLinhaColumns,
+             {QString::number(aLinha.Ingrediente), QString::number(aReceita), Literal(aLinha.Quantidade)});
   aConnection.ExecuteDirect(QStringLiteral("insert into ReceitaFinal (%1) values (%2)").arg(lColumns, lValues));
 }
 

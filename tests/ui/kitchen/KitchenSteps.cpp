@@ -72,8 +72,8 @@ void TKitchenTest::Drive(TModalDriver& aDriver, const std::function<void()>& aCo
 
 QString PdfText(const QString& aArquivo) {
   QProcess lPdfToText;
-  lPdfToText.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), aArquivo,
-                                                 QStringLiteral("-")});
+  lPdfToText.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), aArquivo, QStringLiteral("-")});
   if (!lPdfToText.waitForFinished(30000) || lPdfToText.exitCode() != 0)
     throw std::runtime_error("pdftotext failed on " + aArquivo.toStdString());
   return QString::fromUtf8(lPdfToText.readAllStandardOutput()).simplified();

@@ -33,14 +33,23 @@ TEST_F(TKitchenTest, TheListFollowsEachKeystrokeAndSaysWhereItMatched) {
     QList<QStringList> Rows;
     const char* Count;
   } lCases[] = {
-      {"", {{"Bolo de fubá", "Dôces", ""}, {"Pão de queijo", "Salgados", ""}, {"Bolo de fubá", "Sem glúten", ""},
-            {"Água", "Sem glúten", ""}}, "4 receitas"},
-      {"FUBA", {{"Bolo de fubá", "Dôces", "título, ingrediente"}, {"Bolo de fubá", "Sem glúten", "título, ingrediente"}},
+      {"",
+       {{"Bolo de fubá", "Dôces", ""},
+        {"Pão de queijo", "Salgados", ""},
+        {"Bolo de fubá", "Sem glúten", ""},
+        {"Água", "Sem glúten", ""}},
+       "4 receitas"},
+      {"FUBA",
+       {{"Bolo de fubá", "Dôces", "título, ingrediente"}, {"Bolo de fubá", "Sem glúten", "título, ingrediente"}},
        "2 receitas"},
       {"leite agua", {{"Água", "Sem glúten", "título, ingrediente"}}, "1 receita"},
       {"gluten", {{"Bolo de fubá", "Sem glúten", "categoria"}, {"Água", "Sem glúten", "categoria"}}, "2 receitas"},
-      {"preparo", {{"Bolo de fubá", "Dôces", "preparo"}, {"Pão de queijo", "Salgados", "preparo"},
-                   {"Bolo de fubá", "Sem glúten", "preparo"}, {"Água", "Sem glúten", "preparo"}}, "4 receitas"},
+      {"preparo",
+       {{"Bolo de fubá", "Dôces", "preparo"},
+        {"Pão de queijo", "Salgados", "preparo"},
+        {"Bolo de fubá", "Sem glúten", "preparo"},
+        {"Água", "Sem glúten", "preparo"}},
+       "4 receitas"},
       {"polvilho", {{"Pão de queijo", "Salgados", "ingrediente"}}, "1 receita"},
       {"xyz", {}, "0 receitas"},
   };

@@ -31,15 +31,15 @@ TEST_F(TKitchenTest, TheWorkedExampleAndItsServingsScaled) {
     EXPECT_EQ(Label(aForm, "lblReceita"), QStringLiteral("Bolo de fubá"));
     EXPECT_EQ(Control<QSpinBox>(aForm, "edtPorcoes")->value(), 12);
     EXPECT_EQ(Shown(aForm), (QList<QStringList>{{"2,00", "xícara", "Fubá", Reais("1,25"), Reais("2,50")},
-                                               {"3,00", "un", "Ovo", Reais("0,75"), Reais("2,25")},
-                                               {"0,50", "l", "Leite", Reais("4,99"), Reais("2,50")}}));
+                                                {"3,00", "un", "Ovo", Reais("0,75"), Reais("2,25")},
+                                                {"0,50", "l", "Leite", Reais("4,99"), Reais("2,50")}}));
     EXPECT_EQ(Label(aForm, "lblTotal"), Reais("7,25"));
     EXPECT_EQ(Label(aForm, "lblPorPorcao"), Reais("0,60"));
     EXPECT_EQ(Label(aForm, "lblForaDoTotal"), QString());
     TypeServings(aForm, 18);
     EXPECT_EQ(Shown(aForm), (QList<QStringList>{{"3,00", "xícara", "Fubá", Reais("1,25"), Reais("3,75")},
-                                               {"4,50", "un", "Ovo", Reais("0,75"), Reais("3,38")},
-                                               {"0,75", "l", "Leite", Reais("4,99"), Reais("3,74")}}));
+                                                {"4,50", "un", "Ovo", Reais("0,75"), Reais("3,38")},
+                                                {"0,75", "l", "Leite", Reais("4,99"), Reais("3,74")}}));
     EXPECT_EQ(Label(aForm, "lblTotal"), Reais("10,87"));
     EXPECT_EQ(Label(aForm, "lblPorPorcao"), Reais("0,60"));
     TypeServings(aForm, 99999);  // the box stops at 9,999
@@ -47,8 +47,10 @@ TEST_F(TKitchenTest, TheWorkedExampleAndItsServingsScaled) {
     ClickButton(aForm, QStringLiteral("btnFechar"));
   });
   Click(Node(QStringLiteral("Dôces"), QStringLiteral("Bolo de fubá")));
-  Drive(lDriver, [&] { ChooseFromPopup(Node(QStringLiteral("Dôces"), QStringLiteral("Bolo de fubá")),
-                                       QStringLiteral("Custo da Receita...")); });
+  Drive(lDriver, [&] {
+    ChooseFromPopup(Node(QStringLiteral("Dôces"), QStringLiteral("Bolo de fubá")),
+                    QStringLiteral("Custo da Receita..."));
+  });
   EXPECT_EQ(frmCustoReceita, nullptr);
 }
 
@@ -59,8 +61,8 @@ TEST_F(TKitchenTest, PricesAreReadWhenTheDialogOpensAndAZeroPriceIsLeftOut) {
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmCustoReceita"), [&](QWidget* aForm) {
     EXPECT_EQ(Shown(aForm), (QList<QStringList>{{"2,00", "xícara", "Fubá", Reais("1,25"), Reais("2,50")},
-                                               {"3,00", "un", "Ovo", "sem preço", "sem preço"},
-                                               {"0,50", "l", "Leite", Reais("5,00"), Reais("2,50")}}));
+                                                {"3,00", "un", "Ovo", "sem preço", "sem preço"},
+                                                {"0,50", "l", "Leite", Reais("5,00"), Reais("2,50")}}));
     EXPECT_EQ(Label(aForm, "lblTotal"), Reais("5,00"));
     EXPECT_EQ(Label(aForm, "lblForaDoTotal"), QStringLiteral("O total não inclui 1 ingrediente sem preço."));
     CloseForm(aForm);
@@ -79,8 +81,9 @@ TEST_F(TKitchenTest, AZeroYieldHasNoCostPerServingAndNoServingsToChoose) {
     ClickButton(aForm, QStringLiteral("btnFechar"));
   });
   Click(Node(QStringLiteral("Sem glúten"), QStringLiteral("Água")));
-  Drive(lDriver, [&] { ChooseFromPopup(Node(QStringLiteral("Sem glúten"), QStringLiteral("Água")),
-                                       QStringLiteral("Custo da Receita...")); });
+  Drive(lDriver, [&] {
+    ChooseFromPopup(Node(QStringLiteral("Sem glúten"), QStringLiteral("Água")), QStringLiteral("Custo da Receita..."));
+  });
 }
 
 TEST_F(TKitchenTest, TheSecondRecipeOfOneTitleIsCostedItself) {
@@ -91,8 +94,10 @@ TEST_F(TKitchenTest, TheSecondRecipeOfOneTitleIsCostedItself) {
     CloseForm(aForm);
   });
   Click(Node(QStringLiteral("Sem glúten"), QStringLiteral("Bolo de fubá")));
-  Drive(lDriver, [&] { ChooseFromPopup(Node(QStringLiteral("Sem glúten"), QStringLiteral("Bolo de fubá")),
-                                       QStringLiteral("Custo da Receita...")); });
+  Drive(lDriver, [&] {
+    ChooseFromPopup(Node(QStringLiteral("Sem glúten"), QStringLiteral("Bolo de fubá")),
+                    QStringLiteral("Custo da Receita..."));
+  });
 }
 
 }  // namespace

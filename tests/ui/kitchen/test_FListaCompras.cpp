@@ -22,7 +22,9 @@ namespace {
 
 QList<QStringList> Shown(QWidget* aForm) { return GridRows(aForm, "grdLista"); }
 
-QTreeWidgetItem* Recipe(QWidget* aForm, int aRow) { return Control<QTreeWidget>(aForm, "lstReceitas")->topLevelItem(aRow); }
+QTreeWidgetItem* Recipe(QWidget* aForm, int aRow) {
+  return Control<QTreeWidget>(aForm, "lstReceitas")->topLevelItem(aRow);
+}
 
 // Clicks a recipe's check box, as a user does.
 void Check(QWidget* aForm, int aRow) {
@@ -59,16 +61,16 @@ TEST_F(TKitchenTest, TwoRecipesSharingIngredientsGiveOneSummedRowAndServingsScal
     Check(aForm, 1);
     // 0,75 l of milk costs 3,7425: summed first, rounded once.
     EXPECT_EQ(Shown(aForm), (QList<QStringList>{{"2,00", "xícara", "Fubá", Reais("2,50")},
-                                               {"0,75", "l", "Leite", Reais("3,74")},
-                                               {"5,00", "un", "Ovo", Reais("3,75")},
-                                               {"500,00", "g", "Polvilho", Reais("10,00")}}));
+                                                {"0,75", "l", "Leite", Reais("3,74")},
+                                                {"5,00", "un", "Ovo", Reais("3,75")},
+                                                {"500,00", "g", "Polvilho", Reais("10,00")}}));
     EXPECT_EQ(Control<QLabel>(aForm, "lblTotal")->text(), Reais("19,99"));
     TypeServings(aForm, 0, 24);
     TypeServings(aForm, 1, 3);
     EXPECT_EQ(Shown(aForm), (QList<QStringList>{{"4,00", "xícara", "Fubá", Reais("5,00")},
-                                               {"1,13", "l", "Leite", Reais("5,61")},
-                                               {"7,00", "un", "Ovo", Reais("5,25")},
-                                               {"250,00", "g", "Polvilho", Reais("5,00")}}));
+                                                {"1,13", "l", "Leite", Reais("5,61")},
+                                                {"7,00", "un", "Ovo", Reais("5,25")},
+                                                {"250,00", "g", "Polvilho", Reais("5,00")}}));
     EXPECT_EQ(Control<QLabel>(aForm, "lblTotal")->text(), Reais("20,86"));
     ClickButton(aForm, QStringLiteral("btnCopiar"));
     EXPECT_EQ(QApplication::clipboard()->text(),

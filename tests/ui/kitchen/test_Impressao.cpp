@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // The sheet's lines as the main window shows them.
 QStringList SheetLines(const QString& aSheet) {
   QStringList lLines = aSheet.split(QStringLiteral("\r\n"));
@@ -62,8 +61,8 @@ TEST_F(TKitchenTest, ThePdfHoldsEveryLineOfTheSheetUnderTheProposedName) {
   EXPECT_TRUE(Messages.isEmpty());
   const QString lPdf = PdfText(lArquivo);
   // The sheet of the node chosen, the second recipe of its title.
-  const QString lSheet = FichaReceita(*oForm->Receita().ListReceitas().Items(
-      oForm->Receita().IndexOfReceita(oBoloSemGluten)));
+  const QString lSheet =
+      FichaReceita(*oForm->Receita().ListReceitas().Items(oForm->Receita().IndexOfReceita(oBoloSemGluten)));
   const QStringList lLines = SheetLines(lSheet);
   ASSERT_EQ(lLines.size(), 9);
   EXPECT_EQ(lLines[4], QStringLiteral("Sem glúten"));

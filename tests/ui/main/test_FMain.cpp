@@ -143,7 +143,8 @@ protected:
   int Store(const QString& aTitulo, const QString& aCategoria) {
     if (!oResponsavel) oResponsavel = AddResponsavel(QStringLiteral("Diz Vevar"));
     if (!oIngrediente) oIngrediente = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"));
-    return AddReceita({aTitulo, aCategoria, oResponsavel, 4, QStringLiteral("Misture."), QString(), {{oIngrediente, 2}}});
+    return AddReceita(
+        {aTitulo, aCategoria, oResponsavel, 4, QStringLiteral("Misture."), QString(), {{oIngrediente, 2}}});
   }
   int StoredRecipes() { return Scalar(QStringLiteral("select count(*) from Receita")).toInt(); }
 
@@ -167,10 +168,12 @@ TEST_F(TMainWindowTest, BuildsTheTreeGroupedByCategoryInCatalogueOrder) {
       {"letter case counts", {{"A", "Bolos"}, {"B", "bolos"}}, "Bolos(A) bolos(B)"},
       {"no trimming", {{"A", "Bolos"}, {"B", "Bolos "}}, "Bolos(A) Bolos (B)"},
       {"a recipe titled like a later category", {{"Bolos", "Doces"}, {"D", "Bolos"}}, "Doces(Bolos(D))"},
-      {"the category node comes before the recipe", {{"A", "Bolos"}, {"Bolos", "Doces"}, {"D", "Bolos"}},
+      {"the category node comes before the recipe",
+       {{"A", "Bolos"}, {"Bolos", "Doces"}, {"D", "Bolos"}},
        "Bolos(A D) Doces(Bolos)"},
       {"a recipe titled like its own category", {{"Bolos", "Bolos"}, {"D", "Bolos"}}, "Bolos(Bolos D)"},
-      {"the first in pre-order, not the first appended", {{"A", "C1"}, {"X", "C2"}, {"X", "C1"}, {"Z", "X"}},
+      {"the first in pre-order, not the first appended",
+       {{"A", "C1"}, {"X", "C2"}, {"X", "C1"}, {"Z", "X"}},
        "C1(A X(Z)) C2(X)"},
       {"a chain of titles", {{"Bolos", "Doces"}, {"Tortas", "Bolos"}, {"Z", "Tortas"}}, "Doces(Bolos(Tortas(Z)))"},
       {"the same title twice", {{"Pudim", "Doces"}, {"Pudim", "Doces"}}, "Doces(Pudim Pudim)"},
@@ -400,9 +403,8 @@ TEST_F(TMainWindowTest, TheFormIsLaidOutAsDesigned) {
     const char* Name;
     QRect Geometry;
   } lCases[] = {
-      {"pnlMainLeft", {0, 0, 233, 634}},      {"pnlLeftTop", {2, 2, 229, 41}},
-      {"Label1", {8, 10, 217, 21}},           {"trvReceita", {2, 43, 229, 589}},
-      {"pnlMainBody", {239, 0, 490, 634}},    {"pnlReceitaTitulo", {2, 2, 486, 41}},
+      {"pnlMainLeft", {0, 0, 233, 634}}, {"pnlLeftTop", {2, 2, 229, 41}},     {"Label1", {8, 10, 217, 21}},
+      {"trvReceita", {2, 43, 229, 589}}, {"pnlMainBody", {239, 0, 490, 634}}, {"pnlReceitaTitulo", {2, 2, 486, 41}},
       {"edtReceita", {2, 43, 486, 589}},
   };
   for (const auto& c : lCases) {
@@ -413,8 +415,7 @@ TEST_F(TMainWindowTest, TheFormIsLaidOutAsDesigned) {
   EXPECT_EQ(oForm->statusBar()->objectName(), QStringLiteral("stbMain"));
   EXPECT_EQ(oForm->statusBar()->geometry(), QRect(0, lMenuHeight + 634, 729, 19));
   EXPECT_EQ(Control<QLabel>(oForm, "Label1")->text(), QStringLiteral("Listagem de Receitas"));
-  EXPECT_EQ(Control<QLabel>(oForm, "pnlReceitaTitulo")->text(),
-            QStringLiteral("Título da Receita"));
+  EXPECT_EQ(Control<QLabel>(oForm, "pnlReceitaTitulo")->text(), QStringLiteral("Título da Receita"));
   EXPECT_EQ(lWidget("Label1")->font().pixelSize(), 16);
   EXPECT_EQ(lWidget("pnlReceitaTitulo")->font().pixelSize(), 16);
   EXPECT_EQ(lWidget("edtReceita")->font().pixelSize(), 11);
@@ -480,14 +481,14 @@ TEST_F(TMainWindowTest, TheMenusHoldEveryItemInOrder) {
   EXPECT_EQ(lBar->objectName(), QStringLiteral("mnuMain"));
   QStringList lTop;
   for (QAction* a : lBar->actions()) lTop << (a->menu() ? a->menu()->objectName() : a->objectName()) + "=" + a->text();
-  EXPECT_EQ(lTop, QStringList({"actArquivo=Arquivo", "actOperacoes=Operações", "actReceitas=Receitas",
-                               "actSobre=Sobre..."}));
-  EXPECT_EQ(lItems(lMenu("actArquivo")->actions()),
-            QStringList({"actCadastroReceita=Cadastrar Receita", "actCadastrarIngrediente=Cadastrar Ingrediente",
-                         "actCadastrarResponsavel=Casdastrar Responsável", "N2=-",
-                         "actImportarReceitas=Importar Receitas...", "actExportarReceitas=Exportar Receitas...",
-                         "actCopiaSeguranca=Cópia de Segurança...", "actRestaurarCopia=Restaurar Cópia...", "N1=-",
-                         "actSair=Sair"}));
+  EXPECT_EQ(lTop,
+            QStringList({"actArquivo=Arquivo", "actOperacoes=Operações", "actReceitas=Receitas", "actSobre=Sobre..."}));
+  EXPECT_EQ(
+      lItems(lMenu("actArquivo")->actions()),
+      QStringList({"actCadastroReceita=Cadastrar Receita", "actCadastrarIngrediente=Cadastrar Ingrediente",
+                   "actCadastrarResponsavel=Casdastrar Responsável", "N2=-", "actImportarReceitas=Importar Receitas...",
+                   "actExportarReceitas=Exportar Receitas...", "actCopiaSeguranca=Cópia de Segurança...",
+                   "actRestaurarCopia=Restaurar Cópia...", "N1=-", "actSair=Sair"}));
   QStringList lOperacoes;
   for (QAction* a : lMenu("actOperacoes")->actions()) lOperacoes << a->menu()->objectName() + "=" + a->text();
   EXPECT_EQ(lOperacoes, QStringList({"actIngrediente=Ingredientes", "Responsveis1=Responsáveis"}));

@@ -91,7 +91,12 @@ protected:
   }
 
   int Store(const QString& aTitulo, const QString& aCategoria) {
-    return AddReceita({aTitulo, aCategoria, oResponsavel, 4, QStringLiteral("Misture %1.").arg(aTitulo), QString(),
+    return AddReceita({aTitulo,
+                       aCategoria,
+                       oResponsavel,
+                       4,
+                       QStringLiteral("Misture %1.").arg(aTitulo),
+                       QString(),
                        {{oIngrediente, 2}}});
   }
   QList<int> StoredIDs() {
@@ -114,7 +119,8 @@ protected:
     const QList<QTreeWidgetItem*> lItems = Items(Tree(oForm));
     const QList<QTreeWidgetItem*> lFreshItems = Items(Tree(oFresh));
     for (const QTreeWidgetItem* lItem : lItems)
-      ASSERT_EQ(bool(lItem->flags() & Qt::ItemNeverHasChildren), lItem->childCount() == 0) << lItem->text(0).toStdString();
+      ASSERT_EQ(bool(lItem->flags() & Qt::ItemNeverHasChildren), lItem->childCount() == 0)
+          << lItem->text(0).toStdString();
     for (qsizetype i = 0; i < lItems.size(); ++i) {
       Tree(oForm)->setCurrentItem(lItems[i]);
       Tree(oFresh)->setCurrentItem(lFreshItems[i]);
@@ -132,7 +138,7 @@ protected:
 // categories are shared and emptied and recipes move between them: after every Reload the tree is
 // the rebuild's, nothing is selected or current, and the sheet keeps its text, as after a rebuild.
 TEST_F(TArvoreTest, AnUpdatedTreeEqualsARebuildAfterEveryChange) {
-  const QStringList lTextos = {QStringLiteral("Bolos"), QStringLiteral("Doces"), QStringLiteral("bolos"),
+  const QStringList lTextos = {QStringLiteral("Bolos"), QStringLiteral("Doces"),  QStringLiteral("bolos"),
                                QStringLiteral("Pudim"), QStringLiteral("Tortas"), QStringLiteral("A")};
   Open();
   for (const quint32 lSeed : {21u, 22u, 23u, 24u}) {
@@ -177,7 +183,8 @@ TEST_F(TArvoreTest, AnUpdatedTreeEqualsARebuildAfterEveryChange) {
         case 5: {
           lPassoTexto = QStringLiteral("category emptied");
           const QString lCategoria = lTexto();
-          Exec(QStringLiteral("delete from ReceitaFinal where RECEITA_ID in (select ID from Receita where Categoria = '%1')")
+          Exec(QStringLiteral(
+                   "delete from ReceitaFinal where RECEITA_ID in (select ID from Receita where Categoria = '%1')")
                    .arg(lCategoria));
           Exec(QStringLiteral("delete from Receita where Categoria = '%1'").arg(lCategoria));
           break;

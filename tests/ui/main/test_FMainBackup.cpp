@@ -141,7 +141,8 @@ TEST_F(TBackupCommandTest, BackupChangeRestoreGivesTheBookBackAsItWas) {
   const QStringList lNodes = Nodes();
   ASSERT_EQ(lNodes, QStringList({"Bolos", "Bolo de fubá", "Doces", "Pudim"}));
   BackUpTo(File("livro.fbk"));
-  ASSERT_EQ(MessageTexts(), QStringList{QStringLiteral("Cópia de segurança gravada em \"%1\".").arg(File("livro.fbk"))});
+  ASSERT_EQ(MessageTexts(),
+            QStringList{QStringLiteral("Cópia de segurança gravada em \"%1\".").arg(File("livro.fbk"))});
   Messages.clear();
 
   ChangeBook();
@@ -149,9 +150,8 @@ TEST_F(TBackupCommandTest, BackupChangeRestoreGivesTheBookBackAsItWas) {
   ASSERT_EQ(Nodes(), QStringList({"Doces", "Pudim"}));
 
   RestoreFrom(File("livro.fbk"), QStringLiteral("btnSim"));
-  EXPECT_EQ(MessageTexts(),
-            QStringList{QStringLiteral("Cópia restaurada. O livro anterior foi guardado em \"%1\".")
-                            .arg(TCopiaSeguranca::PreviousFileName(DatabaseFile()))});
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Cópia restaurada. O livro anterior foi guardado em \"%1\".")
+                                            .arg(TCopiaSeguranca::PreviousFileName(DatabaseFile()))});
   EXPECT_EQ(Snapshot(), lBackedUp);
   EXPECT_EQ(Nodes(), lNodes) << "the window reloads the restored book";
   EXPECT_TRUE(QFileInfo::exists(TCopiaSeguranca::PreviousFileName(DatabaseFile())));

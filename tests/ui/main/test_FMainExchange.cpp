@@ -38,8 +38,12 @@ protected:
     oZe = AddResponsavel(U("Zé"));
     oAna = AddResponsavel(U("Ana"));
     const int lOvo = AddIngrediente(U("Ovo"), U("unidade"), 0.8);
-    AddReceita({.Titulo = QStringLiteral("Pudim"), .Categoria = QStringLiteral("Doces"), .Responsavel = oZe,
-                .Rendimento = 6, .Preparo = QStringLiteral("Asse."), .Lines = {{lOvo, 4}}});
+    AddReceita({.Titulo = QStringLiteral("Pudim"),
+                .Categoria = QStringLiteral("Doces"),
+                .Responsavel = oZe,
+                .Rendimento = 6,
+                .Preparo = QStringLiteral("Asse."),
+                .Lines = {{lOvo, 4}}});
     ShowWindow();
   }
 
@@ -77,8 +81,9 @@ TEST_F(TExchangeCommandTest, AnImportGivesTheRecipesToTheFirstPersonAndReloadsTh
   });
   Run(kImportMenu, lDriver);
   EXPECT_EQ(lProposed, U("Ana"));  // the first in name order
-  EXPECT_TRUE(LastMessage().startsWith(U("Receitas importadas: 2\nIngredientes cadastrados: 12\n"
-                                         "Linhas levadas ao modo de preparo: 2\nCodificação do arquivo: UTF-8")))
+  EXPECT_TRUE(
+      LastMessage().startsWith(U("Receitas importadas: 2\nIngredientes cadastrados: 12\n"
+                                 "Linhas levadas ao modo de preparo: 2\nCodificação do arquivo: UTF-8")))
       << qPrintable(LastMessage());
   EXPECT_EQ(Nodes(), QStringList({"Doces", "Pudim", "Bolos", "Bolo de Chocolate", U("Pães"), U("Pão simples")}));
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Receita where Responsavel = %1").arg(oAna)).toInt(), 2);
@@ -117,12 +122,14 @@ TEST_F(TExchangeCommandTest, AFileThatCannotBeReadIsNamedAndNothingChanges) {
 }
 
 TEST_F(TExchangeCommandTest, AnExportWritesTheBookOrTheSelectedRecipe) {
-  AddReceita({.Titulo = QStringLiteral("Bolo"), .Categoria = QStringLiteral("Bolos"), .Responsavel = oAna, .Rendimento = 8});
+  AddReceita(
+      {.Titulo = QStringLiteral("Bolo"), .Categoria = QStringLiteral("Bolos"), .Responsavel = oAna, .Rendimento = 8});
   const struct {
     const char* Selected;  // the node selected first; none for the book
     const char* File;
     const char* Titles;
-  } lCases[] = {{nullptr, "livro.json", "Pudim|Bolo"}, {"Pudim", "pudim.mmf", "Pudim"}, {"Doces", "doces.mmf", "Pudim|Bolo"}};
+  } lCases[] = {
+      {nullptr, "livro.json", "Pudim|Bolo"}, {"Pudim", "pudim.mmf", "Pudim"}, {"Doces", "doces.mmf", "Pudim|Bolo"}};
   // The new recipe shows once the tree is reloaded: an import that is cancelled does it.
   TModalDriver lReload;
   lReload.On(QStringLiteral("frmImportar"), [](QWidget* d) { ClickButton(d, QStringLiteral("btnCancelar")); });
@@ -131,7 +138,8 @@ TEST_F(TExchangeCommandTest, AnExportWritesTheBookOrTheSelectedRecipe) {
     SCOPED_TRACE(lCase.File);
     auto* lTree = Control<QTreeWidget>(oForm, "trvReceita");
     lTree->clearSelection();
-    if (lCase.Selected) lTree->setCurrentItem(lTree->findItems(U(lCase.Selected), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    if (lCase.Selected)
+      lTree->setCurrentItem(lTree->findItems(U(lCase.Selected), Qt::MatchExactly | Qt::MatchRecursive).value(0));
     const QString lPath = File(lCase.File);
     bool lWholeBook = false;
     TModalDriver lDriver;

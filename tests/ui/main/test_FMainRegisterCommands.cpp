@@ -43,22 +43,30 @@ void TypeAndSave(QWidget* aForm, const char* aBox, const QString& aText) {
 }
 
 const TRegisterCommand cCommands[] = {
-    {"CadastrarIngrediente", {"Arquivo", "Cadastrar Ingrediente"}, "frmIngrediente",
+    {"CadastrarIngrediente",
+     {"Arquivo", "Cadastrar Ingrediente"},
+     "frmIngrediente",
      [] { return static_cast<QWidget*>(frmIngrediente); },
      [](QWidget* f) { TypeAndSave(f, "edtIngrediente", QStringLiteral("Canela")); },
      "select count(*) from Ingrediente where Nome = 'Canela'"},
-    {"CadastrarResponsavel", {"Arquivo", "Casdastrar Responsável"}, "frmResponsavel",
+    {"CadastrarResponsavel",
+     {"Arquivo", "Casdastrar Responsável"},
+     "frmResponsavel",
      [] { return static_cast<QWidget*>(frmResponsavel); },
      [](QWidget* f) { TypeAndSave(f, "edtNome", QStringLiteral("Bia")); },
      "select count(*) from Responsavel where Nome = 'Bia'"},
-    {"AlterarIngredientes", {"Operações", "Ingredientes", "Alterar"}, "frmShowIngredientes",
+    {"AlterarIngredientes",
+     {"Operações", "Ingredientes", "Alterar"},
+     "frmShowIngredientes",
      [] { return static_cast<QWidget*>(frmShowIngredientes); },
      [](QWidget* f) {
        EXPECT_EQ(Control<QTableView>(f, "grdIngrediente")->model()->rowCount(), 1);
        ClickButton(f, QStringLiteral("btnSainr"));
      },
      nullptr},
-    {"AlterarResponsaveis", {"Operações", "Responsáveis", "Alterar"}, "frmShowResponsaveis",
+    {"AlterarResponsaveis",
+     {"Operações", "Responsáveis", "Alterar"},
+     "frmShowResponsaveis",
      [] { return static_cast<QWidget*>(frmShowResponsaveis); },
      [](QWidget* f) {
        EXPECT_EQ(Control<QTableView>(f, "grdReponsavel")->model()->rowCount(), 1);
@@ -92,7 +100,8 @@ protected:
     auto* lTree = oForm->findChild<QTreeWidget*>(QStringLiteral("trvReceita"));
     for (int i = 0; i < lTree->topLevelItemCount(); ++i) {
       lNodes << lTree->topLevelItem(i)->text(0);
-      for (int j = 0; j < lTree->topLevelItem(i)->childCount(); ++j) lNodes << lTree->topLevelItem(i)->child(j)->text(0);
+      for (int j = 0; j < lTree->topLevelItem(i)->childCount(); ++j)
+        lNodes << lTree->topLevelItem(i)->child(j)->text(0);
     }
     return lNodes;
   }

@@ -101,6 +101,6 @@ QStringList TRecipeDialogTest::MessageTexts() const {
 
 int TRecipeDialogTest::StoreReceita(const QString& aTitulo, const QString& aCategoria, int aResponsavel,
                                     const QList<TReceitaLinha>& aLines, int aRendimento) {
-  return AddReceita({aTitulo, aCategoria, aResponsavel, aRendimento, QStringLiteral("Preparo"), QStringLiteral("Obs"),
-                     aLines});
+  return AddReceita(
+      {aTitulo, aCategoria, aResponsavel, aRendimento, QStringLiteral("Preparo"), QStringLiteral("Obs"), aLines});
 }

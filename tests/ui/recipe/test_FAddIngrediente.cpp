@@ -47,9 +47,9 @@ TEST_F(TAddIngredienteTest, WindowHasTheControlsOfItsDescription) {
     const char* Text;
     QRect Geometry;
   } lControls[] = {
-      {"lblIngrediente", "Ingrediente:", {8, 8, 60, 13}},  {"Label1", "Quantidade:", {216, 8, 60, 13}},
-      {"cmbIngrediente", "", {8, 27, 201, 22}},            {"edtQtde", "", {216, 27, 73, 21}},
-      {"btnSalvar", "Salvar", {214, 57, 75, 25}},          {"btnNovo", "Novo", {133, 57, 75, 25}},
+      {"lblIngrediente", "Ingrediente:", {8, 8, 60, 13}}, {"Label1", "Quantidade:", {216, 8, 60, 13}},
+      {"cmbIngrediente", "", {8, 27, 201, 22}},           {"edtQtde", "", {216, 27, 73, 21}},
+      {"btnSalvar", "Salvar", {214, 57, 75, 25}},         {"btnNovo", "Novo", {133, 57, 75, 25}},
   };
   for (const auto& c : lControls) {
     QWidget* lControl = lPicker.findChild<QWidget*>(QString::fromLatin1(c.Name));
@@ -128,9 +128,8 @@ TEST_F(TAddIngredienteTest, ReadsTheTypedQuantityWithTheDecimalComma) {
     const char* Shown;  // what the key filter lets through
     double Qtde;
   } lCases[] = {
-      {"", "", 0},        {"2,5", "2,5", 2.5}, {"1,2,3", "1,2,3", 0}, {"10", "10", 10},
-      {"2.5", "25", 25},  {"-1", "1", 1},      {",5", ",5", 0.5},     {"1 000", "1000", 1000},
-      {"3,75x", "3,75", 3.75},
+      {"", "", 0},    {"2,5", "2,5", 2.5}, {"1,2,3", "1,2,3", 0},   {"10", "10", 10},        {"2.5", "25", 25},
+      {"-1", "1", 1}, {",5", ",5", 0.5},   {"1 000", "1000", 1000}, {"3,75x", "3,75", 3.75},
   };
   for (const auto& c : lCases) {
     TModalDriver lDriver;
@@ -158,13 +157,13 @@ TEST_F(TAddIngredienteTest, QuantityFilterKeepsBackspaceEditingKeysAndTab) {
   lDriver.On(QStringLiteral("frmAddIngrediente"), [&](QWidget* aForm) {
     auto* lEdit = aForm->findChild<QLineEdit*>(QStringLiteral("edtQtde"));
     TypeIn(aForm, QStringLiteral("edtQtde"), QStringLiteral("123"));
-    QTest::keyClick(lEdit, Qt::Key_Backspace);       // 12
-    QTest::keyClick(lEdit, Qt::Key_Left);            // before the 2
-    QTest::keyClick(lEdit, Qt::Key_Delete);          // 1
+    QTest::keyClick(lEdit, Qt::Key_Backspace);  // 12
+    QTest::keyClick(lEdit, Qt::Key_Left);       // before the 2
+    QTest::keyClick(lEdit, Qt::Key_Delete);     // 1
     QTest::keyClick(lEdit, Qt::Key_End);
-    QTest::keyClick(lEdit, Qt::Key_Comma);           // 1,
-    QTest::keyClick(lEdit, Qt::Key_Period);          // refused
-    QTest::keyClick(lEdit, Qt::Key_5);               // 1,5
+    QTest::keyClick(lEdit, Qt::Key_Comma);                   // 1,
+    QTest::keyClick(lEdit, Qt::Key_Period);                  // refused
+    QTest::keyClick(lEdit, Qt::Key_5);                       // 1,5
     QTest::keyClick(lEdit, Qt::Key_V, Qt::ControlModifier);  // carries a character: refused
     lText = lEdit->text();
     QTest::keyClick(lEdit, Qt::Key_Tab);

@@ -80,7 +80,9 @@ protected:
   }
   int ReceitaCount() { return Scalar(QStringLiteral("select count(*) from Receita")).toInt(); }
   int LastReceita() { return Scalar(QStringLiteral("select max(ID) from Receita")).toInt(); }
-  QString Line(int aIngrediente, double aQtde) { return QStringLiteral("%1:%2").arg(aIngrediente).arg(aQtde, 0, 'f', 2); }
+  QString Line(int aIngrediente, double aQtde) {
+    return QStringLiteral("%1:%2").arg(aIngrediente).arg(aQtde, 0, 'f', 2);
+  }
 
   int oMaria = 0, oJoao = 0, oFuba = 0, oSal = 0, oLeite = 0;
   TReceitaMain oCatalogue;
@@ -138,14 +140,17 @@ TEST_F(TReceitaTest, WindowHasTheControlsOfItsDescription) {
     EXPECT_FALSE(lButton->autoDefault() || lButton->isDefault()) << qPrintable(lButton->objectName());
 
   QStringList lCategorias;
-  for (int i = 0; i < Control<QComboBox>(&lEditor, "cmbCategoria")->count(); ++i) lCategorias << Control<QComboBox>(&lEditor, "cmbCategoria")->itemText(i);
+  for (int i = 0; i < Control<QComboBox>(&lEditor, "cmbCategoria")->count(); ++i)
+    lCategorias << Control<QComboBox>(&lEditor, "cmbCategoria")->itemText(i);
   EXPECT_EQ(lCategorias, (QStringList{"Dôces", "Salgados", "Bebidas", "Tira-gostos", "Quitutes", "Fast food",
                                       "Receitas especiais"}));
-  for (QComboBox* lCombo : {Control<QComboBox>(&lEditor, "cmbCategoria"), Control<QComboBox>(&lEditor, "cmbResponsavel")}) {
+  for (QComboBox* lCombo :
+       {Control<QComboBox>(&lEditor, "cmbCategoria"), Control<QComboBox>(&lEditor, "cmbResponsavel")}) {
     EXPECT_EQ(lCombo->currentIndex(), -1) << qPrintable(lCombo->objectName());
     EXPECT_FALSE(lCombo->isEditable()) << qPrintable(lCombo->objectName());
   }
-  for (QPlainTextEdit* lMemo : {Control<QPlainTextEdit>(&lEditor, "mmoPreparo"), Control<QPlainTextEdit>(&lEditor, "mmoOBS")}) {
+  for (QPlainTextEdit* lMemo :
+       {Control<QPlainTextEdit>(&lEditor, "mmoPreparo"), Control<QPlainTextEdit>(&lEditor, "mmoOBS")}) {
     EXPECT_EQ(lMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(lMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(lMemo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -178,16 +183,17 @@ TEST_F(TReceitaTest, WindowHasTheControlsOfItsDescription) {
     if ((lWidget->focusPolicy() & Qt::TabFocus) && !lWidget->objectName().isEmpty()) lOrder << lWidget->objectName();
     lWidget = lWidget->nextInFocusChain();
   }
-  EXPECT_EQ(lOrder, (QStringList{"edtTitulo", "edtRendimento", "cmbCategoria", "btnAdd", "btnRmv", "lstView",
-                                 "cmbResponsavel", "mmoPreparo", "mmoOBS", "btnCancelar", "btnSalvarFechar",
-                                 "btnSalvarNovo"}));
+  EXPECT_EQ(lOrder,
+            (QStringList{"edtTitulo", "edtRendimento", "cmbCategoria", "btnAdd", "btnRmv", "lstView", "cmbResponsavel",
+                         "mmoPreparo", "mmoOBS", "btnCancelar", "btnSalvarFechar", "btnSalvarNovo"}));
 }
 
 TEST_F(TReceitaTest, CreationListsTheResponsiblePersonsByNameWithNothingSelected) {
   AddResponsavel(QStringLiteral("Ana"));
   TfrmReceita lEditor;
   QStringList lItems;
-  for (int i = 0; i < Control<QComboBox>(&lEditor, "cmbResponsavel")->count(); ++i) lItems << Control<QComboBox>(&lEditor, "cmbResponsavel")->itemText(i);
+  for (int i = 0; i < Control<QComboBox>(&lEditor, "cmbResponsavel")->count(); ++i)
+    lItems << Control<QComboBox>(&lEditor, "cmbResponsavel")->itemText(i);
   EXPECT_EQ(lItems, (QStringList{"Ana", "João", "Maria"}));
   EXPECT_EQ(Control<QComboBox>(&lEditor, "cmbResponsavel")->currentIndex(), -1);
   EXPECT_EQ(Control<QTreeWidget>(&lEditor, "lstView")->topLevelItemCount(), 0);
@@ -306,8 +312,10 @@ TEST_F(TReceitaTest, AlterationEditsAQuantityInPlaceAndRemovesALine) {
     lRendimento = Control<QLineEdit>(lEditor, "edtRendimento")->text();
     lCategoria = Control<QComboBox>(lEditor, "cmbCategoria")->currentText();
     lResponsavel = Control<QComboBox>(lEditor, "cmbResponsavel")->currentText();
-    EditCaption(Control<QTreeWidget>(lEditor, "lstView"), RowOf(Control<QTreeWidget>(lEditor, "lstView"), QStringLiteral("Leite")), QStringLiteral("750,5"));
-    ClickRow(Control<QTreeWidget>(lEditor, "lstView"), RowOf(Control<QTreeWidget>(lEditor, "lstView"), QStringLiteral("Sal")));
+    EditCaption(Control<QTreeWidget>(lEditor, "lstView"),
+                RowOf(Control<QTreeWidget>(lEditor, "lstView"), QStringLiteral("Leite")), QStringLiteral("750,5"));
+    ClickRow(Control<QTreeWidget>(lEditor, "lstView"),
+             RowOf(Control<QTreeWidget>(lEditor, "lstView"), QStringLiteral("Sal")));
     ClickButton(aForm, QStringLiteral("btnRmv"));
     ClickButton(aForm, QStringLiteral("btnRmv"));  // nothing is selected any more: nothing happens
     lAfter = RowsOf(Control<QTreeWidget>(lEditor, "lstView"));
@@ -319,8 +327,8 @@ TEST_F(TReceitaTest, AlterationEditsAQuantityInPlaceAndRemovesALine) {
   // The rows stand in the catalogue's order of lines.
   QList<QStringList> lExpected;
   for (const auto& lLinha : lReceita->LstIngrediente())
-    lExpected << QStringList{Notation::QuantityText(lLinha->Quantidade()), lLinha->Unidade(),
-                             lLinha->Descricao(), QString::number(lLinha->ID())};
+    lExpected << QStringList{Notation::QuantityText(lLinha->Quantidade()), lLinha->Unidade(), lLinha->Descricao(),
+                             QString::number(lLinha->ID())};
   EXPECT_EQ(lFilled, lExpected);
   EXPECT_EQ(lFilled.size(), 3);
   EXPECT_EQ(lTitulo, QStringLiteral("Polenta"));
@@ -417,8 +425,8 @@ TEST_F(TReceitaTest, SalvarENovoTwiceStoresTwoNewRecipesOrRewritesOne) {
     Run(lDriver, lReceita);
     EXPECT_EQ(Messages.size(), 0) << MessageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(lTitleBetween, QStringLiteral("Mingau"));
-    const QStringList lWanted = lAlteration ? QStringList{Line(oLeite, 200), Line(oFuba, 1)}
-                                            : QStringList{Line(oFuba, 1)};
+    const QStringList lWanted =
+        lAlteration ? QStringList{Line(oLeite, 200), Line(oFuba, 1)} : QStringList{Line(oFuba, 1)};
     EXPECT_EQ(lRowsBetween.size(), lWanted.size());
     const auto lIDs = Rows(QStringLiteral("select ID from Receita order by ID"));
     ASSERT_EQ(lIDs.size(), lAlteration ? 1 : 2);
@@ -475,7 +483,8 @@ TEST_F(TReceitaTest, EmptyYieldFailsWithTheConversionErrorAndKeepsTheEditorOpen)
     EXPECT_EQ(Messages.first().Type, TMsgDlgType::mtError);
     // A new recipe's yield is converted before any statement; a rewrite hands the empty text to
     // the database, which cannot convert it.
-    const QString lError = lAlteration ? QStringLiteral("conversion error") : QStringLiteral("'' is not a valid integer value");
+    const QString lError =
+        lAlteration ? QStringLiteral("conversion error") : QStringLiteral("'' is not a valid integer value");
     EXPECT_TRUE(Messages.first().Text.contains(lError, Qt::CaseInsensitive)) << Messages.first().Text.toStdString();
     EXPECT_EQ(ReceitaCount(), lBefore);
     if (lAlteration) {
@@ -583,7 +592,8 @@ TEST_F(TReceitaTest, NoResponsibleChosenReportsTheIndexErrorAndKeepsTheEditorOpe
           })
       .On(QStringLiteral("frmAddIngrediente"), Pick(QStringLiteral("Sal"), QStringLiteral("1")))
       .On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
-        for (const char* lButton : {"btnSalvarFechar", "btnSalvarNovo"}) ClickButton(aForm, QString::fromLatin1(lButton));
+        for (const char* lButton : {"btnSalvarFechar", "btnSalvarNovo"})
+          ClickButton(aForm, QString::fromLatin1(lButton));
         lOpen = aForm->isVisible();
         lTitle = Control<QLineEdit>(aForm, "edtTitulo")->text();
         lRows = Control<QTreeWidget>(aForm, "lstView")->topLevelItemCount();
@@ -680,8 +690,9 @@ TEST_F(TReceitaTest, AlterationSelectsCategoryAndResponsibleIgnoringCase) {
   };
   QStringList lNames, lIDs;
   TDBConfig::GetInstance()->SearchRespForCombo(lNames, lIDs);
-  const int lFirstMaria = lIDs.at(lNames.indexOf(QRegularExpression(QStringLiteral("^maria$"),
-                                                                     QRegularExpression::CaseInsensitiveOption))).toInt();
+  const int lFirstMaria =
+      lIDs.at(lNames.indexOf(QRegularExpression(QStringLiteral("^maria$"), QRegularExpression::CaseInsensitiveOption)))
+          .toInt();
   EXPECT_TRUE(lFirstMaria == oMaria || lFirstMaria == lOutraMaria);
   const int lID = StoreReceita(QStringLiteral("Teste"), QStringLiteral("x"), oJoao, {{oSal, 1}});
   for (const auto& c : lCases) {

@@ -60,7 +60,9 @@ protected:
     ChoosePopupItem(Tree()->viewport(), PointOf(aItem), oForm->findChild<QMenu*>(QStringLiteral("ppmMain")),
                     QStringLiteral("Alterar Receita"));
   }
-  void Cadastrar() { ChooseMenuItem(oForm->menuBar(), {QStringLiteral("Arquivo"), QStringLiteral("Cadastrar Receita")}); }
+  void Cadastrar() {
+    ChooseMenuItem(oForm->menuBar(), {QStringLiteral("Arquivo"), QStringLiteral("Cadastrar Receita")});
+  }
   void Check(TModalDriver& aDriver) {
     EXPECT_TRUE(aDriver.AllDone());
     EXPECT_EQ(aDriver.Failures(), QStringList());
@@ -149,8 +151,10 @@ TEST_F(TRecipeCommandsTest, AlterarReceitaRewritesTheRecipeAndReloads) {
     auto* lEditor = qobject_cast<TfrmReceita*>(aForm);
     lFilled = RowsOf(Control<QTreeWidget>(lEditor, "lstView"));
     TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Polenta frita"));
-    const int lSal = Control<QTreeWidget>(lEditor, "lstView")->indexOfTopLevelItem(
-        Control<QTreeWidget>(lEditor, "lstView")->findItems(QStringLiteral("Sal"), Qt::MatchExactly, 2).value(0));
+    const int lSal = Control<QTreeWidget>(lEditor, "lstView")
+                         ->indexOfTopLevelItem(Control<QTreeWidget>(lEditor, "lstView")
+                                                   ->findItems(QStringLiteral("Sal"), Qt::MatchExactly, 2)
+                                                   .value(0));
     EditCaption(Control<QTreeWidget>(lEditor, "lstView"), 1 - lSal, QStringLiteral("3"));
     ClickRow(Control<QTreeWidget>(lEditor, "lstView"), lSal);
     ClickButton(aForm, QStringLiteral("btnRmv"));

@@ -23,9 +23,7 @@ protected:
     const auto lRows = Rows(QStringLiteral("select Nome, Unidade, Preco from Ingrediente where ID = %1").arg(aID));
     return lRows.isEmpty() ? QVector<QVariant>() : lRows.first();
   }
-  static QString Text(QWidget* aForm, const char* aName) {
-    return Control<QLineEdit>(aForm, aName)->text();
-  }
+  static QString Text(QWidget* aForm, const char* aName) { return Control<QLineEdit>(aForm, aName)->text(); }
 };
 
 TEST_F(TfrmIngredienteTest, WindowAsDescribed) {
@@ -125,7 +123,8 @@ TEST_F(TfrmIngredienteTest, APriceIsStoredExactlyOrRefusedWithTheLargestValue) {
     EXPECT_FALSE(lPreco.isValid()) << c.Typed;
     ASSERT_EQ(Messages.size(), 1) << c.Typed;
     EXPECT_EQ(Messages[0].Type, TMsgDlgType::mtError);
-    EXPECT_TRUE(Messages[0].Text.startsWith(QStringLiteral("O campo \"Preço\" aceita no máximo o valor 9999999999999.99;")))
+    EXPECT_TRUE(
+        Messages[0].Text.startsWith(QStringLiteral("O campo \"Preço\" aceita no máximo o valor 9999999999999.99;")))
         << qPrintable(Messages[0].Text);
   }
 }

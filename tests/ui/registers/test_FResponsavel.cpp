@@ -26,9 +26,7 @@ protected:
         QStringLiteral("select Nome, Telefone, Email, Login, Senha, IsUser from Responsavel where ID = %1").arg(aID));
     return lRows.isEmpty() ? QVector<QVariant>() : lRows.first();
   }
-  static QLineEdit* Edit(QWidget* aForm, const char* aName) {
-    return Control<QLineEdit>(aForm, aName);
-  }
+  static QLineEdit* Edit(QWidget* aForm, const char* aName) { return Control<QLineEdit>(aForm, aName); }
   static QString Text(QWidget* aForm, const char* aName) { return Edit(aForm, aName)->text(); }
   static QCheckBox* User(QWidget* aForm) { return Control<QCheckBox>(aForm, "ckbUser"); }
   static QGroupBox* InfoUser(QWidget* aForm) { return Control<QGroupBox>(aForm, "gpbInfoUser"); }
@@ -236,7 +234,9 @@ TEST_F(TfrmResponsavelTest, ExecuteToAlterShowsTheTelephoneThroughTheMaskFromThe
   const struct {
     const char* Stored;
     const char* Shown;
-  } lCases[] = {{"1133334444", "(11)3333-4444"}, {"33334444", "(  )3333-4444"}, {"", "(  )    -    "},
+  } lCases[] = {{"1133334444", "(11)3333-4444"},
+                {"33334444", "(  )3333-4444"},
+                {"", "(  )    -    "},
                 {"133334444", "( 1)3333-4444"}};
   for (const auto& c : lCases) {
     TModalDriver lDriver;
@@ -348,7 +348,8 @@ TEST_F(TfrmResponsavelTest, SalvarENovoInAlterationModeKeepsWritingTheSameRowAnd
     TypeInto(f, QStringLiteral("edtNome"), QStringLiteral("Ana Maria"));
     ClickButton(f, QStringLiteral("btnSalvarNovo"));
     EXPECT_TRUE(f->isVisible());
-    for (const char* lName : {"edtNome", "edtEmail", "edtLogin", "edtSenha"}) EXPECT_EQ(Text(f, lName), QString()) << lName;
+    for (const char* lName : {"edtNome", "edtEmail", "edtLogin", "edtSenha"})
+      EXPECT_EQ(Text(f, lName), QString()) << lName;
     EXPECT_EQ(Edit(f, "edtTelefone")->displayText(), QStringLiteral("(  )    -    "));
     EXPECT_FALSE(User(f)->isChecked());
     EXPECT_FALSE(InfoUser(f)->isEnabled());

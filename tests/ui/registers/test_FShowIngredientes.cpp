@@ -24,9 +24,7 @@ protected:
   }
   static QTableView* Grid(QWidget* aForm) { return Control<QTableView>(aForm, "grdIngrediente"); }
   static int Rows(QWidget* aForm) { return Grid(aForm)->model()->rowCount(); }
-  static QString Text(QWidget* aForm, const char* aName) {
-    return Control<QLineEdit>(aForm, aName)->text();
-  }
+  static QString Text(QWidget* aForm, const char* aName) { return Control<QLineEdit>(aForm, aName)->text(); }
   // Runs the browser with aSteps answering it and the dialogs it opens.
   void RunBrowser(TModalDriver& aDriver) {
     TfrmShowIngredientes lForm;
@@ -214,7 +212,8 @@ TEST_F(TfrmShowIngredientesTest, ARegisterThatCannotBeReadIsReleasedAndTheGridSt
     Exec(QStringLiteral("update Ingrediente set Nome = 'Sal grosso' where ID = %1").arg(lID));
     DoubleClickRow(Grid(f), 0);
     EXPECT_EQ(frmIngrediente, nullptr);
-    for (QWidget* lWindow : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TfrmIngrediente*>(lWindow), nullptr);
+    for (QWidget* lWindow : QApplication::topLevelWidgets())
+      EXPECT_EQ(qobject_cast<TfrmIngrediente*>(lWindow), nullptr);
     EXPECT_EQ(CellText(Grid(f), 0, "NOME"), QStringLiteral("Sal grosso"));
     ClickButton(f, QStringLiteral("btnSainr"));
   });

@@ -26,9 +26,7 @@ protected:
   }
   static QTableView* Grid(QWidget* aForm) { return Control<QTableView>(aForm, "grdReponsavel"); }
   static int Rows(QWidget* aForm) { return Grid(aForm)->model()->rowCount(); }
-  static QLineEdit* Edit(QWidget* aForm, const char* aName) {
-    return Control<QLineEdit>(aForm, aName);
-  }
+  static QLineEdit* Edit(QWidget* aForm, const char* aName) { return Control<QLineEdit>(aForm, aName); }
   int AddPerson(const QString& aNome, const QString& aTel, const QString& aEmail, const QString& aLogin, bool aIsUser) {
     const int lID = AddResponsavel(aNome);
     Exec(QStringLiteral("update Responsavel set Telefone = %1, Email = %2, Login = %3, Senha = 'guardada', "
