@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One keystroke of the recipe search over books of 10,000 and 100,000 recipes of ten lines, beside
 // its floor: a single scan for the same word through one text holding every folded field of the
 // book, which is what any search that reads the texts costs at least. Preparing the folded texts

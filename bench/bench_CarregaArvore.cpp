@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rebuilding the main window's tree: CarregaArvore + ExpandeArvore on books of 1,000 to 50,000
 // recipes in 50 categories, beside the toolkit's floor, the bare insertion of the same nodes into
 // a QTreeWidget, and beside the walk over every node for every recipe that the lookup replaces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the whole book beside the bare fetch of the joined query it equals (every row fetched,
 // nothing decoded), the floor the engine sets for reading the book in one query. Both run in every
 // iteration, one after the other, so that a noisy machine weighs on both alike.

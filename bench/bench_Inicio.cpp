@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start path on a generated book: the main window, the data module and its
 // connection, the first load and the tree, until the tree can be painted; beside it, in the same
 // run, the bare fetch of the joined query of the same book. Also the time from a click on a recipe

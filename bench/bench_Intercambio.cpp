@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import of a generated MealMaster file into the book, and export of a book to both formats, each
 // beside the floor measured in the same iteration: for the import, reading the file alone; for
 // the export, writing the same bytes to disk. Growth is read from a tenth of the recipes.

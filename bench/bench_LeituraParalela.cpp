@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether reading the book on several attachments at once pays: the two scans a load makes (the
 // recipes with their texts, the lines) one after the other on one attachment, beside the same
 // scans at once, the recipes on one attachment and the lines split by recipe among 1, 2 or 3

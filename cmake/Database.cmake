@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The user's book, build/Data/RECEITA.gdb, is made from db/RECEITA.sql only when it does not exist:
 # a rebuild must never replace a book that holds recipes. Tests copy a template that is remade
 # whenever the schema changes.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the book: PREFIX/Data/RECEITA.gdb made from SCHEMA with ISQL, never over an existing one.
 # A book made for a system-wide install belongs to a group whose members may open it
 # (MEXOLAR_GROUP in the environment, default users): the embedded engine reads and writes the file

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where an install goes besides its prefix, decided when installing (included by the install
 # scripts): MEXOLAR_SYSTEM_WIDE when root installs outside its own home, and MEXOLAR_SHARE, the
 # data folder for the desktop's files: MEXOLAR_SHARE_DIR in the environment, else /usr/local/share

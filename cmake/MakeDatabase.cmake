@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Creates the database TARGET from SCHEMA with ISQL, unless TARGET already exists.
 if(EXISTS "${TARGET}")
   return()

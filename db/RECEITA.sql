@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Schema of the recipe book. The build prefixes it with CREATE DATABASE (dialect 3, page size 8192,
 -- default character set UTF8).
 -- Names of people and ingredients use UNICODE_CI_AI, so that a search for "acu" finds "Açúcar".

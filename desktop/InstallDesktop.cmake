@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the desktop's files into MEXOLAR_SHARE (see cmake/InstallPlace.cmake): the icon in
 # every size, the menu entry that starts the installed program by its full path, the AppStream
 # description. Set by the caller: MEXOLAR_SOURCE_DIR, MEXOLAR_APP_ID, MEXOLAR_ICON_DIR (the drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the quoted-literal builder and the statement builders: whatever texts a user types, the
 // statement keeps its shape (the same tokens, only the literals' contents differ, so there is never
 // a second statement, a comment or a changed condition), and the texts go through a real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The package's main unit: its module record, entry point, unit table and export directory.
 #include "untForm1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the package's resources into the folder given as the only argument, at build time: the
 // package information, its description, build options, version block, manifest and main icon.
 // Their layout is described in README.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "untForm1.h"
 
 #include "ui_untForm1.h"

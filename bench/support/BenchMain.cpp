@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every benchmark binary: Qt offscreen with a private runtime folder, the application
 // object of the program, and pt_BR as the regional settings the program is made for.
 #include <benchmark/benchmark.h>

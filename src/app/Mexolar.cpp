@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry.
 #include "platform/Forms.h"
 #include "app/Startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program ends in its own order on SIGTERM and Ctrl-C, as on "Sair": the Firebird client
 // would otherwise keep those signals to itself and leave the program running.
 #include "DatabaseFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shutdown: the main window, then the data module, then the event loop; the data
 // module and then the main window when the loop ends.
 #include "app/Startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recipe tree's rules: which node a recipe goes under, and at what level.
 #include "catalogue/RecipeTree.h"
 #include "catalogue/uReceita.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edits that bring a shown tree to a new build: applied to plain items they give the build's
 // tree, node for node, keep the items of the nodes that stay, and touch little for a small change.
 #include "catalogue/RecipeTreeEdits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recipe search in memory: every word, any letter case and accents, and where it matched.
 #include "catalogue/uBusca.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue's lookups, ownership and the recipe sheet.
 #include "catalogue/uReceita.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The load on varied books: the catalogue holds exactly what the joined query of the whole book
 // gives, every field and every line in order, whether loaded whole or brought up to date from the
 // book's change log; and a book made before the log gains it.

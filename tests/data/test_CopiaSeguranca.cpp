@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book's backup and restore through the engine's services: a restore brings back every table
 // as it was when the backup was written, and a backup that cannot be restored leaves the book alone.
 #include "DatabaseFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing recipe files into the book: one transaction, the register found or extended, recipes
 // too long for their columns left out whole, nothing written on a read error or a cancel.
 #include "AwkwardBook.h"

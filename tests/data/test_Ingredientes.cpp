@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ingredient register's statements: insert, alteration, the browser's search and the picker's
 // lists, on a real database.
 #include "DatabaseFixture.h"

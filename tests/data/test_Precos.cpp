@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prices the cost windows read: every ingredient's identifier and price in hundredths.
 #include "DatabaseFixture.h"
 #include "data/uDBConfiguration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recipes in the database: loading the catalogue, saving, rewriting and deleting.
 #include "DatabaseFixture.h"
 #include "PlainRows.h"

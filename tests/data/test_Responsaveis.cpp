@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The responsible register's statements: insert, alteration, the browser's search and the recipe
 // editor's lists, on a real database; passwords reach it only as salted hashes.
 #include "DatabaseFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every statement the data layer runs, as its named builder writes it, character for character.
 #include "data/uDBConfiguration.h"
 

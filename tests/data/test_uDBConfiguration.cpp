@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-access object's set-up: database path, parameter list, instance, the one-row rule, the
 // data module, and the texts it refuses to write because they do not fit their columns.
 #include "DatabaseFixture.h"

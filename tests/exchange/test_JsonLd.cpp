@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // schema.org Recipe in JSON-LD: one object, an array, an @graph; steps and sections; errors.
 #include "exchange/JsonLd.h"
 #include "exchange/RecipeFile.h"

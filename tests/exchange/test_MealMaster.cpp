@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MealMaster files: both framings, two columns, continuations, headings, and what stops a read.
 #include "exchange/MealMaster.h"
 #include "exchange/TextFile.h"

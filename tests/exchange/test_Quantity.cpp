@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quantities as recipe files write them, read exactly and written back readable.
 #include "exchange/Quantity.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What we write, we read back: every field of an awkward book through both formats.
 #include "exchange/JsonLd.h"
 #include "exchange/MealMaster.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encodings of recipe files and the errors that name the file and the line.
 #include "exchange/TextFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Units: MealMaster's abbreviations, the spellings of text lines, and ingredient text lines.
 #include "exchange/Units.h"
 

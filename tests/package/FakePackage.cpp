@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A package whose initialization fails, and a module that holds a class record of its own: what the
 // loader and the registry must cope with, without the real package.
 #include "platform/rtl/ClassRegistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class registry: names, duplicates, creation into a variable, and classes going with their module.
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Modules.h"

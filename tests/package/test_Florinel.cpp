@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host loads Florinel.bpl through the loader and uses it as the package's exports and resources
 // say; and the recipe program has nothing to do with it.
 #include "platform/rtl/ClassRegistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module list, the library entry point's work and the package load and unload services.
 #include "platform/rtl/Modules.h"
 #include "platform/rtl/PackageLoader.h"

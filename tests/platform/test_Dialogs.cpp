@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application title, the general error report and the replaceable message boxes.
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owning holder of the client's interfaces: every way out of a scope gives an interface back
 // exactly once, whether the interface counts references or is disposed of.
 #include "platform/db/FbRef.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form held for as long as a handler needs it; where a form is placed; Qt's own texts.
 #include "platform/Forms.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Embedded access for a user who is not root: the default lock folder /tmp/firebird is created
 // 0770 by the first process (often root's or the server's), so the connection must fall back to a
 // private lock folder of the user's, and one that no other user could have prepared for it. Run as

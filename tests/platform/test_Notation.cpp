@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number and date texts: what the user types and sees, and what statements carry. The test main
 // sets pt_BR as the regional settings.
 #include "platform/Notation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statements prepared once and run many times with bound values, on a real database: every kind a
 // column takes, exact decimals, long texts, NULLs, returned rows, transactions and the errors.
 #include "DatabaseFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Firebird layer on a real database: value kinds and NULLs by name, long and accented texts,
 // transactions, isolation, the parameter mapping and the library's own error texts.
 #include "DatabaseFixture.h"

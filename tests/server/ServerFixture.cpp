@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ServerFixture.h"
 
 #include "data/uDBConfiguration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another user of the shared book, for the server tests: the program's data module and data-access
 // object, with no windows. Each step runs in an event of its own, as a window's handler would, so an
 // error that leaves it goes to the application's general error report and the next step still runs.

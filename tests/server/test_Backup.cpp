@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backup and restore of a book that a server holds: the program writes the backup the server
 // sends, and refuses to restore, since the server's files are its owner's.
 #include "ServerFixture.h"

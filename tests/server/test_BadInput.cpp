@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input through the data-access operations, on the server: every text comes back exactly as
 // typed or is refused with a clear error that reaches the error report, nothing is written by a
 // refused operation, and no text changes what a statement does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several users on one server: saves at the same moment, rewrites of the same recipe, and what a
 // browser's refresh sees. The other users are child processes; a row lock held by the test stops
 // one of them at the statement the test chooses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults: a program killed in the middle of an operation, the server stopped under a running
 // program, and a book that is missing or cannot be written when the program starts.
 #include "ServerFixture.h"

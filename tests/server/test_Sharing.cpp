@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sharing the book: the server keeps no password of whoever started it, opens no database outside
 // the books' folder, and the logins made for sharing read and write the recipes but can neither
 // drop the book, create another nor manage logins.

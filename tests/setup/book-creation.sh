@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The step that makes the recipe book (at build and at install) works for a user who cannot write
 # the engine's default lock folder: book-creation.sh CMAKE ISQL MAKE_DATABASE_SCRIPT SCHEMA
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make install as a user who is not root: the program with its Bin/Data layout under the prefix,
 # the desktop's files under the user's data folder, valid for the desktop's own checkers, and a
 # book that a second install keeps. As root also the system-wide install, whose book the users of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers of the set-up tests (sourced). A test that needs an ordinary user runs as one: itself when
 # it is not root, else "nobody", with the lock folder the way Debian's firebird3.0 package leaves it.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A book of recipes that are hard to carry in a file: quotes, accents, CR LF, long texts, many
 // lines, a recipe without lines.

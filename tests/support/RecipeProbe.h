@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading test fixtures and showing a recipe's lines as one comparable text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the window tests: Qt offscreen and the application object of the program.
 #include "TestEnvironment.h"
 #include "platform/Forms.h"

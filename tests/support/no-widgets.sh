@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when one of the given test binaries links Qt Widgets. Each must link QtCore, so that a
 # binary ldd cannot read does not pass unseen.
 lStatus=0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What holds for every window of the program alike.
 #include "DatabaseFixture.h"
 #include "ui/common/FProgresso.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the users of the Firebird client in this folder share; nothing outside it includes this.

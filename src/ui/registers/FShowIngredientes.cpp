@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/registers/FShowIngredientes.h"
 
 #include "ui/common/Browser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buscar Receitas from the main window: the list follows each keystroke, says where it matched,
 // and the recipe chosen is selected in the tree with its own sheet.
 #include "KitchenSteps.h"

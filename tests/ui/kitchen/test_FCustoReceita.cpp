@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Custo da Receita from the main window on the real register's prices: the worked example, its
 // servings scaled, a price of 0 and a yield of 0.
 #include "KitchenSteps.h"

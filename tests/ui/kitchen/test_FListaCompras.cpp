@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lista de Compras from the main window: recipes checked and scaled, the summed rows, the filter,
 // the copy as plain text, and its print and PDF.
 #include "KitchenSteps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Imprimir Receita and Exportar Receita em PDF from the main window: the preview on A4 in
 // Portuguese, and a PDF that holds every line of the sheet.
 #include "KitchenSteps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Receitas" menu and the tree's popup: where the new commands are, their shortcuts, and the
 // refusals of a category or of no selection; the existing items stay as they were.
 #include "KitchenSteps.h"

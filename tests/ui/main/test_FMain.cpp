@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its form, the tree built from the catalogue, the sheet of the selected node,
 // the popup commands and the deletion of a recipe.
 #include "ui/main/FMain.h"

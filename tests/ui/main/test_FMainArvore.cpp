@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's tree after a change: brought up to date in place, it must be the tree a
 // rebuild of the same catalogue gives, node for node, and leave the user seeing what a rebuild leaves.
 #include "ui/main/FMain.h"

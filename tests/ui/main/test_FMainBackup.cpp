@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's backup and restore of the book, driven through its menu and dialogs as a user
 // would: a restore brings back the book as the backup found it, and one that cannot be done, or is
 // not confirmed, leaves the book and the tree alone.

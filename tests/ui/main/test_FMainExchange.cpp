@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's import and export of recipe files, driven through its menu and dialogs as a
 // user would: an import ends with the tree reloaded, a file that cannot be read changes nothing,
 // and an export writes the book or the selected recipe.

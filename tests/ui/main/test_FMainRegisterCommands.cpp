@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's four commands of the ingredient and responsible registers: each opens its
 // dialog without owner, holds it in its unit's reference while open, releases it afterwards and
 // leaves the tree as it was.

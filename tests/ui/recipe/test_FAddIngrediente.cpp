@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ingredient picker: its window, its lists, the quantity it reads and "Novo".
 #include "ui/recipe/FAddIngrediente.h"
 #include "PlaceChecks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recipe editor: its window, filling it for an alteration, and what it hands to the data layer.
 #include "ui/recipe/FAddIngrediente.h"
 #include "PlaceChecks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's two recipe commands: each opens the editor, releases it on every path and
 // reloads the book, so that the tree shows what the database holds.
 #include "ui/main/FMain.h"

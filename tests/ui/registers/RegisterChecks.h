@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What every test of the registers and browsers checks the same way: the dialog's frame, the places

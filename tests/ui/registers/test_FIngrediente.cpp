@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ingredient register: its window, the price box's notation, and saving in both modes.
 #include "DatabaseFixture.h"
 #include "Controls.h"

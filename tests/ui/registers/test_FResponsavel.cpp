@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The responsible register: its window, the user group, the telephone box and saving in both modes.
 #include "DatabaseFixture.h"
 #include "Controls.h"

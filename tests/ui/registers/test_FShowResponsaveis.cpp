@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The responsible browser: its window and grid, the search, and the register opened on a row.
 #include "DatabaseFixture.h"
 #include "Controls.h"
