@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/uCargaReceitas.h"
 
+#include "data/SchemaParts.h"
+
 #include "catalogue/uReceita.h"
 #include "data/uCacheCatalogo.h"
 #include "platform/db/FileStamp.h"
@@ -373,10 +375,7 @@ bool TCargaReceitas::TemRegistro() {
   // The log is complete only with every one of its triggers active.
   if (oTemRegistro < 0) {
     oTemRegistro = 0;
-    oConnection.Stream(QStringLiteral("Select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('RECEITA_MUDANCA', "
-                                      "'RECEITAFINAL_MUDANCA', 'INGREDIENTE_MUDANCA', 'RESPONSAVEL_MUDANCA') and "
-                                      "coalesce(RDB$TRIGGER_INACTIVE, 0) = 0"),
-                       [&](const TCursorRow& aRow) { oTemRegistro = aRow.AsInteger(0) == 4 ? 1 : 0; });
+    oTemRegistro = TSchemaParts::Has(oConnection, TSchemaParts::Parts().front()) ? 1 : 0;
   }
   return oTemRegistro == 1;
 }
@@ -454,45 +453,5 @@ void TCargaReceitas::Atualiza(TReceitaMain& aReceitaMain) {
     aReceitaMain.Clear();
     oCatalogo = nullptr;
     throw;
-  }
-}
-
-QStringList TCargaReceitas::RegistroDeMudancasDDL() {
-  QFile lScript(QStringLiteral(":/db/RECEITA.sql"));
-  if (!lScript.open(QIODevice::ReadOnly)) return {};
-  QStringList lStatements;
-  QString lTerminator = QStringLiteral(";");
-  QString lStatement;
-  bool lInside = false;
-  for (const QString& lLine : QString::fromUtf8(lScript.readAll()).split(QLatin1Char('\n'))) {
-    const QString lTrimmed = lLine.trimmed();
-    if (lTrimmed == QLatin1String("-- Change log: begin")) lInside = true;
-    if (lTrimmed == QLatin1String("-- Change log: end")) break;
-    if (!lInside || lTrimmed.startsWith(QLatin1String("--")) || (lStatement.isEmpty() && lTrimmed.isEmpty())) continue;
-    if (lTrimmed.startsWith(QLatin1String("SET TERM "), Qt::CaseInsensitive)) {
-      // "SET TERM ^ ;" names the new terminator, ended by the old one.
-      lTerminator = lTrimmed.mid(9).chopped(lTerminator.size()).trimmed();
-      continue;
-    }
-    lStatement += lLine + QLatin1Char('\n');
-    if (lTrimmed.endsWith(lTerminator)) {
-      lStatement = lStatement.trimmed();
-      lStatement.chop(lTerminator.size());
-      lStatements << lStatement.trimmed();
-      lStatement.clear();
-    }
-  }
-  return lStatements;
-}
-
-void TCargaReceitas::GaranteRegistroDeMudancas(TSQLConnection& aConnection) {
-  if (TCargaReceitas(aConnection).TemRegistro()) return;
-  // One statement a transaction, as the schema script runs: a trigger needs its table committed.
-  // A statement refused (an object already made by an upgrade cut short, or a login that is not
-  // the book's owner) leaves the rest to go on; the loader then sees whether the log is whole.
-  for (const QString& lStatement : RegistroDeMudancasDDL()) {
-    try {
-      aConnection.ExecuteDirect(lStatement);
-    } catch (const EDatabaseError&) {}
   }
 }

@@ -53,12 +53,6 @@ public:
   // a whole load gives. On an error it is left empty.
   void Atualiza(TReceitaMain& aReceitaMain);
 
-  // Gives a book made before the change log its log, keeping every row. A login that may not
-  // change the schema leaves the book as it is, and its catalogues are then always loaded whole.
-  static void GaranteRegistroDeMudancas(TSQLConnection& aConnection);
-  // The part of the schema script that makes the change log, statement by statement.
-  static QStringList RegistroDeMudancasDDL();
-
 private:
   std::vector<std::unique_ptr<TReceita>> Le(const QString& aReceitaWhere, const QString& aLinhaWhere);
   // The whole book, its lines read on a second attachment at once when LeEmParalelo says so; when

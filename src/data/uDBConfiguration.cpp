@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/uDBConfiguration.h"
 
+#include "data/SchemaParts.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Notation.h"
 #include "data/uCargaReceitas.h"
@@ -71,7 +73,9 @@ void TDBConfig::ConfigureSQLConn(TSQLConnection* aSQLConnection) {
           << QStringLiteral("Trim Char=False");
   oCarga.reset();
   aSQLConnection->Open();
-  TCargaReceitas::GaranteRegistroDeMudancas(*aSQLConnection);
+  // A book made before a part of the schema gains it here; a login that may not change the schema
+  // leaves the book as it is, and each user of a part asks whether it is there.
+  TSchemaParts::Ensure(*aSQLConnection);
 }
 
 void TDBConfig::SetSQLConn(TSQLConnection* aSQLConnection) {

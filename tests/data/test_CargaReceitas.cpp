@@ -6,6 +6,7 @@
 #include "DatabaseFixture.h"
 #include "data/uCacheCatalogo.h"
 #include "data/uCargaReceitas.h"
+#include "data/SchemaParts.h"
 #include "data/uDBConfiguration.h"
 #include "catalogue/uReceita.h"
 #include "platform/db/FileStamp.h"
@@ -422,7 +423,7 @@ TEST_F(TCargaReceitasTest, OpeningABookWithoutTheChangeLogAddsItAndKeepsEveryRow
 
 // The change-log part of the schema script, as the upgrade runs it: each statement whole.
 TEST_F(TCargaReceitasTest, TheUpgradeRunsTheChangeLogPartOfTheSchemaScript) {
-  const QStringList lDDL = TCargaReceitas::RegistroDeMudancasDDL();
+  const QStringList lDDL = TSchemaParts::Statements(QStringLiteral("Change log"));
   ASSERT_EQ(lDDL.size(), 8) << lDDL.join(QStringLiteral("\n----\n")).toStdString();
   EXPECT_TRUE(lDDL[0].startsWith(QStringLiteral("CREATE SEQUENCE GEN_RECEITAMUDANCA")));
   EXPECT_TRUE(lDDL[2].startsWith(QStringLiteral("CREATE TRIGGER Receita_Mudanca")));
