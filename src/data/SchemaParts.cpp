@@ -10,6 +10,8 @@ const std::vector<TSchemaParts::TPart>& TSchemaParts::Parts() {
        QStringLiteral("Select iif(count(*) = 4, 1, 0) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('RECEITA_MUDANCA', "
                       "'RECEITAFINAL_MUDANCA', 'INGREDIENTE_MUDANCA', 'RESPONSAVEL_MUDANCA') and "
                       "coalesce(RDB$TRIGGER_INACTIVE, 0) = 0")},
+      {QStringLiteral("Photos"),
+       QStringLiteral("Select iif(count(*) = 1, 1, 0) from RDB$RELATIONS where RDB$RELATION_NAME = 'RECEITAFOTO'")},
   };
   return lParts;
 }

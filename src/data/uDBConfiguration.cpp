@@ -329,6 +329,7 @@ bool TDBConfig::UpdateReceita(const IIngredienteRows& aListIng, const QString& a
 
 bool TDBConfig::DeleteReceita(int aID) {
   TTransactionScope lTransaction(Connection());
+  if (TemFotos()) Connection().ExecuteDirect(DeleteReceitaFotosSQL(aID));
   Connection().ExecuteDirect(DeleteReceitaLinhasSQL(aID));
   if (!ExecuteOne(DeleteReceitaSQL(aID), kMsgExclusaoReceita)) return false;
   lTransaction.Commit();

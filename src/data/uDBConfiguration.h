@@ -3,6 +3,7 @@
 
 #include "platform/db/SimpleDataSet.h"
 #include "catalogue/uCusto.h"
+#include "platform/Imagem.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QLocale>
@@ -22,6 +23,13 @@ public:
   virtual int RowCount() const = 0;
   virtual QString Caption(int aRow) const = 0;
   virtual QString SubItem(int aRow, int aIndex) const = 0;
+};
+
+// One photo of a recipe as the book keeps it; the recipe's first (lowest Ordem) is its cover.
+struct TFotoReceita {
+  int ID = 0;
+  TImagemGuardada Imagem;
+  int Ordem = 0;
 };
 
 // The single data-access object: every statement of the program is one of its operations.
@@ -98,6 +106,27 @@ public:
   static QString ClearReceitaLinhasSQL(int aID);
   static QString DeleteReceitaLinhasSQL(int aID);
   static QString DeleteReceitaSQL(int aID);
+
+  // A recipe's photos. A book that has no table for them (an older book opened by a login that may
+  // not change its schema) reads as having none and refuses to store any.
+  bool TemFotos();
+  // Every photo of the recipe, the cover first.
+  QList<TFotoReceita> FotosReceita(int aReceita);
+  // The cover alone; empty bytes when the recipe has no photo.
+  TImagemGuardada CapaReceita(int aReceita);
+  // Stores a photo after the recipe's others (the first one becomes its cover); gives its identifier.
+  int AddFotoReceita(int aReceita, const TImagemGuardada& aFoto);
+  bool RemoveFotoReceita(int aFoto);
+  // Gives the recipe's photos the order of aFotos (their identifiers), in one transaction: the
+  // first is the cover.
+  void OrdenaFotosReceita(int aReceita, const QList<int>& aFotos);
+  static QString FotosReceitaSQL(int aReceita);
+  static QString CapaReceitaSQL(int aReceita);
+  // The image and its type travel as parameters: IMAGEM, TIPO, then the recipe twice.
+  static QString AddFotoReceitaSQL();
+  static QString RemoveFotoReceitaSQL(int aFoto);
+  static QString OrdemFotoReceitaSQL(int aReceita, int aFoto, int aOrdem);
+  static QString DeleteReceitaFotosSQL(int aID);
 
   // The rule of every statement that changes data: true when exactly one row was affected;
   // otherwise the error box with aMessage, and false. Database errors go on to the caller.

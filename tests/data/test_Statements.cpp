@@ -52,6 +52,17 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
        "where ID = 3"},
       {"SearchRespSQL", TDBConfig::SearchRespSQL(QStringLiteral("an")),
        "Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%an%'"},
+      {"FotosReceitaSQL", TDBConfig::FotosReceitaSQL(9),
+       "Select ID, IMAGEM, TIPO, ORDEM from ReceitaFoto where RECEITA_ID = 9 order by ORDEM, ID"},
+      {"CapaReceitaSQL", TDBConfig::CapaReceitaSQL(9),
+       "Select first 1 IMAGEM, TIPO from ReceitaFoto where RECEITA_ID = 9 order by ORDEM, ID"},
+      {"AddFotoReceitaSQL", TDBConfig::AddFotoReceitaSQL(),
+       "Insert into ReceitaFoto (RECEITA_ID, IMAGEM, TIPO, ORDEM) values (?, ?, ?, (select coalesce(max(ORDEM), 0) + 1 "
+       "from ReceitaFoto where RECEITA_ID = ?)) returning ID"},
+      {"RemoveFotoReceitaSQL", TDBConfig::RemoveFotoReceitaSQL(5), "Delete from ReceitaFoto where ID = 5"},
+      {"OrdemFotoReceitaSQL", TDBConfig::OrdemFotoReceitaSQL(9, 5, 2),
+       "Update ReceitaFoto set ORDEM = 2 where ID = 5 and RECEITA_ID = 9"},
+      {"DeleteReceitaFotosSQL", TDBConfig::DeleteReceitaFotosSQL(9), "Delete from ReceitaFoto where RECEITA_ID = 9"},
       {"SearchRespForComboSQL", TDBConfig::SearchRespForComboSQL(), "Select ID, Nome from Responsavel order by Nome"},
   };
   for (const auto& c : lCases) EXPECT_EQ(c.Got.toStdString(), c.Expected) << c.Builder;

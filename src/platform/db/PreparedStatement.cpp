@@ -255,6 +255,12 @@ void TPreparedStatement::SetString(int aParam, const QString& aValue) {
   }
 }
 
+void TPreparedStatement::SetBytes(int aParam, const QByteArray& aValue) {
+  if (oImpl->Param(aParam).Type != SQL_BLOB) TImpl::Refuse(aParam, QStringLiteral("bytes"));
+  oImpl->Place(aParam);
+  oImpl->Blobs[size_t(aParam)] = aValue;
+}
+
 void TPreparedStatement::Execute() {
   oImpl->RequireSession();
   oImpl->HasRow = false;

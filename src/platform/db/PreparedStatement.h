@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -37,6 +38,8 @@ public:
   void SetDate(int aParam, const QDate& aValue);
   // A CHAR or VARCHAR, or a text blob of any length.
   void SetString(int aParam, const QString& aValue);
+  // The bytes as they stand into a blob (an image, any binary content), of any length.
+  void SetBytes(int aParam, const QByteArray& aValue);
 
   // Runs the statement with the values bound now.
   void Execute();
