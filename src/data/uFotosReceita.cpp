@@ -33,7 +33,9 @@ QString TDBConfig::DeleteReceitaFotosSQL(int aID) {
   return QStringLiteral("Delete from ReceitaFoto where RECEITA_ID = %1").arg(aID);
 }
 
-bool TDBConfig::TemFotos() { return Connection().Column(QStringLiteral("ReceitaFoto"), QStringLiteral("IMAGEM")) != nullptr; }
+bool TDBConfig::TemFotos() {
+  return Connection().Column(QStringLiteral("ReceitaFoto"), QStringLiteral("IMAGEM")) != nullptr;
+}
 
 QList<TFotoReceita> TDBConfig::FotosReceita(int aReceita) {
   QList<TFotoReceita> lFotos;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Imagem.h"
 
+#include "platform/Notation.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -52,10 +54,14 @@ QImage LeImagem(const QByteArray& aBytes, int aMaiorLado) {
   return lImagem;
 }
 
+QString ImagemGrandeDemais(qint64 aBytes) {
+  return QStringLiteral("A imagem tem %1 MB; o livro guarda imagens de até 20 MB.")
+      .arg(Notation::RegionalText(double(aBytes) / (1024 * 1024), 1));
+}
+
 std::optional<TImagemGuardada> PreparaImagem(const QByteArray& aBytes, QString& aErro) {
   if (aBytes.size() > cMaiorImagem) {
-    aErro = QStringLiteral("A imagem tem %1 MB; o livro guarda imagens de até 20 MB.")
-                .arg(QString::number(double(aBytes.size()) / (1024 * 1024), 'f', 1).replace(u'.', u','));
+    aErro = ImagemGrandeDemais(aBytes.size());
     return std::nullopt;
   }
   QBuffer lBuffer;

@@ -25,6 +25,9 @@ inline constexpr int cQualidadeJpeg = 85;
 // reads), with the reason in Portuguese in aErro. The bytes given are never changed.
 std::optional<TImagemGuardada> PreparaImagem(const QByteArray& aBytes, QString& aErro);
 
+// Why an image of aBytes bytes is refused: "A imagem tem 21,3 MB; ...".
+QString ImagemGrandeDemais(qint64 aBytes);
+
 // The image decoded and turned upright as its camera meant; when aMaiorLado is above 0, made no
 // longer than that on its longer side (a JPEG is decoded at that size, which is far quicker than
 // decoding it whole). A null image when the bytes are not one.

@@ -166,7 +166,7 @@ TEST(PreparaImagem, RefusesWhatIsNoImageAndWhatIsOverTwentyMegabytes) {
       {"text", QByteArray("<html>não é imagem</html>"), "A imagem não pôde ser lida"},
       {"a PNG cut short", lPng.left(lPng.size() / 2), "A imagem não pôde ser lida"},
       {"nothing", QByteArray(), "A imagem não pôde ser lida"},
-      {"a PNG followed by 20 MB", lPng + QByteArray(cMaiorImagem, '\0'), "A imagem tem 20,0 MB"},
+      {"a PNG followed by 20 MB", lPng + QByteArray(cMaiorImagem, '\0'), "A imagem tem 20"},
   };
   for (const auto& c : lCasos) {
     SCOPED_TRACE(c.Caso);

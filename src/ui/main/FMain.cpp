@@ -13,6 +13,7 @@
 #include "ui/exchange/FImportar.h"
 #include "ui/registers/FIngrediente.h"
 #include "ui/kitchen/FListaCompras.h"
+#include "ui/recipe/FFotosReceita.h"
 #include "ui/recipe/FReceita.h"
 #include "ui/registers/FResponsavel.h"
 #include "ui/registers/FShowIngredientes.h"
@@ -173,6 +174,7 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   OnTriggered(oUi->actExportarPDF, this, &TfrmMain::actExportarPDFClick);
   OnTriggered(oUi->actCustoReceita, this, &TfrmMain::actCustoReceitaClick);
   OnTriggered(oUi->actListaCompras, this, &TfrmMain::actListaComprasClick);
+  OnTriggered(oUi->actFotosReceita, this, &TfrmMain::actFotosReceitaClick);
   SetOnShow(this, [this] { FormShow(); });
 
   Guarded([this] { FormCreate(); });
@@ -486,6 +488,12 @@ void TfrmMain::actCustoReceitaClick() {
 void TfrmMain::actListaComprasClick() {
   const TPrecos lPrecos = TDBConfig::GetInstance()->GetPrecosIngredientes();
   RunForm(frmListaCompras, &TfrmListaCompras::Execute, *oReceita, lPrecos);
+}
+
+// The photos change no text of the book: the tree and the sheet stay as they are.
+void TfrmMain::actFotosReceitaClick() {
+  const TReceita* lReceita = SelectedReceita(QStringLiteral("Categorias não têm fotos: selecione uma receita."));
+  if (lReceita) RunForm(frmFotosReceita, &TfrmFotosReceita::Execute, lReceita->ID(), lReceita->Titulo());
 }
 
 // The backup of the book and its restore.

@@ -64,6 +64,7 @@ private:
   void actExportarPDFClick();
   void actCustoReceitaClick();
   void actListaComprasClick();
+  void actFotosReceitaClick();
 
   // Runs a recipe command and then the Reload, also when an error leaves the command.
   void ThenReload(const std::function<void()>& aCommand);

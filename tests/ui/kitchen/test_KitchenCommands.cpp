@@ -22,15 +22,15 @@ QStringList Items(const QMenu* aMenu) {
   return lItems;
 }
 
-TEST_F(TKitchenTest, TheRecipesMenuStandsBetweenOperationsAndAboutWithItsFiveItems) {
+TEST_F(TKitchenTest, TheRecipesMenuStandsBetweenOperationsAndAboutWithItsItems) {
   QStringList lTop;
   for (const QAction* a : oForm->menuBar()->actions()) lTop << a->text();
   EXPECT_EQ(lTop, (QStringList{"Arquivo", "Operações", "Receitas", "Sobre..."}));
   EXPECT_EQ(Items(Control<QMenu>(oForm, "actReceitas")),
             (QStringList{"Buscar Receitas...|Ctrl+F", "Imprimir Receita...|Ctrl+P", "Exportar Receita em PDF...|",
-                         "Custo da Receita...|", "Lista de Compras...|"}));
+                         "Custo da Receita...|", "Lista de Compras...|", "Fotos da Receita...|"}));
   EXPECT_EQ(Items(Popup()), (QStringList{"Alterar Receita|", "Excluir Receita|", "-", "Imprimir Receita...|Ctrl+P",
-                                         "Custo da Receita...|"}));
+                                         "Custo da Receita...|", "Fotos da Receita...|"}));
 }
 
 TEST_F(TKitchenTest, CommandsOnARecipeRefuseACategoryAndNoSelection) {
@@ -41,6 +41,7 @@ TEST_F(TKitchenTest, CommandsOnARecipeRefuseACategoryAndNoSelection) {
       {"Imprimir Receita...", "Não é possível imprimir categorias."},
       {"Exportar Receita em PDF...", "Não é possível exportar categorias."},
       {"Custo da Receita...", "Não é possível calcular o custo de categorias."},
+      {"Fotos da Receita...", "Categorias não têm fotos: selecione uma receita."},
   };
   for (const auto& c : lCases) {
     Tree()->clearSelection();

@@ -484,12 +484,12 @@ TEST_F(TMainWindowTest, TheMenusHoldEveryItemInOrder) {
   for (QAction* a : lBar->actions()) lTop << (a->menu() ? a->menu()->objectName() : a->objectName()) + "=" + a->text();
   EXPECT_EQ(lTop,
             QStringList({"actArquivo=Arquivo", "actOperacoes=Operações", "actReceitas=Receitas", "actSobre=Sobre..."}));
-  EXPECT_EQ(
-      lItems(lMenu("actArquivo")->actions()),
-      QStringList({"actCadastroReceita=Cadastrar Receita", "actCadastrarIngrediente=Cadastrar Ingrediente",
-                   "actCadastrarResponsavel=Casdastrar Responsável", "N2=-", "actImportarReceitas=Importar Receitas...",
-                   "actExportarReceitas=Exportar Receitas...", "actCopiaSeguranca=Cópia de Segurança...",
-                   "actRestaurarCopia=Restaurar Cópia...", "N1=-", "actSair=Sair"}));
+  EXPECT_EQ(lItems(lMenu("actArquivo")->actions()),
+            QStringList({"actCadastroReceita=Cadastrar Receita", "actCadastrarIngrediente=Cadastrar Ingrediente",
+                         "actCadastrarResponsavel=Casdastrar Responsável", "N2=-",
+                         "actImportarReceitas=Importar Receitas...", "actImportarInternet=Importar da Internet...",
+                         "actExportarReceitas=Exportar Receitas...", "actCopiaSeguranca=Cópia de Segurança...",
+                         "actRestaurarCopia=Restaurar Cópia...", "N1=-", "actSair=Sair"}));
   QStringList lOperacoes;
   for (QAction* a : lMenu("actOperacoes")->actions()) lOperacoes << a->menu()->objectName() + "=" + a->text();
   EXPECT_EQ(lOperacoes, QStringList({"actIngrediente=Ingredientes", "Responsveis1=Responsáveis"}));
@@ -498,12 +498,13 @@ TEST_F(TMainWindowTest, TheMenusHoldEveryItemInOrder) {
   EXPECT_EQ(lItems(lMenu("actReceitas")->actions()),
             QStringList({"actBuscarReceitas=Buscar Receitas...", "actImprimirReceita=Imprimir Receita...",
                          "actExportarPDF=Exportar Receita em PDF...", "actCustoReceita=Custo da Receita...",
-                         "actListaCompras=Lista de Compras..."}));
+                         "actListaCompras=Lista de Compras...", "actFotosReceita=Fotos da Receita..."}));
   EXPECT_EQ(lItems(Popup()->actions()).mid(0, 2),
             QStringList({"actAlterarReceita=Alterar Receita", "actExcluirReceita=Excluir Receita"}));
   EXPECT_EQ(lItems(Popup()->actions()).mid(3),
-            QStringList({"actImprimirReceita=Imprimir Receita...", "actCustoReceita=Custo da Receita..."}));
-  EXPECT_EQ(Popup()->actions().size(), 5);
+            QStringList({"actImprimirReceita=Imprimir Receita...", "actCustoReceita=Custo da Receita...",
+                         "actFotosReceita=Fotos da Receita..."}));
+  EXPECT_EQ(Popup()->actions().size(), 6);
   EXPECT_TRUE(Popup()->actions().value(2)->isSeparator());
   // Only the two new commands that have a usual key carry one.
   const QHash<QString, QString> lShortcuts{{"actBuscarReceitas", "Ctrl+F"}, {"actImprimirReceita", "Ctrl+P"}};
