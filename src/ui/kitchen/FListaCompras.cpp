@@ -114,9 +114,32 @@ void TfrmListaCompras::edtFiltroChange() {
 
 void TfrmListaCompras::lstReceitasChange(QTreeWidgetItem*, int) { Atualiza(); }
 
-void TfrmListaCompras::btnImprimirClick() { ImprimeTexto(kTitulo, Lista().Texto()); }
+TFolhaLista TfrmListaCompras::Folha() const {
+  TFolhaLista lFolha;
+  lFolha.Titulo = kTitulo;
+  QStringList lReceitas;
+  for (int i = 0; i < oUi->lstReceitas->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* lItem = oUi->lstReceitas->topLevelItem(i);
+    if (lItem->checkState(0) != Qt::Checked) continue;
+    const TReceita* r = oLivro->ListReceitas().Items(lItem->data(0, kPosicao).toInt());
+    const int lPorcoes = r->Rendimeneto() > 0 ? lItem->data(1, Qt::EditRole).toInt() : 0;
+    lReceitas << (lPorcoes == 1  ? QStringLiteral("%1 (1 porção)").arg(r->Titulo())
+                  : lPorcoes > 1 ? QStringLiteral("%1 (%2 porções)").arg(r->Titulo()).arg(lPorcoes)
+                                 : r->Titulo());
+  }
+  if (!lReceitas.isEmpty()) lFolha.Cabecalho << QStringLiteral("Para: ") + lReceitas.join(QStringLiteral("; "));
+  const TListaCompras lLista = Lista();
+  for (const TLinhaCusto& lLinha : lLista.Linhas())
+    lFolha.Linhas << QStringList{TextoQuantidade(lLinha.Quantidade) + u' ' + lLinha.Unidade, lLinha.Descricao,
+                                 TextoPreco(lLinha.Preco), lLinha.SemPreco() ? QString() : TextoDinheiro(lLinha.Custo)};
+  lFolha.Total = TextoDinheiro(lLista.Total());
+  lFolha.ForaDoTotal = TextoForaDoTotal(lLista.SemPreco());
+  return lFolha;
+}
 
-void TfrmListaCompras::btnExportarPDFClick() { ExportaPDF(kTitulo, Lista().Texto()); }
+void TfrmListaCompras::btnImprimirClick() { ImprimeLista(Folha()); }
+
+void TfrmListaCompras::btnExportarPDFClick() { ExportaPDFLista(Folha()); }
 
 void TfrmListaCompras::btnCopiarClick() { QGuiApplication::clipboard()->setText(Lista().Texto()); }
 

@@ -3,6 +3,8 @@
 
 #include "catalogue/uCusto.h"
 
+#include "ui/kitchen/Impressao.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -27,6 +29,8 @@ public:
 
   // The list of the recipes checked now.
   TListaCompras Lista() const;
+  // The list as its printed page sets it.
+  TFolhaLista Folha() const;
 
 private:
   void edtFiltroChange();

@@ -14,6 +14,7 @@
 #include "ui/registers/FIngrediente.h"
 #include "ui/kitchen/FListaCompras.h"
 #include "ui/recipe/FFotosReceita.h"
+#include "platform/Imagem.h"
 #include "ui/recipe/FReceita.h"
 #include "ui/registers/FResponsavel.h"
 #include "ui/registers/FShowIngredientes.h"
@@ -468,14 +469,25 @@ void TfrmMain::actBuscarReceitasClick() {
   if (lPosicao >= 0) SelectReceita(lPosicao);
 }
 
+namespace {
+
+// The cover as the page prints it: about 240 dots an inch across the printed width.
+constexpr int cCapaImpressa = 1600;
+
+QImage CapaImpressa(int aReceita) {
+  return LeImagem(TDBConfig::GetInstance()->CapaReceita(aReceita).Bytes, cCapaImpressa);
+}
+
+}  // namespace
+
 void TfrmMain::actImprimirReceitaClick() {
   const TReceita* lReceita = SelectedReceita(QStringLiteral("Não é possível imprimir categorias."));
-  if (lReceita) ImprimeTexto(lReceita->Titulo(), FichaReceita(*lReceita));
+  if (lReceita) ImprimeReceita(*lReceita, CapaImpressa(lReceita->ID()));
 }
 
 void TfrmMain::actExportarPDFClick() {
   const TReceita* lReceita = SelectedReceita(QStringLiteral("Não é possível exportar categorias."));
-  if (lReceita) ExportaPDF(lReceita->Titulo(), FichaReceita(*lReceita));
+  if (lReceita) ExportaPDFReceita(*lReceita, CapaImpressa(lReceita->ID()));
 }
 
 void TfrmMain::actCustoReceitaClick() {

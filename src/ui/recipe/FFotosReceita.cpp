@@ -31,8 +31,7 @@ QString FiltroImagens() {
 
 }  // namespace
 
-TfrmFotosReceita::TfrmFotosReceita(QWidget* aParent)
-    : QDialog(aParent), oUi(std::make_unique<Ui::TfrmFotosReceita>()) {
+TfrmFotosReceita::TfrmFotosReceita(QWidget* aParent) : QDialog(aParent), oUi(std::make_unique<Ui::TfrmFotosReceita>()) {
   oUi->setupUi(this);
   ApplyDialogStyle(this);
   oUi->lstFotos->setIconSize(QSize(cMiniatura, cMiniatura));
@@ -66,7 +65,7 @@ void TfrmFotosReceita::Carrega(int aSelecionada) {
     }
     if (!oFotos.isEmpty()) oUi->lstFotos->setCurrentRow(std::clamp(aSelecionada, 0, int(oFotos.size()) - 1));
   }
-  oUi->lblQuantas->setText(oFotos.isEmpty()    ? QStringLiteral("Nenhuma foto. Adicione uma com \"Adicionar...\".")
+  oUi->lblQuantas->setText(oFotos.isEmpty()     ? QStringLiteral("Nenhuma foto. Adicione uma com \"Adicionar...\".")
                            : oFotos.size() == 1 ? QStringLiteral("1 foto; a primeira é a capa.")
                                                 : QStringLiteral("%1 fotos; a primeira é a capa.").arg(oFotos.size()));
   lstFotosChange();
@@ -129,8 +128,9 @@ void TfrmFotosReceita::btnAdicionarClick() {
 void TfrmFotosReceita::btnRemoverClick() {
   const int lLinha = Selecionada();
   if (lLinha < 0) return;
-  if (!AskConfirmation(this, lLinha == 0 ? QStringLiteral("Remover a capa desta receita? A foto seguinte passa a ser a capa.")
-                                         : QStringLiteral("Remover a foto selecionada desta receita?")))
+  if (!AskConfirmation(this, lLinha == 0
+                                 ? QStringLiteral("Remover a capa desta receita? A foto seguinte passa a ser a capa.")
+                                 : QStringLiteral("Remover a foto selecionada desta receita?")))
     return;
   TDBConfig::GetInstance()->RemoveFotoReceita(oFotos[lLinha].ID);
   Carrega(lLinha);

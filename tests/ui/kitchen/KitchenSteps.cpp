@@ -80,6 +80,18 @@ QString PdfText(const QString& aArquivo) {
   return QString::fromUtf8(lPdfToText.readAllStandardOutput()).simplified();
 }
 
+QStringList PdfLines(const QString& aArquivo) {
+  QProcess lPdfToText;
+  lPdfToText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                                 QStringLiteral("UTF-8"), aArquivo, QStringLiteral("-")});
+  if (!lPdfToText.waitForFinished(30000) || lPdfToText.exitCode() != 0)
+    throw std::runtime_error("pdftotext failed on " + aArquivo.toStdString());
+  QStringList lLinhas;
+  for (const QString& lLinha : QString::fromUtf8(lPdfToText.readAllStandardOutput()).split(u'\n'))
+    if (!lLinha.simplified().isEmpty()) lLinhas << lLinha.simplified();
+  return lLinhas;
+}
+
 QString Reais(const char* aValor) { return QStringLiteral("R$") + QChar(0x00A0) + QString::fromLatin1(aValor); }
 
 QList<QStringList> GridRows(QWidget* aForm, const char* aGrid) {

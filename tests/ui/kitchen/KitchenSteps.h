@@ -48,3 +48,6 @@ std::function<void(QWidget*)> SaveAs(const QString& aArquivo, QString& aProposed
 
 // The text of a PDF file as pdftotext reads it, its blanks and line breaks made single blanks.
 QString PdfText(const QString& aArquivo);
+// The lines of a PDF file as pdftotext lays them out (a table's row on one line), each with its
+// blanks made single; empty lines left out.
+QStringList PdfLines(const QString& aArquivo);

@@ -93,7 +93,8 @@ TEST_F(TFotosDialogTest, AddsChoosesTheCoverAndRemovesOnTheSelectedRecipe) {
     EXPECT_FALSE(Control<QPushButton>(aForm, "btnCapa")->isEnabled());  // already the cover
     ClickButton(aForm, QStringLiteral("btnRemover"));
   });
-  lDriver.On(QStringLiteral("dlgConfirmacao"), [&](QWidget* aDialog) { ClickButton(aDialog, QStringLiteral("btnSim")); });
+  lDriver.On(QStringLiteral("dlgConfirmacao"),
+             [&](QWidget* aDialog) { ClickButton(aDialog, QStringLiteral("btnSim")); });
   lDriver.On(QStringLiteral("frmFotosReceita"), [&](QWidget* aForm) {
     EXPECT_EQ(Legendas(aForm), QStringList{"Capa"});
     ClickButton(aForm, QStringLiteral("btnFechar"));
@@ -111,9 +112,11 @@ TEST_F(TFotosDialogTest, AddsChoosesTheCoverAndRemovesOnTheSelectedRecipe) {
   EXPECT_EQ(lDepois.readAll(), lOriginal);
   const QStringList lMensagens = MessageTexts();
   ASSERT_EQ(lMensagens.size(), 2) << lMensagens.join(u'\n').toStdString();
-  EXPECT_TRUE(lMensagens[0].startsWith(QStringLiteral("A foto \"enorme.jpg\" não foi adicionada. A imagem tem 20,0 MB")))
+  EXPECT_TRUE(
+      lMensagens[0].startsWith(QStringLiteral("A foto \"enorme.jpg\" não foi adicionada. A imagem tem 20,0 MB")))
       << lMensagens[0].toStdString();
-  EXPECT_TRUE(lMensagens[1].startsWith(QStringLiteral("A foto \"nota.png\" não foi adicionada. A imagem não pôde ser lida")))
+  EXPECT_TRUE(
+      lMensagens[1].startsWith(QStringLiteral("A foto \"nota.png\" não foi adicionada. A imagem não pôde ser lida")))
       << lMensagens[1].toStdString();
 }
 

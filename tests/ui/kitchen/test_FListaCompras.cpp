@@ -115,10 +115,16 @@ TEST_F(TKitchenTest, TheListIsPrintedAndExportedInPdf) {
   lDriver.On(QStringLiteral("dlgExportarPDF"), SaveAs(lArquivo, lProposed));
   Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Lista de Compras...")); });
   EXPECT_EQ(lProposed, QStringLiteral("Lista de Compras.pdf"));
-  const QString lPdf = PdfText(lArquivo);
-  for (const QString& lLine : {QStringLiteral("Lista de Compras"), "500,00 g - Polvilho - " + Reais("10,00"),
-                               "0,25 l - Leite - " + Reais("1,25"), "Total: " + Reais("12,75")})
-    EXPECT_TRUE(lPdf.contains(lLine.simplified())) << lLine.toStdString() << " in " << lPdf.toStdString();
+  // The list's own page: its title, what it is for, a row an ingredient with its price and cost, the total.
+  const QStringList lPdf = PdfLines(lArquivo);
+  const QString lReais = QStringLiteral("R$ ");
+  EXPECT_EQ(lPdf,
+            (QStringList{"Lista de Compras", "Para: Pão de queijo (6 porções)", "Ingredientes",
+                         "Quantidade Ingrediente Preço Custo", "0,25 l Leite " + lReais + "4,99 " + lReais + "1,25",
+                         "2,00 un Ovo " + lReais + "0,75 " + lReais + "1,50",
+                         "500,00 g Polvilho " + lReais + "0,02 " + lReais + "10,00", "Total " + lReais + "12,75",
+                         "Lista de Compras · página 1 de 1"}))
+      << lPdf.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Imprimir Receita and Exportar Receita em PDF from the main window: the preview on A4 in
-// Portuguese, and a PDF that holds every line of the sheet.
+// Portuguese, and the recipe's own page, set as a cookbook sets it.
 #include "KitchenSteps.h"
 
 #include "Controls.h"
@@ -9,7 +9,9 @@
 #include "ModalDriver.h"
 #include "catalogue/uReceita.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPdfWriter>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPageSize>
@@ -20,13 +22,6 @@
 #include <QTextDocument>
 
 namespace {
-
-// The sheet's lines as the main window shows them.
-QStringList SheetLines(const QString& aSheet) {
-  QStringList lLines = aSheet.split(QStringLiteral("\r\n"));
-  lLines.removeLast();
-  return lLines;
-}
 
 TEST(DocumentoImpressao, TheTitleThenEveryLineOfTheTextAsItStands) {
   const auto lDoc = DocumentoImpressao(QStringLiteral("Bolo"), QStringLiteral("Bolo\r\n\r\n2,00 un - Ovo\r\n\r\n"));
@@ -42,6 +37,7 @@ TEST_F(TKitchenTest, PrintShowsThePreviewOnA4InPortuguese) {
   lDriver.On(QStringLiteral("dlgImprimir"), [](QWidget* aModal) {
     auto* lPreview = static_cast<QPrintPreviewDialog*>(aModal);
     EXPECT_EQ(lPreview->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(lPreview->printer()->pageLayout().margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
     EXPECT_EQ(lPreview->locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_EQ(lPreview->printer()->docName(), QStringLiteral("Bolo de fubá"));
     lPreview->reject();
@@ -50,7 +46,7 @@ TEST_F(TKitchenTest, PrintShowsThePreviewOnA4InPortuguese) {
   EXPECT_TRUE(Messages.isEmpty());
 }
 
-TEST_F(TKitchenTest, ThePdfHoldsEveryLineOfTheSheetUnderTheProposedName) {
+TEST_F(TKitchenTest, ThePdfIsTheRecipesOwnPageUnderTheProposedName) {
   const QTemporaryDir lDir;
   const QString lArquivo = lDir.filePath(QStringLiteral("bolo.pdf"));
   QString lProposed;
@@ -60,20 +56,180 @@ TEST_F(TKitchenTest, ThePdfHoldsEveryLineOfTheSheetUnderTheProposedName) {
   Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Exportar Receita em PDF...")); });
   EXPECT_EQ(lProposed, QStringLiteral("Bolo de fubá.pdf"));
   EXPECT_TRUE(Messages.isEmpty());
+  // The page of the node chosen, the second recipe of its title: once its title, then one line of
+  // what it is, its headings and their lines, and the footer.
   const QString lPdf = PdfText(lArquivo);
-  // The sheet of the node chosen, the second recipe of its title.
-  const QString lSheet =
-      FichaReceita(*oForm->Receita().ListReceitas().Items(oForm->Receita().IndexOfReceita(oBoloSemGluten)));
-  const QStringList lLines = SheetLines(lSheet);
-  ASSERT_EQ(lLines.size(), 9);
-  EXPECT_EQ(lLines[4], QStringLiteral("Sem glúten"));
+  const QStringList lEmOrdem{"Bolo de fubá",
+                             "Sem glúten · Rende 8 porções · Diz Vevar · 07/03/2011",
+                             "Ingredientes",
+                             "• 1 xícara de Fubá",
+                             "Modo de preparo",
+                             "Preparo",
+                             "Observações",
+                             "Obs",
+                             "Bolo de fubá · página 1 de 1"};
   qsizetype lFrom = 0;
-  for (const QString& lLine : lLines) {
-    if (lLine.isEmpty()) continue;
-    const qsizetype lAt = lPdf.indexOf(lLine.simplified(), lFrom);
-    EXPECT_GE(lAt, 0) << lLine.toStdString() << " in " << lPdf.toStdString();
-    if (lAt >= 0) lFrom = lAt;
+  for (const QString& lParte : lEmOrdem) {
+    const qsizetype lAt = lPdf.indexOf(lParte, lFrom);
+    EXPECT_GE(lAt, 0) << lParte.toStdString() << " in " << lPdf.toStdString();
+    if (lAt >= 0) lFrom = lAt + lParte.size();
   }
+  EXPECT_EQ(lPdf.count(QStringLiteral("Bolo de fubá")), 2) << lPdf.toStdString();  // the title and the footer
+}
+
+// A recipe long enough for several pages, with a cover.
+TFolhaReceita FolhaLonga(int aIngredientes, int aPassos) {
+  TFolhaReceita lFolha;
+  lFolha.Titulo = QStringLiteral("Torta fina de frutas");
+  lFolha.Descricao = QStringLiteral("Tortas · Rende 10 porções · Ana · 07/03/2011");
+  for (int i = 1; i <= aIngredientes; ++i) lFolha.Ingredientes << QStringLiteral("%1 xícara de ingrediente %1").arg(i);
+  for (int i = 1; i <= aPassos; ++i) {
+    lFolha.Preparo << QStringLiteral(
+                          "%1. Misture bem a farinha fina com o que veio antes, sem pressa, até que a massa "
+                          "fique lisa e solte das mãos; reserve por alguns minutos.")
+                          .arg(i);
+    if (i % 5 == 0) lFolha.Preparo << QString();
+  }
+  lFolha.Observacoes << QStringLiteral("Serve-se fria.");
+  return lFolha;
+}
+
+QImage Capa() {
+  QImage lCapa(1600, 1200, QImage::Format_RGB32);
+  lCapa.fill(QColor(180, 90, 30));
+  return lCapa;
+}
+
+std::unique_ptr<QPdfWriter> PdfA4(QBuffer& aBuffer) {
+  aBuffer.open(QIODevice::WriteOnly);
+  auto lPdf = std::make_unique<QPdfWriter>(&aBuffer);
+  lPdf->setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+  lPdf->setResolution(600);
+  return lPdf;
+}
+
+TEST(CompoeReceita, NothingIsCutAtAPageBreakAndNoHeadingEndsAPage) {
+  for (const auto& [lIngredientes, lPassos] :
+       {std::pair{6, 3}, std::pair{30, 12}, std::pair{12, 60}, std::pair{80, 4}}) {
+    SCOPED_TRACE(QStringLiteral("%1 ingredientes, %2 passos").arg(lIngredientes).arg(lPassos).toStdString());
+    QBuffer lBuffer;
+    const auto lPdf = PdfA4(lBuffer);
+    const auto lPecas = CompoeReceita(*lPdf, FolhaLonga(lIngredientes, lPassos), Capa(), false);
+    const QRectF lArea(0, 0, lPdf->width(), lPdf->height());
+    int lPaginas = 0;
+    for (const TPecaImpressa& p : lPecas) lPaginas = std::max(lPaginas, p.Pagina + 1);
+    std::vector<const TPecaImpressa*> lUltima(size_t(lPaginas), nullptr);
+    QStringList lRodapes;
+    for (const TPecaImpressa& p : lPecas) {
+      EXPECT_TRUE(lArea.contains(p.Area))
+          << p.Texto.toStdString() << " on page " << p.Pagina << " at " << p.Area.left() << "," << p.Area.top() << " "
+          << p.Area.right() << "," << p.Area.bottom() << " in " << lArea.width() << "x" << lArea.height();
+      if (p.Tipo == TPecaImpressa::Rodape) {
+        lRodapes << p.Texto;
+        continue;
+      }
+      // The lowest piece of each page.
+      const TPecaImpressa*& lMaisBaixa = lUltima[size_t(p.Pagina)];
+      if (!lMaisBaixa || p.Area.bottom() > lMaisBaixa->Area.bottom() + 0.5) lMaisBaixa = &p;
+    }
+    for (int i = 0; i < lPaginas; ++i) {
+      ASSERT_NE(lUltima[size_t(i)], nullptr) << "an empty page " << i;
+      EXPECT_NE(lUltima[size_t(i)]->Tipo, TPecaImpressa::Cabecalho) << lUltima[size_t(i)]->Texto.toStdString();
+      EXPECT_EQ(lRodapes.value(i), QStringLiteral("Torta fina de frutas  ·  página %1 de %2").arg(i + 1).arg(lPaginas));
+    }
+    EXPECT_EQ(lRodapes.size(), lPaginas);
+    // Pieces of one page never overlap.
+    for (size_t a = 0; a < lPecas.size(); ++a)
+      for (size_t b = a + 1; b < lPecas.size(); ++b)
+        if (lPecas[a].Pagina == lPecas[b].Pagina && lPecas[a].Texto != QStringLiteral("•") &&
+            lPecas[b].Texto != QStringLiteral("•")) {
+          EXPECT_FALSE(lPecas[a].Area.adjusted(1, 1, -1, -1).intersects(lPecas[b].Area.adjusted(1, 1, -1, -1)))
+              << lPecas[a].Texto.toStdString() << " / " << lPecas[b].Texto.toStdString();
+        }
+    // The title and the cover open the first page.
+    EXPECT_EQ(lPecas.front().Tipo, TPecaImpressa::Titulo);
+    const auto lCapa = std::find_if(lPecas.begin(), lPecas.end(),
+                                    [](const TPecaImpressa& p) { return p.Tipo == TPecaImpressa::Imagem; });
+    ASSERT_NE(lCapa, lPecas.end());
+    EXPECT_EQ(lCapa->Pagina, 0);
+    // Every ingredient once, in order, and the steps' numbers kept.
+    QStringList lItens;
+    for (const TPecaImpressa& p : lPecas)
+      if (p.Tipo == TPecaImpressa::Item && p.Texto != QStringLiteral("•")) lItens << p.Texto;
+    EXPECT_EQ(lItens, FolhaLonga(lIngredientes, lPassos).Ingredientes);
+    int lNumeros = 0;
+    for (const TPecaImpressa& p : lPecas)
+      if (p.Tipo == TPecaImpressa::Paragrafo && p.Texto == QStringLiteral("%1.").arg(lNumeros + 1)) ++lNumeros;
+    EXPECT_EQ(lNumeros, lPassos);
+  }
+}
+
+TEST(CompoeReceita, ALongListTakesTwoColumnsReadDownTheFirst) {
+  const struct {
+    int Itens;
+    int Colunas;
+  } lCasos[] = {{8, 1}, {9, 2}, {20, 2}};
+  for (const auto& c : lCasos) {
+    QBuffer lBuffer;
+    const auto lPdf = PdfA4(lBuffer);
+    const auto lPecas = CompoeReceita(*lPdf, FolhaLonga(c.Itens, 1), QImage(), false);
+    QList<qreal> lXs;
+    std::vector<const TPecaImpressa*> lItens;
+    for (const TPecaImpressa& p : lPecas)
+      if (p.Tipo == TPecaImpressa::Item && p.Texto != QStringLiteral("•")) {
+        if (!lXs.contains(p.Area.left())) lXs << p.Area.left();
+        lItens.push_back(&p);
+      }
+    EXPECT_EQ(lXs.size(), c.Colunas) << c.Itens;
+    if (c.Colunas == 2) {
+      // The first half down the left column, the rest down the right one, starting at the same height.
+      const size_t lMeio = (lItens.size() + 1) / 2;
+      EXPECT_EQ(lItens[0]->Area.top(), lItens[lMeio]->Area.top()) << c.Itens;
+      EXPECT_LT(lItens[lMeio - 1]->Area.left(), lItens[lMeio]->Area.left()) << c.Itens;
+    }
+  }
+}
+
+TEST(FolhaReceita, OneLineSaysWhatItIsAndTheTextsKeepTheirParagraphs) {
+  TReceita lReceita;
+  lReceita.SetTitulo(QStringLiteral("Bolo de fubá"));
+  lReceita.SetCategoria(QStringLiteral("Dôces"));
+  lReceita.SetRendimeneto(10);
+  lReceita.SetResponsavel(QStringLiteral("Diz Vevar"));
+  lReceita.SetDtCadastro(QDateTime(QDate(2011, 3, 7), QTime()));
+  lReceita.SetPreparo(QStringLiteral("\r\n1. Bata os ovos.\r\n\r\n2. Junte o fubá.\r\n"));
+  lReceita.SetObs(QStringLiteral("Sirva morno."));
+  auto lLinha = std::make_unique<TIngrediente>();
+  lLinha->SetQuantidade(1.5);
+  lLinha->SetUnidade(QStringLiteral("xícara"));
+  lLinha->SetDescricao(QStringLiteral("Fubá"));
+  lReceita.LstIngrediente().Add(std::move(lLinha));
+  const TFolhaReceita lFolha = FolhaReceita(lReceita);
+  EXPECT_EQ(lFolha.Titulo, QStringLiteral("Bolo de fubá"));
+  EXPECT_EQ(lFolha.Descricao, QStringLiteral("Dôces  ·  Rende 10 porções  ·  Diz Vevar  ·  07/03/2011"));
+  EXPECT_EQ(lFolha.Ingredientes, QStringList{"1 1/2 xícara de Fubá"});
+  EXPECT_EQ(lFolha.Preparo, (QStringList{"1. Bata os ovos.", "", "2. Junte o fubá."}));
+  EXPECT_EQ(lFolha.Observacoes, QStringList{"Sirva morno."});
+  lReceita.SetRendimeneto(1);
+  EXPECT_TRUE(FolhaReceita(lReceita).Descricao.contains(QStringLiteral("Rende 1 porção  ·")));
+  lReceita.SetRendimeneto(0);
+  EXPECT_FALSE(FolhaReceita(lReceita).Descricao.contains(QStringLiteral("Rende")));
+}
+
+// Ligatures would make "fina" copy out of the PDF as one glyph for "fi".
+TEST(GravaPDFReceita, TheTextCopiesOutOfThePdfLetterByLetter) {
+  const QTemporaryDir lDir;
+  const QString lArquivo = lDir.filePath(QStringLiteral("torta.pdf"));
+  TReceita lReceita;
+  lReceita.SetTitulo(QStringLiteral("Torta fina de flor"));
+  lReceita.SetPreparo(QStringLiteral("Asse até ficar firme."));
+  QString lErro;
+  ASSERT_TRUE(GravaPDFReceita(lArquivo, lReceita, Capa(), lErro)) << lErro.toStdString();
+  const QString lPdf = PdfText(lArquivo);
+  EXPECT_TRUE(lPdf.contains(QStringLiteral("Torta fina de flor"))) << lPdf.toStdString();
+  EXPECT_TRUE(lPdf.contains(QStringLiteral("Asse até ficar firme."))) << lPdf.toStdString();
+  EXPECT_FALSE(lPdf.contains(QChar(0xFB01)) || lPdf.contains(QChar(0xFB02)));
 }
 
 TEST_F(TKitchenTest, AFileThatCannotBeWrittenIsToldAndNothingIsLeft) {
