@@ -4,6 +4,8 @@
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
 #include "catalogue/uBusca.h"
+#include "data/uDBConfiguration.h"
+#include "platform/Imagem.h"
 
 #include "ui_FBuscaReceitas.h"
 
@@ -26,6 +28,7 @@ public:
     endResetModel();
   }
   int Receita(int aRow) const { return oAchados[static_cast<size_t>(aRow)].Indice; }
+  int ID(int aRow) const { return oLivro->ListReceitas().Items(Receita(aRow))->ID(); }
 
   int rowCount(const QModelIndex& aParent) const override {
     return aParent.isValid() ? 0 : static_cast<int>(oAchados.size());
@@ -69,6 +72,9 @@ TfrmBuscaReceitas::TfrmBuscaReceitas(QWidget* aParent)
   OnSignal(oUi->edtBusca, &QLineEdit::returnPressed, this, &TfrmBuscaReceitas::Escolhe);
   OnSignal(oUi->lstReceitas, &QAbstractItemView::activated, this, &TfrmBuscaReceitas::Escolhe);
   OnSignal(oUi->lstReceitas, &QAbstractItemView::doubleClicked, this, &TfrmBuscaReceitas::Escolhe);
+  OnSignal(oUi->lstReceitas->selectionModel(), &QItemSelectionModel::currentChanged, this,
+           &TfrmBuscaReceitas::lstReceitasChange);
+  OnSignal(oAchados.get(), &QAbstractItemModel::modelReset, this, &TfrmBuscaReceitas::lstReceitasChange);
   OnClick(oUi->btnSelecionar, this, &TfrmBuscaReceitas::Escolhe);
   OnClick(oUi->btnFechar, this, &TfrmBuscaReceitas::btnFecharClick);
 }
@@ -94,6 +100,19 @@ void TfrmBuscaReceitas::Escolhe() {
   if (!lAtual.isValid()) return;
   oEscolhida = oAchados->Receita(lAtual.row());
   accept();
+}
+
+void TfrmBuscaReceitas::lstReceitasChange() {
+  const QModelIndex lAtual = oUi->lstReceitas->currentIndex();
+  if (!lAtual.isValid()) {
+    oUi->lblCapa->clear();
+    return;
+  }
+  const int lID = oAchados->ID(lAtual.row());
+  auto lCapa = oCapas.find(lID);
+  if (lCapa == oCapas.end())
+    lCapa = oCapas.insert(lID, QPixmap::fromImage(LeImagem(TDBConfig::GetInstance()->CapaReceita(lID).Bytes, cCapa)));
+  oUi->lblCapa->setPixmap(lCapa.value());
 }
 
 void TfrmBuscaReceitas::btnFecharClick() { close(); }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QPixmap>
 
 #include <memory>
 
@@ -18,6 +20,9 @@ class TfrmBuscaReceitas : public QDialog {
   Q_OBJECT
 
 public:
+  // The longer side of the cover beside the list.
+  static constexpr int cCapa = 128;
+
   explicit TfrmBuscaReceitas(QWidget* aParent = nullptr);
   ~TfrmBuscaReceitas() override;
 
@@ -29,10 +34,12 @@ private:
   void edtBuscaChange();
   void Escolhe();
   void btnFecharClick();
+  void lstReceitasChange();  // shows the cover of the recipe under the cursor, small
 
   std::unique_ptr<Ui::TfrmBuscaReceitas> oUi;
   std::unique_ptr<TAchadosModel> oAchados;
   int oEscolhida = -1;
+  QHash<int, QPixmap> oCapas;  // by recipe identifier, once read; a null one for none
 };
 
 // The search while it is open.

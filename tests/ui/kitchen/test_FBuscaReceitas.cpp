@@ -7,7 +7,10 @@
 #include "ui/kitchen/FBuscaReceitas.h"
 #include "ui/main/FMain.h"
 #include "ModalDriver.h"
+#include "data/uDBConfiguration.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -101,6 +104,40 @@ TEST_F(TKitchenTest, EnterOrADoubleClickSelectsTheChosenRecipesOwnNode) {
     EXPECT_EQ(lSelected[0], Node(QString::fromUtf8(c.Categoria), QStringLiteral("Bolo de fubá"))) << c.Case;
     EXPECT_EQ(Sheet().split(QLatin1Char('\n')).value(4), QString::fromUtf8(c.Categoria)) << c.Case;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The cover of the selected result, small beside the list; a recipe without one shows none.
+TEST_F(TKitchenTest, TheSelectedResultShowsItsCoverSmall) {
+  QImage lFoto(400, 200, QImage::Format_RGB32);
+  lFoto.fill(Qt::darkYellow);
+  QByteArray lBytes;
+  QBuffer lBuffer(&lBytes);
+  lBuffer.open(QIODevice::WriteOnly);
+  lFoto.save(&lBuffer, "png");
+  TDBConfig::GetInstance()->AddFotoReceita(oBoloSemGluten, {lBytes, QStringLiteral("image/png")});
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmBuscaReceitas"), [&](QWidget* aForm) {
+    auto* lCapa = Control<QLabel>(aForm, "lblCapa");
+    const struct {
+      const char* Typed;
+      QSize Capa;  // empty: none
+    } lCases[] = {{"gluten", QSize(128, 64)}, {"dôces", QSize()}, {"fuba", QSize()}, {"xyz", QSize()}};
+    for (const auto& c : lCases) {
+      TypeIn(aForm, QStringLiteral("edtBusca"), QString::fromUtf8(c.Typed));
+      EXPECT_EQ(lCapa->pixmap().size(), c.Capa.isValid() ? c.Capa : QSize(0, 0)) << c.Typed;
+    }
+    // The cursor moved to the second "Bolo de fubá", the one with the photo.
+    TypeIn(aForm, QStringLiteral("edtBusca"), QStringLiteral("fuba"));
+    auto* lLista = Control<QTreeView>(aForm, "lstReceitas");
+    lLista->setCurrentIndex(lLista->model()->index(1, 0));
+    EXPECT_EQ(lCapa->pixmap().size(), QSize(128, 64));
+    ClickButton(aForm, QStringLiteral("btnFechar"));
+  });
+  Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Buscar Receitas...")); });
 }
 
 }  // namespace
