@@ -7,6 +7,7 @@
 #include "platform/db/SqlConnection.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QStringList>
 
 #include <initializer_list>
@@ -110,6 +111,9 @@ public:
   // A recipe's photos. A book that has no table for them (an older book opened by a login that may
   // not change its schema) reads as having none and refuses to store any.
   bool TemFotos();
+  // The recipes that have at least one photo.
+  QSet<int> ReceitasComFotos();
+  static QString ReceitasComFotosSQL();
   // Every photo of the recipe, the cover first.
   QList<TFotoReceita> FotosReceita(int aReceita);
   // The cover alone; empty bytes when the recipe has no photo.

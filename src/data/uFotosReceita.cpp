@@ -9,6 +9,15 @@ QString TDBConfig::FotosReceitaSQL(int aReceita) {
       .arg(aReceita);
 }
 
+QString TDBConfig::ReceitasComFotosSQL() { return QStringLiteral("Select distinct RECEITA_ID from ReceitaFoto"); }
+
+QSet<int> TDBConfig::ReceitasComFotos() {
+  QSet<int> lReceitas;
+  if (!TemFotos()) return lReceitas;
+  Connection().Stream(ReceitasComFotosSQL(), [&](const TCursorRow& aRow) { lReceitas.insert(aRow.AsInteger(0)); });
+  return lReceitas;
+}
+
 QString TDBConfig::CapaReceitaSQL(int aReceita) {
   return QStringLiteral("Select first 1 IMAGEM, TIPO from ReceitaFoto where RECEITA_ID = %1 order by ORDEM, ID")
       .arg(aReceita);

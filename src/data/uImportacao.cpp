@@ -6,6 +6,7 @@
 #include "platform/db/SqlConnection.h"
 #include "data/uDBConfiguration.h"
 
+#include "exchange/ImagensReceita.h"
 #include "exchange/TextFile.h"
 #include "exchange/Units.h"
 
@@ -73,8 +74,9 @@ QString LinhasDaReceitaSQL() {
 // the recipe's or lines' values bound: a file of thousands of recipes costs no compiling per row.
 class TEscrita {
 public:
-  TEscrita(TSQLConnection& aConnection, int aResponsavel, TResumoImportacao& aResumo)
-      : oReceitaCurta(aConnection, ReceitaCurtaSQL()),
+  TEscrita(TDBConfig& aDBConfig, TSQLConnection& aConnection, int aResponsavel, TResumoImportacao& aResumo)
+      : oDBConfig(aDBConfig),
+        oReceitaCurta(aConnection, ReceitaCurtaSQL()),
         oReceita(aConnection,
                  QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
                                 "Obs, Responsavel) values (?, ?, ?, ?, ?, ?, ?) returning ID")),
@@ -94,9 +96,10 @@ public:
     }
   }
 
-  void Receita(const TReceita& aReceita) {
+  void Receita(const TReceita& aReceita, const std::vector<TImagemGuardada>& aFotos) {
     const int lLinhas = aReceita.LstIngrediente().Count();
-    if (lLinhas <= cLinhasDeUmaVez && Characters(aReceita.Preparo()) <= cTextoCurto &&
+    // A recipe with photos needs its identifier back, which only the plain insert gives.
+    if (aFotos.empty() && lLinhas <= cLinhasDeUmaVez && Characters(aReceita.Preparo()) <= cTextoCurto &&
         Characters(aReceita.Obs()) <= cTextoCurto) {
       Campos(oReceitaCurta, aReceita);
       Linhas(oReceitaCurta, 7, aReceita, 0);
@@ -110,6 +113,10 @@ public:
     for (int lDe = 0; lDe < lLinhas; lDe += cLinhasDeUmaVez) {
       Linhas(oLinhas, 1, aReceita, lDe);
       oLinhas.Execute();
+    }
+    for (const TImagemGuardada& lFoto : aFotos) {
+      oDBConfig.AddFotoReceita(oReceita.Returned(0).toInt(), lFoto);
+      ++oResumo.Fotos;
     }
   }
 
@@ -163,6 +170,7 @@ private:
     return lID;
   }
 
+  TDBConfig& oDBConfig;
   TPreparedStatement oReceitaCurta;
   TPreparedStatement oReceita;
   TPreparedStatement oLinhas;
@@ -199,7 +207,12 @@ TResumoImportacao TImportacao::ImportaArquivo(const QString& aArquivo, int aResp
   QFile lFile(aArquivo);
   if (!lFile.open(QIODevice::ReadOnly))
     throw EFormatError(lNome, 0, QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(lFile.errorString()));
-  return ImportaReceitas(ReadRecipeFile(lFile.readAll(), lNome), aResponsavel, aProgresso);
+  TRecipeFile lReceitas = ReadRecipeFile(lFile.readAll(), lNome);
+  QStringList lFotosDeixadas;
+  ResolveImagens(lReceitas, QFileInfo(aArquivo).absolutePath(), lFotosDeixadas);
+  TResumoImportacao lResumo = ImportaReceitas(lReceitas, aResponsavel, aProgresso);
+  if (!lResumo.Cancelada) lResumo.FotosDeixadas = lFotosDeixadas;
+  return lResumo;
 }
 
 TResumoImportacao TImportacao::ImportaReceitas(const TRecipeFile& aReceitas, int aResponsavel,
@@ -207,24 +220,24 @@ TResumoImportacao TImportacao::ImportaReceitas(const TRecipeFile& aReceitas, int
   TResumoImportacao lResumo;
   lResumo.Codificacao = aReceitas.Encoding;
   lResumo.LinhasMovidas = aReceitas.MovedLines;
-  std::vector<const TReceita*> lAceitas;
+  std::vector<const TRecipeRead*> lAceitas;
   for (const TRecipeRead& lLida : aReceitas.Recipes) {
     const QString lMotivo = TextoLongo(*lLida.Receita);
     if (lMotivo.isEmpty())
-      lAceitas.push_back(lLida.Receita.get());
+      lAceitas.push_back(&lLida);
     else
       lResumo.Deixadas
           << QStringLiteral("\"%1\" (linha %2): %3").arg(lLida.Receita->Titulo().left(60)).arg(lLida.Line).arg(lMotivo);
   }
   const int lTotal = int(lAceitas.size());
   TTransactionScope lTransaction(*oDBConfig.SQLConnection());
-  TEscrita lEscrita(*oDBConfig.SQLConnection(), aResponsavel, lResumo);
+  TEscrita lEscrita(oDBConfig, *oDBConfig.SQLConnection(), aResponsavel, lResumo);
   // The progress is told about every few recipes: often enough to move, seldom enough to cost nothing.
   const int lPasso = std::max(1, lTotal / 100);
   for (int i = 0; i < lTotal; ++i) {
-    lEscrita.Receita(*lAceitas[size_t(i)]);
+    lEscrita.Receita(*lAceitas[size_t(i)]->Receita, lAceitas[size_t(i)]->Fotos);
     if (aProgresso && ((i + 1) % lPasso == 0 || i + 1 == lTotal) && !aProgresso(i + 1, lTotal)) {
-      lResumo = TResumoImportacao{0, 0, 0, lResumo.Codificacao, {}, true};
+      lResumo = TResumoImportacao{0, 0, 0, lResumo.Codificacao, {}, true, 0, {}};
       return lResumo;  // the scope rolls everything back
     }
   }

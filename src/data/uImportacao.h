@@ -18,6 +18,8 @@ struct TResumoImportacao {
   QString Codificacao;              // how the file's text was found
   QStringList Deixadas;             // recipes left out, each with its title, line and reason
   bool Cancelada = false;           // the cook cancelled: nothing was written
+  int Fotos = 0;                    // photos stored with the recipes
+  QStringList FotosDeixadas;        // images named that could not be read, each with its reason
 };
 
 // Brings the recipes of a MealMaster or JSON-LD file into the book, all in one transaction. Each
@@ -31,8 +33,10 @@ public:
 
   explicit TImportacao(TDBConfig& aDBConfig);
 
-  // Reads the file first: one that cannot be read raises EFormatError and nothing is written.
+  // Reads the file first: one that cannot be read raises EFormatError and nothing is written. The
+  // images a JSON-LD file names (data: URIs, paths beside it) go with their recipes.
   TResumoImportacao ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso = {});
+  // Each recipe's Fotos are stored with it, cover first.
   TResumoImportacao ImportaReceitas(const TRecipeFile& aReceitas, int aResponsavel, const TProgresso& aProgresso = {});
 
   // Why the book cannot keep the recipe whole (its title, category, or a line's name or unit is

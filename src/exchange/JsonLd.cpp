@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/JsonLd.h"
 
+#include "exchange/ImagensReceita.h"
 #include "exchange/TextFile.h"
 #include "exchange/Units.h"
 
@@ -121,12 +122,15 @@ TRecipeFile ReadJsonLd(const QByteArray& aBytes, const QString& aFile) {
     }
     InstructionLines(lRecipe.value(QStringLiteral("recipeInstructions")), lFields.Directions);
     for (const QString& lNote : Texts(lRecipe.value(QStringLiteral("description")))) lFields.Notes << TextLines(lNote);
-    lResult.Recipes.push_back({MakeRecipe(std::move(lFields)), 1});
+    lResult.Recipes.push_back(
+        {MakeRecipe(std::move(lFields)), 1, ImageReferences(lRecipe.value(QStringLiteral("image")))});
   }
   return lResult;
 }
 
-QByteArray WriteJsonLd(const QList<const TReceita*>& aRecipes) {
+QByteArray WriteJsonLd(const QList<const TReceita*>& aRecipes) { return WriteJsonLd(aRecipes, {}); }
+
+QByteArray WriteJsonLd(const QList<const TReceita*>& aRecipes, const TFotosDe& aFotos) {
   QJsonArray lGraph;
   for (const TReceita* lReceita : aRecipes) {
     QJsonObject lRecipe;
@@ -143,6 +147,9 @@ QByteArray WriteJsonLd(const QList<const TReceita*>& aRecipes) {
       lRecipe.insert(QStringLiteral("recipeInstructions"), TextLines(lReceita->Preparo()).join(u'\n'));
     if (!lReceita->Obs().isEmpty())
       lRecipe.insert(QStringLiteral("description"), TextLines(lReceita->Obs()).join(u'\n'));
+    if (aFotos)
+      if (const QJsonValue lImage = ImageValue(aFotos(*lReceita)); !lImage.isUndefined())
+        lRecipe.insert(QStringLiteral("image"), lImage);
     lGraph.append(lRecipe);
   }
   QJsonObject lDocument;

@@ -68,9 +68,13 @@ TRecipeFile ReadRecipeFile(const QByteArray& aBytes, const QString& aFile) {
 }
 
 void WriteRecipeFile(const QList<const TReceita*>& aRecipes, const QString& aPath) {
+  WriteRecipeFile(aRecipes, aPath, {});
+}
+
+void WriteRecipeFile(const QList<const TReceita*>& aRecipes, const QString& aPath, const TFotosDe& aFotos) {
   const QString lName = QFileInfo(aPath).fileName();
   const bool lJson = lName.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
-  const QByteArray lBytes = lJson ? WriteJsonLd(aRecipes) : WriteMealMaster(aRecipes);
+  const QByteArray lBytes = lJson ? WriteJsonLd(aRecipes, aFotos) : WriteMealMaster(aRecipes);
   QSaveFile lFile(aPath);
   if (!lFile.open(QIODevice::WriteOnly) || lFile.write(lBytes) != lBytes.size() || !lFile.commit())
     throw EFormatError(lName, 0, QStringLiteral("o arquivo não pôde ser gravado (%1)").arg(lFile.errorString()));

@@ -3,12 +3,14 @@
 
 #include "catalogue/uReceita.h"
 #include "exchange/Units.h"
+#include "platform/Imagem.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,9 +19,17 @@ inline const QString cCategoriaPadrao = QStringLiteral("Receitas especiais");
 
 // One recipe read from a file, with the line where it starts (1 for JSON-LD).
 struct TRecipeRead {
+  TRecipeRead() = default;
+  TRecipeRead(std::unique_ptr<TReceita> aReceita, int aLine = 1, QStringList aImages = {})
+      : Receita(std::move(aReceita)), Line(aLine), Images(std::move(aImages)) {}
   std::unique_ptr<TReceita> Receita;
   int Line = 1;
+  QStringList Images;                  // as the file names them: data: URIs, paths, addresses
+  std::vector<TImagemGuardada> Fotos;  // the photos the import stores, cover first
 };
+
+// A recipe's photos, cover first, for the files that carry them.
+using TFotosDe = std::function<QList<TImagemGuardada>(const TReceita&)>;
 
 // What a recipe file held.
 struct TRecipeFile {
@@ -54,3 +64,6 @@ TRecipeFile ReadRecipeFile(const QByteArray& aBytes, const QString& aFile);
 // Writes the recipes to aPath in UTF-8: JSON-LD when the name ends in ".json", else MealMaster.
 // The file is replaced only once it is written whole; a failure raises EFormatError.
 void WriteRecipeFile(const QList<const TReceita*>& aRecipes, const QString& aPath);
+// The same, a JSON-LD file with each recipe's photos as data: URIs in its "image" (MealMaster has
+// no place for them).
+void WriteRecipeFile(const QList<const TReceita*>& aRecipes, const QString& aPath, const TFotosDe& aFotos);

@@ -62,6 +62,7 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
       {"RemoveFotoReceitaSQL", TDBConfig::RemoveFotoReceitaSQL(5), "Delete from ReceitaFoto where ID = 5"},
       {"OrdemFotoReceitaSQL", TDBConfig::OrdemFotoReceitaSQL(9, 5, 2),
        "Update ReceitaFoto set ORDEM = 2 where ID = 5 and RECEITA_ID = 9"},
+      {"ReceitasComFotosSQL", TDBConfig::ReceitasComFotosSQL(), "Select distinct RECEITA_ID from ReceitaFoto"},
       {"DeleteReceitaFotosSQL", TDBConfig::DeleteReceitaFotosSQL(9), "Delete from ReceitaFoto where RECEITA_ID = 9"},
       {"SearchRespForComboSQL", TDBConfig::SearchRespForComboSQL(), "Select ID, Nome from Responsavel order by Nome"},
   };

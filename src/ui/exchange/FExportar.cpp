@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/exchange/FExportar.h"
 
+#include "data/uDBConfiguration.h"
+
 #include "ui_FExportar.h"
 
 #include "ui/common/Ask.h"
@@ -49,7 +51,14 @@ void TfrmExportar::btnExportarClick() {
   const QList<const TReceita*> lReceitas =
       oUi->rbReceita->isChecked() && oSelecionada ? QList<const TReceita*>{oSelecionada} : oLivro;
   try {
-    WriteRecipeFile(lReceitas, lArquivo);
+    // Only the recipes that have photos are asked for them: a whole book costs one query more.
+    const QSet<int> lComFotos = TDBConfig::GetInstance()->ReceitasComFotos();
+    WriteRecipeFile(lReceitas, lArquivo, [&lComFotos](const TReceita& aReceita) {
+      QList<TImagemGuardada> lFotos;
+      if (lComFotos.contains(aReceita.ID()))
+        for (const TFotoReceita& lFoto : TDBConfig::GetInstance()->FotosReceita(aReceita.ID())) lFotos << lFoto.Imagem;
+      return lFotos;
+    });
   } catch (const EFormatError& e) {
     ShowErrorBox(QStringLiteral("As receitas não foram exportadas.\n\n%1").arg(e.Message()));
     return;

@@ -43,6 +43,10 @@ QString TfrmImportar::TextoResumo(const TResumoImportacao& aResumo) {
     lTexto += QStringLiteral("\n\nDeixadas de fora, com texto maior que o livro guarda (%1):\n")
                   .arg(aResumo.Deixadas.size()) +
               aResumo.Deixadas.join(u'\n');
+  if (aResumo.Fotos > 0) lTexto += QStringLiteral("\nFotos guardadas: %1").arg(aResumo.Fotos);
+  if (!aResumo.FotosDeixadas.isEmpty())
+    lTexto += QStringLiteral("\n\nImagens que não puderam ser lidas (%1):\n").arg(aResumo.FotosDeixadas.size()) +
+              aResumo.FotosDeixadas.join(u'\n');
   return lTexto;
 }
 

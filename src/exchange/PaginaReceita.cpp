@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/PaginaReceita.h"
+
+#include "exchange/ImagensReceita.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A page's text: UTF-8 unless its head says another charset that Latin-1 reads.
+QString TextoDaPagina(const QByteArray& aHtml) {
+  static const QRegularExpression lCharset(QStringLiteral("<meta[^>]+charset\\s*=\\s*[\"']?\\s*([a-zA-Z0-9_-]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  const QString lCabeca = QString::fromLatin1(aHtml.left(4096));
+  const QString lNome = lCharset.match(lCabeca).captured(1).toLower();
+  if (lNome == u"iso-8859-1" || lNome == u"latin1" || lNome == u"windows-1252") return QString::fromLatin1(aHtml);
+  return QString::fromUtf8(aHtml);
+}
+
+bool IsRecipeType(const QJsonValue& aType) {
+  const QJsonArray lTypes = aType.isArray() ? aType.toArray() : QJsonArray{aType};
+  for (const QJsonValue& lOne : lTypes) {
+    const QString lName = lOne.toString();
+    if (lName == u"Recipe" || lName == u"schema:Recipe" || lName.endsWith(QStringLiteral("schema.org/Recipe")))
+      return true;
+  }
+  return false;
+}
+
+// The first Recipe anywhere in the value, depth first: in an @graph, a list, under mainEntity or any
+// other property. A page's blocks are small; the depth is bounded all the same.
+std::optional<QJsonObject> AchaRecipe(const QJsonValue& aValue, int aProfundidade = 0) {
+  if (aProfundidade > 32) return std::nullopt;
+  if (aValue.isArray()) {
+    for (const QJsonValue& lItem : aValue.toArray())
+      if (auto lAchada = AchaRecipe(lItem, aProfundidade + 1)) return lAchada;
+  } else if (aValue.isObject()) {
+    const QJsonObject lObjeto = aValue.toObject();
+    if (IsRecipeType(lObjeto.value(QStringLiteral("@type")))) return lObjeto;
+    for (auto it = lObjeto.begin(); it != lObjeto.end(); ++it)
+      if (auto lAchada = AchaRecipe(it.value(), aProfundidade + 1)) return lAchada;
+  }
+  return std::nullopt;
+}
+
+// ---- Microdata: a small tree of the page's elements, enough to read itemscope and itemprop.
+
+struct TElemento {
+  QString Tag;
+  QHash<QString, QString> Atributos;
+  QString Texto;  // the text directly inside, and after each child, in order
+  std::vector<std::unique_ptr<TElemento>> Filhos;
+  TElemento* Pai = nullptr;
+  bool Escopo() const { return Atributos.contains(QStringLiteral("itemscope")); }
+};
+
+QHash<QString, QString> Atributos(const QString& aTexto) {
+  static const QRegularExpression lAtributo(
+      QStringLiteral("([a-zA-Z_:][-a-zA-Z0-9_:.]*)(?:\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'=<>`]+)))?"));
+  QHash<QString, QString> lAtributos;
+  for (auto it = lAtributo.globalMatch(aTexto); it.hasNext();) {
+    const auto lMatch = it.next();
+    const QString lValor = !lMatch.captured(2).isNull()   ? lMatch.captured(2)
+                           : !lMatch.captured(3).isNull() ? lMatch.captured(3)
+                                                          : lMatch.captured(4);
+    lAtributos.insert(lMatch.captured(1).toLower(), TextoHtml(lValor));
+  }
+  return lAtributos;
+}
+
+std::unique_ptr<TElemento> Arvore(const QString& aHtml) {
+  static const QRegularExpression lMarca(
+      QStringLiteral("<!--.*?-->|<(/?)([a-zA-Z][a-zA-Z0-9-]*)((?:[^>\"']|\"[^\"]*\"|'[^']*')*)>"),
+      QRegularExpression::DotMatchesEverythingOption);
+  static const QSet<QString> lVazios{QStringLiteral("meta"), QStringLiteral("img"),   QStringLiteral("link"),
+                                     QStringLiteral("br"),   QStringLiteral("hr"),    QStringLiteral("input"),
+                                     QStringLiteral("source"), QStringLiteral("wbr"), QStringLiteral("area")};
+  auto lRaiz = std::make_unique<TElemento>();
+  TElemento* lAtual = lRaiz.get();
+  qsizetype lDepois = 0;
+  for (auto it = lMarca.globalMatch(aHtml); it.hasNext();) {
+    const auto lMatch = it.next();
+    lAtual->Texto += aHtml.mid(lDepois, lMatch.capturedStart() - lDepois);
+    lDepois = lMatch.capturedEnd();
+    if (lMatch.captured(2).isEmpty()) continue;  // a comment
+    const QString lTag = lMatch.captured(2).toLower();
+    if (lMatch.captured(1) == u"/") {
+      // Closes the nearest open element of that name; a stray end tag is passed over.
+      for (TElemento* e = lAtual; e && e != lRaiz.get(); e = e->Pai)
+        if (e->Tag == lTag) {
+          lAtual = e->Pai;
+          lAtual->Texto += u' ';
+          break;
+        }
+      continue;
+    }
+    auto lNovo = std::make_unique<TElemento>();
+    lNovo->Tag = lTag;
+    lNovo->Atributos = Atributos(lMatch.captured(3));
+    lNovo->Pai = lAtual;
+    TElemento* lFilho = lNovo.get();
+    lAtual->Filhos.push_back(std::move(lNovo));
+    if (lTag == u"script" || lTag == u"style") {
+      // Their text is no page text: skipped up to their end tag.
+      const qsizetype lFim = aHtml.indexOf(QStringLiteral("</%1").arg(lTag), lDepois, Qt::CaseInsensitive);
+      lDepois = lFim < 0 ? aHtml.size() : lFim;
+      continue;
+    }
+    if (!lVazios.contains(lTag) && !lMatch.captured(3).trimmed().endsWith(u'/')) lAtual = lFilho;
+  }
+  return lRaiz;
+}
+
+void TextoDe(const TElemento& aElemento, QString& aTexto) {
+  // Block elements end a line of their own.
+  static const QSet<QString> lBlocos{QStringLiteral("p"), QStringLiteral("li"), QStringLiteral("div"),
+                                     QStringLiteral("br"), QStringLiteral("h1"), QStringLiteral("h2"),
+                                     QStringLiteral("h3"), QStringLiteral("tr")};
+  aTexto += aElemento.Texto;
+  for (const auto& lFilho : aElemento.Filhos) {
+    if (lFilho->Tag == u"script" || lFilho->Tag == u"style") continue;
+    TextoDe(*lFilho, aTexto);
+    if (lBlocos.contains(lFilho->Tag)) aTexto += u'\n';
+  }
+}
+
+// An itemprop's value as microdata reads it.
+QString Valor(const TElemento& aElemento, const QUrl& aEndereco) {
+  const auto lAtributo = [&](const char* aNome) { return aElemento.Atributos.value(QString::fromLatin1(aNome)); };
+  if (aElemento.Atributos.contains(QStringLiteral("content"))) return lAtributo("content");
+  if (aElemento.Tag == u"img" || aElemento.Tag == u"source")
+    return aEndereco.resolved(QUrl(lAtributo("src"))).toString();
+  if (aElemento.Tag == u"a" || aElemento.Tag == u"link") return aEndereco.resolved(QUrl(lAtributo("href"))).toString();
+  if (aElemento.Tag == u"time" && aElemento.Atributos.contains(QStringLiteral("datetime")))
+    return lAtributo("datetime");
+  QString lTexto;
+  TextoDe(aElemento, lTexto);
+  QStringList lLinhas;
+  for (const QString& lLinha : TextoHtml(lTexto).split(u'\n'))
+    if (!lLinha.simplified().isEmpty()) lLinhas << lLinha.simplified();
+  return lLinhas.join(u'\n');
+}
+
+const TElemento* AchaEscopoReceita(const TElemento& aElemento) {
+  if (aElemento.Escopo() &&
+      aElemento.Atributos.value(QStringLiteral("itemtype")).contains(QStringLiteral("schema.org/Recipe")))
+    return &aElemento;
+  for (const auto& lFilho : aElemento.Filhos)
+    if (const TElemento* lAchado = AchaEscopoReceita(*lFilho)) return lAchado;
+  return nullptr;
+}
+
+// The item's properties: an element that opens an item of its own gives its whole text to the
+// property it is, and keeps its properties to itself.
+void Propriedades(const TElemento& aElemento, const QUrl& aEndereco, QHash<QString, QStringList>& aValores,
+                  QStringList& aOrdem) {
+  for (const auto& lFilho : aElemento.Filhos) {
+    const QString lNomes = lFilho->Atributos.value(QStringLiteral("itemprop"));
+    for (const QString& lNome : lNomes.split(u' ', Qt::SkipEmptyParts)) {
+      if (!aValores.contains(lNome)) aOrdem << lNome;
+      aValores[lNome] << Valor(*lFilho, aEndereco);
+    }
+    if (!lFilho->Escopo()) Propriedades(*lFilho, aEndereco, aValores, aOrdem);
+  }
+}
+
+std::optional<QJsonObject> ReceitaDosMicrodados(const QString& aHtml, const QUrl& aEndereco) {
+  const auto lRaiz = Arvore(aHtml);
+  const TElemento* lEscopo = AchaEscopoReceita(*lRaiz);
+  if (!lEscopo) return std::nullopt;
+  QHash<QString, QStringList> lValores;
+  QStringList lOrdem;
+  Propriedades(*lEscopo, aEndereco, lValores, lOrdem);
+  QJsonObject lReceita;
+  lReceita.insert(QStringLiteral("@type"), QStringLiteral("Recipe"));
+  const auto lTexto = [&](const char* aNome) { return lValores.value(QString::fromLatin1(aNome)).value(0); };
+  const auto lLista = [&](const char* aNome) { return QJsonArray::fromStringList(lValores.value(QString::fromLatin1(aNome))); };
+  lReceita.insert(QStringLiteral("name"), lTexto("name"));
+  if (lValores.contains(QStringLiteral("recipeYield"))) lReceita.insert(QStringLiteral("recipeYield"), lLista("recipeYield"));
+  if (lValores.contains(QStringLiteral("recipeCategory")))
+    lReceita.insert(QStringLiteral("recipeCategory"), lLista("recipeCategory"));
+  lReceita.insert(QStringLiteral("recipeIngredient"),
+                  lValores.contains(QStringLiteral("recipeIngredient")) ? lLista("recipeIngredient") : lLista("ingredients"));
+  if (lValores.contains(QStringLiteral("recipeInstructions")))
+    lReceita.insert(QStringLiteral("recipeInstructions"), lLista("recipeInstructions"));
+  if (lValores.contains(QStringLiteral("description"))) lReceita.insert(QStringLiteral("description"), lTexto("description"));
+  if (lValores.contains(QStringLiteral("image"))) lReceita.insert(QStringLiteral("image"), lLista("image"));
+  return lReceita;
+}
+
+}  // namespace
+
+QString TextoHtml(const QString& aHtml) {
+  static const QRegularExpression lTag(QStringLiteral("<[^>]*>"));
+  static const QRegularExpression lReferencia(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z][a-zA-Z0-9]{1,31});"));
+  static const QHash<QString, QString> lNomes{
+      {QStringLiteral("amp"), QStringLiteral("&")},    {QStringLiteral("lt"), QStringLiteral("<")},
+      {QStringLiteral("gt"), QStringLiteral(">")},     {QStringLiteral("quot"), QStringLiteral("\"")},
+      {QStringLiteral("apos"), QStringLiteral("'")},   {QStringLiteral("nbsp"), QStringLiteral(" ")},
+      {QStringLiteral("frac12"), QStringLiteral("½")}, {QStringLiteral("frac14"), QStringLiteral("¼")},
+      {QStringLiteral("frac34"), QStringLiteral("¾")}, {QStringLiteral("deg"), QStringLiteral("°")},
+      {QStringLiteral("ccedil"), QStringLiteral("ç")}, {QStringLiteral("atilde"), QStringLiteral("ã")},
+      {QStringLiteral("otilde"), QStringLiteral("õ")}, {QStringLiteral("aacute"), QStringLiteral("á")},
+      {QStringLiteral("eacute"), QStringLiteral("é")}, {QStringLiteral("iacute"), QStringLiteral("í")},
+      {QStringLiteral("oacute"), QStringLiteral("ó")}, {QStringLiteral("uacute"), QStringLiteral("ú")},
+      {QStringLiteral("acirc"), QStringLiteral("â")},  {QStringLiteral("ecirc"), QStringLiteral("ê")},
+      {QStringLiteral("ocirc"), QStringLiteral("ô")},  {QStringLiteral("agrave"), QStringLiteral("à")},
+      {QStringLiteral("ndash"), QStringLiteral("–")},  {QStringLiteral("mdash"), QStringLiteral("—")},
+  };
+  QString lTexto = aHtml;
+  lTexto.replace(lTag, QStringLiteral(" "));
+  QString lLido;
+  qsizetype lDepois = 0;
+  for (auto it = lReferencia.globalMatch(lTexto); it.hasNext();) {
+    const auto lMatch = it.next();
+    lLido += lTexto.mid(lDepois, lMatch.capturedStart() - lDepois);
+    lDepois = lMatch.capturedEnd();
+    const QString lNome = lMatch.captured(1);
+    if (lNome.startsWith(u'#')) {
+      bool lOk = false;
+      const uint lCodigo = lNome.size() > 1 && (lNome[1] == u'x' || lNome[1] == u'X') ? lNome.mid(2).toUInt(&lOk, 16)
+                                                                                     : lNome.mid(1).toUInt(&lOk, 10);
+      if (lOk && lCodigo > 0 && lCodigo <= 0x10FFFF && (lCodigo < 0xD800 || lCodigo > 0xDFFF) && lCodigo >= 0x20) {
+        const char32_t lPonto = lCodigo;
+        lLido += QString::fromUcs4(&lPonto, 1);
+      } else {
+        lLido += u' ';
+      }
+    } else {
+      lLido += lNomes.value(lNome, lMatch.captured(0));
+    }
+  }
+  lLido += lTexto.mid(lDepois);
+  return lLido;
+}
+
+TReceitaDaPagina LeReceitaDaPagina(const QByteArray& aHtml, const QUrl& aEndereco) {
+  static const QRegularExpression lBloco(
+      QStringLiteral("<script\\b[^>]*type\\s*=\\s*[\"']?application/ld\\+json[\"']?[^>]*>(.*?)</script\\s*>"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QString lHtml = TextoDaPagina(aHtml);
+  TReceitaDaPagina lLida;
+  for (auto it = lBloco.globalMatch(lHtml); it.hasNext() && !lLida.Achada;) {
+    QString lJson = it.next().captured(1).trimmed();
+    // Some pages wrap the block in a comment or CDATA for old browsers.
+    for (const char* lEnvolve : {"<!--", "<![CDATA[", "//<![CDATA["})
+      if (lJson.startsWith(QString::fromLatin1(lEnvolve))) lJson = lJson.mid(int(qstrlen(lEnvolve)));
+    for (const char* lFecha : {"-->", "]]>", "//]]>"})
+      if (lJson.endsWith(QString::fromLatin1(lFecha))) lJson.chop(int(qstrlen(lFecha)));
+    QJsonParseError lErro;
+    const QJsonDocument lDocumento = QJsonDocument::fromJson(lJson.toUtf8(), &lErro);
+    if (lErro.error != QJsonParseError::NoError) continue;  // a broken block: the others may hold it
+    const auto lReceita =
+        AchaRecipe(lDocumento.isArray() ? QJsonValue(lDocumento.array()) : QJsonValue(lDocumento.object()));
+    if (!lReceita) continue;
+    lLida.Achada = true;
+    lLida.Origem = QStringLiteral("JSON-LD");
+    lLida.Receita = *lReceita;
+  }
+  if (!lLida.Achada) {
+    if (const auto lReceita = ReceitaDosMicrodados(lHtml, aEndereco)) {
+      lLida.Achada = true;
+      lLida.Origem = QStringLiteral("microdados");
+      lLida.Receita = *lReceita;
+    }
+  }
+  if (!lLida.Achada) return lLida;
+  for (const QString& lImagem : ImageReferences(lLida.Receita.value(QStringLiteral("image")))) {
+    if (DataUriBytes(lImagem)) {
+      lLida.Imagens << lImagem;
+      continue;
+    }
+    const QUrl lUrl = aEndereco.resolved(QUrl(lImagem));
+    if (lUrl.scheme() == u"http" || lUrl.scheme() == u"https") lLida.Imagens << lUrl.toString();
+  }
+  // The file mapping reads images from files and data: URIs only; a page's are fetched apart.
+  lLida.Receita.remove(QStringLiteral("image"));
+  return lLida;
+}
+
+QByteArray DocumentoJsonLd(const QJsonObject& aReceita) {
+  QJsonObject lDocumento = aReceita;
+  if (!lDocumento.contains(QStringLiteral("@context")))
+    lDocumento.insert(QStringLiteral("@context"), QStringLiteral("https://schema.org"));
+  return QJsonDocument(lDocumento).toJson(QJsonDocument::Compact);
+}
