@@ -25,7 +25,8 @@ TRespostaWeb BuscaWeb(const QUrl& aEndereco, const TLimitesWeb& aLimites,
   if (!aEndereco.isValid() || (aEndereco.scheme() != u"http" && aEndereco.scheme() != u"https") ||
       aEndereco.host().isEmpty()) {
     lResposta.Falha = TRespostaWeb::Endereco;
-    lResposta.Mensagem = QStringLiteral("O endereço \"%1\" não é um endereço da internet (http ou https).").arg(lEndereco);
+    lResposta.Mensagem =
+        QStringLiteral("O endereço \"%1\" não é um endereço da internet (http ou https).").arg(lEndereco);
     return lResposta;
   }
   QNetworkAccessManager lRede;
@@ -95,12 +96,13 @@ TRespostaWeb BuscaWeb(const QUrl& aEndereco, const TLimitesWeb& aLimites,
                   QStringLiteral("O certificado de segurança do site \"%1\" foi recusado: %2")
                       .arg(aEndereco.host(), lCertificado.isEmpty() ? lTextoErro : lCertificado));
   if (lErro == QNetworkReply::TooManyRedirectsError || lErro == QNetworkReply::InsecureRedirectError)
-    return lFalha(TRespostaWeb::Redirecionamentos,
-                  lErro == QNetworkReply::InsecureRedirectError
-                      ? QStringLiteral("O endereço \"%1\" leva de uma página segura (https) a uma que não é.").arg(lEndereco)
-                      : QStringLiteral("O endereço \"%1\" leva a outro mais de %2 vezes.")
-                            .arg(lEndereco)
-                            .arg(aLimites.Redirecionamentos));
+    return lFalha(
+        TRespostaWeb::Redirecionamentos,
+        lErro == QNetworkReply::InsecureRedirectError
+            ? QStringLiteral("O endereço \"%1\" leva de uma página segura (https) a uma que não é.").arg(lEndereco)
+            : QStringLiteral("O endereço \"%1\" leva a outro mais de %2 vezes.")
+                  .arg(lEndereco)
+                  .arg(aLimites.Redirecionamentos));
   if (lStatus >= 400)
     return lFalha(TRespostaWeb::Http,
                   QStringLiteral("O site respondeu ao endereço \"%1\" com o erro %2.").arg(lEndereco).arg(lStatus));

@@ -13,7 +13,7 @@ struct TRespostaWeb {
   TFalha Falha = Nenhuma;
   QString Mensagem;  // in Portuguese, for the cook, when it failed
   QByteArray Corpo;
-  QUrl Final;  // after the redirects
+  QUrl Final;    // after the redirects
   QString Tipo;  // the answer's Content-Type
 };
 

@@ -34,8 +34,8 @@ std::optional<QByteArray> DataUriBytes(const QString& aReference) {
   if (lVirgula < 0) return std::nullopt;
   const QString lCabeca = aReference.mid(5, lVirgula - 5);
   if (!lCabeca.endsWith(QStringLiteral(";base64"), Qt::CaseInsensitive)) return std::nullopt;
-  const auto lBytes = QByteArray::fromBase64Encoding(aReference.mid(lVirgula + 1).toLatin1(),
-                                                     QByteArray::AbortOnBase64DecodingErrors);
+  const auto lBytes =
+      QByteArray::fromBase64Encoding(aReference.mid(lVirgula + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!lBytes) return std::nullopt;
   return *lBytes;
 }

@@ -78,8 +78,8 @@ std::unique_ptr<TElemento> Arvore(const QString& aHtml) {
   static const QRegularExpression lMarca(
       QStringLiteral("<!--.*?-->|<(/?)([a-zA-Z][a-zA-Z0-9-]*)((?:[^>\"']|\"[^\"]*\"|'[^']*')*)>"),
       QRegularExpression::DotMatchesEverythingOption);
-  static const QSet<QString> lVazios{QStringLiteral("meta"), QStringLiteral("img"),   QStringLiteral("link"),
-                                     QStringLiteral("br"),   QStringLiteral("hr"),    QStringLiteral("input"),
+  static const QSet<QString> lVazios{QStringLiteral("meta"),   QStringLiteral("img"), QStringLiteral("link"),
+                                     QStringLiteral("br"),     QStringLiteral("hr"),  QStringLiteral("input"),
                                      QStringLiteral("source"), QStringLiteral("wbr"), QStringLiteral("area")};
   auto lRaiz = std::make_unique<TElemento>();
   TElemento* lAtual = lRaiz.get();
@@ -119,7 +119,7 @@ std::unique_ptr<TElemento> Arvore(const QString& aHtml) {
 
 void TextoDe(const TElemento& aElemento, QString& aTexto) {
   // Block elements end a line of their own.
-  static const QSet<QString> lBlocos{QStringLiteral("p"), QStringLiteral("li"), QStringLiteral("div"),
+  static const QSet<QString> lBlocos{QStringLiteral("p"),  QStringLiteral("li"), QStringLiteral("div"),
                                      QStringLiteral("br"), QStringLiteral("h1"), QStringLiteral("h2"),
                                      QStringLiteral("h3"), QStringLiteral("tr")};
   aTexto += aElemento.Texto;
@@ -180,16 +180,21 @@ std::optional<QJsonObject> ReceitaDosMicrodados(const QString& aHtml, const QUrl
   QJsonObject lReceita;
   lReceita.insert(QStringLiteral("@type"), QStringLiteral("Recipe"));
   const auto lTexto = [&](const char* aNome) { return lValores.value(QString::fromLatin1(aNome)).value(0); };
-  const auto lLista = [&](const char* aNome) { return QJsonArray::fromStringList(lValores.value(QString::fromLatin1(aNome))); };
+  const auto lLista = [&](const char* aNome) {
+    return QJsonArray::fromStringList(lValores.value(QString::fromLatin1(aNome)));
+  };
   lReceita.insert(QStringLiteral("name"), lTexto("name"));
-  if (lValores.contains(QStringLiteral("recipeYield"))) lReceita.insert(QStringLiteral("recipeYield"), lLista("recipeYield"));
+  if (lValores.contains(QStringLiteral("recipeYield")))
+    lReceita.insert(QStringLiteral("recipeYield"), lLista("recipeYield"));
   if (lValores.contains(QStringLiteral("recipeCategory")))
     lReceita.insert(QStringLiteral("recipeCategory"), lLista("recipeCategory"));
-  lReceita.insert(QStringLiteral("recipeIngredient"),
-                  lValores.contains(QStringLiteral("recipeIngredient")) ? lLista("recipeIngredient") : lLista("ingredients"));
+  lReceita.insert(QStringLiteral("recipeIngredient"), lValores.contains(QStringLiteral("recipeIngredient"))
+                                                          ? lLista("recipeIngredient")
+                                                          : lLista("ingredients"));
   if (lValores.contains(QStringLiteral("recipeInstructions")))
     lReceita.insert(QStringLiteral("recipeInstructions"), lLista("recipeInstructions"));
-  if (lValores.contains(QStringLiteral("description"))) lReceita.insert(QStringLiteral("description"), lTexto("description"));
+  if (lValores.contains(QStringLiteral("description")))
+    lReceita.insert(QStringLiteral("description"), lTexto("description"));
   if (lValores.contains(QStringLiteral("image"))) lReceita.insert(QStringLiteral("image"), lLista("image"));
   return lReceita;
 }
@@ -198,7 +203,8 @@ std::optional<QJsonObject> ReceitaDosMicrodados(const QString& aHtml, const QUrl
 
 QString TextoHtml(const QString& aHtml) {
   static const QRegularExpression lTag(QStringLiteral("<[^>]*>"));
-  static const QRegularExpression lReferencia(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z][a-zA-Z0-9]{1,31});"));
+  static const QRegularExpression lReferencia(
+      QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z][a-zA-Z0-9]{1,31});"));
   static const QHash<QString, QString> lNomes{
       {QStringLiteral("amp"), QStringLiteral("&")},    {QStringLiteral("lt"), QStringLiteral("<")},
       {QStringLiteral("gt"), QStringLiteral(">")},     {QStringLiteral("quot"), QStringLiteral("\"")},
@@ -225,7 +231,7 @@ QString TextoHtml(const QString& aHtml) {
     if (lNome.startsWith(u'#')) {
       bool lOk = false;
       const uint lCodigo = lNome.size() > 1 && (lNome[1] == u'x' || lNome[1] == u'X') ? lNome.mid(2).toUInt(&lOk, 16)
-                                                                                     : lNome.mid(1).toUInt(&lOk, 10);
+                                                                                      : lNome.mid(1).toUInt(&lOk, 10);
       if (lOk && lCodigo > 0 && lCodigo <= 0x10FFFF && (lCodigo < 0xD800 || lCodigo > 0xDFFF) && lCodigo >= 0x20) {
         const char32_t lPonto = lCodigo;
         lLido += QString::fromUcs4(&lPonto, 1);

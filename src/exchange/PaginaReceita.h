@@ -13,9 +13,9 @@
 // itemtype=".../Recipe" with its itemprop values).
 struct TReceitaDaPagina {
   bool Achada = false;
-  QString Origem;         // "JSON-LD" or "microdados"
-  QJsonObject Receita;    // as a JSON-LD Recipe, microdata included, for the mapping of a JSON-LD file
-  QStringList Imagens;    // its images' addresses, made whole against the page's address
+  QString Origem;       // "JSON-LD" or "microdados"
+  QJsonObject Receita;  // as a JSON-LD Recipe, microdata included, for the mapping of a JSON-LD file
+  QStringList Imagens;  // its images' addresses, made whole against the page's address
 };
 
 TReceitaDaPagina LeReceitaDaPagina(const QByteArray& aHtml, const QUrl& aEndereco);

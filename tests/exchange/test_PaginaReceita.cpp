@@ -39,24 +39,30 @@ TEST(LeReceitaDaPagina, FindsTheRecipeInTheShapesSitesPublish) {
   const TCaso lCasos[] = {
       {"a Recipe with its image as a text",
        Pagina(lBloco(QByteArray("{\"@context\":\"https://schema.org\",") + lReceita + ",\"image\":\"/img/bolo.jpg\"}")),
-       "JSON-LD", {"https://receitas.exemplo/img/bolo.jpg"}},
+       "JSON-LD",
+       {"https://receitas.exemplo/img/bolo.jpg"}},
       {"an @graph beside the page's other objects, image as a list",
        Pagina(lBloco(QByteArray(R"({"@context":"https://schema.org","@graph":[{"@type":"WebSite","name":"Site"},)"
                                 R"({"@type":"BreadcrumbList"},{)") +
                      lReceita + R"(,"image":["https://cdn.exemplo/a.jpg","https://cdn.exemplo/b.jpg"]}]})")),
-       "JSON-LD", {"https://cdn.exemplo/a.jpg", "https://cdn.exemplo/b.jpg"}},
+       "JSON-LD",
+       {"https://cdn.exemplo/a.jpg", "https://cdn.exemplo/b.jpg"}},
       {"a list of objects, image as an ImageObject",
        Pagina(lBloco(QByteArray(R"([{"@type":"Organization","name":"Editora"},{)") + lReceita +
                      R"(,"image":{"@type":"ImageObject","url":"https://cdn.exemplo/c.webp","width":1200}}])")),
-       "JSON-LD", {"https://cdn.exemplo/c.webp"}},
+       "JSON-LD",
+       {"https://cdn.exemplo/c.webp"}},
       {"under a page's mainEntity, a second block, @type as a list",
        Pagina(lBloco(R"({"@type":"Organization","name":"Editora"})") +
               lBloco(QByteArray(R"({"@context":"https://schema.org","@type":"WebPage","mainEntity":{)") +
                      QByteArray(lReceita).replace("\"@type\":\"Recipe\"", "\"@type\":[\"Recipe\",\"NewsArticle\"]") +
                      R"(,"image":[{"@type":"ImageObject","contentUrl":"//cdn.exemplo/d.png"}]}})")),
-       "JSON-LD", {"https://cdn.exemplo/d.png"}},
+       "JSON-LD",
+       {"https://cdn.exemplo/d.png"}},
       {"a broken block before a good one, in a comment",
-       Pagina(lBloco("{\"@type\": \"Recipe\", ") + lBloco(QByteArray("<!--{") + lReceita + "}-->")), "JSON-LD", {}},
+       Pagina(lBloco("{\"@type\": \"Recipe\", ") + lBloco(QByteArray("<!--{") + lReceita + "}-->")),
+       "JSON-LD",
+       {}},
       {"microdata only",
        Pagina("", R"(<article itemscope itemtype="https://schema.org/Recipe">
   <h1 itemprop="name">Bolo de fub&aacute;</h1>
@@ -68,7 +74,8 @@ TEST(LeReceitaDaPagina, FindsTheRecipeInTheShapesSitesPublish) {
       <li itemprop="recipeIngredient">3 ovos</li></ul>
   <ol><li itemprop="recipeInstructions" itemscope itemtype="https://schema.org/HowToStep"><span itemprop="text">Bata tudo.</span></li></ol>
 </article>)"),
-       "microdados", {"https://receitas.exemplo/doces/fotos/bolo.jpg"}},
+       "microdados",
+       {"https://receitas.exemplo/doces/fotos/bolo.jpg"}},
   };
   for (const TCaso& c : lCasos) {
     SCOPED_TRACE(c.Nome);
@@ -128,7 +135,8 @@ TEST(DataUriBytes, ReadsBase64DataUrisOnly) {
   EXPECT_FALSE(DataUriBytes(QStringLiteral("data:image/png,hello")));
   EXPECT_FALSE(DataUriBytes(QStringLiteral("data:image/png;base64,!!!")));
   EXPECT_FALSE(DataUriBytes(QStringLiteral("fotos/a.png")));
-  EXPECT_EQ(DataUri({QByteArray("hello"), QStringLiteral("image/png")}), QStringLiteral("data:image/png;base64,aGVsbG8="));
+  EXPECT_EQ(DataUri({QByteArray("hello"), QStringLiteral("image/png")}),
+            QStringLiteral("data:image/png;base64,aGVsbG8="));
 }
 
 TEST(TextoHtml, ReadsTheCharacterReferencesPagesUse) {
