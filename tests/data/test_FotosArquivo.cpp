@@ -65,7 +65,8 @@ TEST_F(TFotosArquivoTest, ImagesAsDataUrisAndPathsBesideTheFileGoWithTheirRecipe
                   {"name", "C"},
                   {"image", QJsonArray{"../fora.png", "https://site.exemplo/c.jpg", "falta.png", "nota.png",
                                        "data:image/png;base64,!!", Root() + "/fora.png"}}},
-      QJsonObject{{"@type", "Recipe"}, {"name", "D"}, {"image", QJsonObject{{"@type", "ImageObject"}, {"url", "fotos/b.png"}}}},
+      QJsonObject{
+          {"@type", "Recipe"}, {"name", "D"}, {"image", QJsonObject{{"@type", "ImageObject"}, {"url", "fotos/b.png"}}}},
       QJsonObject{{"@type", "Recipe"}, {"name", "E"}},
   };
   Grava(QStringLiteral("receitas/livro.json"),
@@ -80,9 +81,9 @@ TEST_F(TFotosArquivoTest, ImagesAsDataUrisAndPathsBesideTheFileGoWithTheirRecipe
   EXPECT_EQ(Fotos(QStringLiteral("D")), QList<QSize>{QSize(30, 20)});
   EXPECT_TRUE(Fotos(QStringLiteral("E")).isEmpty());
   ASSERT_EQ(lResumo.FotosDeixadas.size(), 6) << lResumo.FotosDeixadas.join(u'\n').toStdString();
-  const QStringList lMotivos{"fica fora da pasta", "só são buscadas em \"Importar da Internet...\"",
-                             "o arquivo não existe", "A imagem não pôde ser lida", "não está em base64",
-                             "fica fora da pasta"};
+  const QStringList lMotivos{"fica fora da pasta",   "só são buscadas em \"Importar da Internet...\"",
+                             "o arquivo não existe", "A imagem não pôde ser lida",
+                             "não está em base64",   "fica fora da pasta"};
   for (int i = 0; i < lMotivos.size(); ++i)
     EXPECT_TRUE(lResumo.FotosDeixadas[i].startsWith(QStringLiteral("\"C\", imagem ")) &&
                 lResumo.FotosDeixadas[i].contains(lMotivos[i]))
