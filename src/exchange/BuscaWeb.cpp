@@ -61,9 +61,17 @@ TRespostaWeb BuscaWeb(const QUrl& aEndereco, const TLimitesWeb& aLimites,
     if (aProgresso && !aProgresso(aLidos, aTotal)) lAborta(TRespostaWeb::Cancelada);
   });
   QObject::connect(lReply, &QNetworkReply::finished, &lLaco, &QEventLoop::quit);
+  // A server that sends nothing moves no progress: the cook's cancel is asked for all the same.
+  QTimer lPergunta;
+  lPergunta.setInterval(100);
+  QObject::connect(&lPergunta, &QTimer::timeout, &lLaco, [&] {
+    if (aProgresso && !aProgresso(lResposta.Corpo.size(), -1)) lAborta(TRespostaWeb::Cancelada);
+  });
+  if (aProgresso) lPergunta.start();
   lRelogio.start(aLimites.Milissegundos);
   if (!lReply->isFinished()) lLaco.exec();
   lRelogio.stop();
+  lPergunta.stop();
   if (lNossa == TRespostaWeb::Nenhuma) lResposta.Corpo += lReply->readAll();
   lResposta.Final = lReply->url();
   lResposta.Tipo = lReply->header(QNetworkRequest::ContentTypeHeader).toString();

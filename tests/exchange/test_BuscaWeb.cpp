@@ -38,7 +38,8 @@ TEST(BuscaWeb, FetchesThePageAndFollowsRedirectsUpToTheLimit) {
 
   const TRespostaWeb lLongo = BuscaWeb(lServidor.Url(QStringLiteral("/longo0")));
   EXPECT_EQ(lLongo.Falha, TRespostaWeb::Redirecionamentos);
-  EXPECT_TRUE(lLongo.Mensagem.contains(QStringLiteral("leva a outro mais de 5 vezes"))) << lLongo.Mensagem.toStdString();
+  EXPECT_TRUE(lLongo.Mensagem.contains(QStringLiteral("leva a outro mais de 5 vezes")))
+      << lLongo.Mensagem.toStdString();
   EXPECT_TRUE(lLongo.Corpo.isEmpty());
 }
 
@@ -119,13 +120,15 @@ TEST(BuscaWeb, ACertificateTheSystemDoesNotTrustIsRefused) {
   lServidor.Rota(QStringLiteral("/receita"), {200, "text/html", "<html>bolo</html>"});
   const TRespostaWeb lResposta = BuscaWeb(lServidor.Url(QStringLiteral("/receita")));
   EXPECT_EQ(lResposta.Falha, TRespostaWeb::Certificado) << lResposta.Mensagem.toStdString();
-  EXPECT_TRUE(lResposta.Mensagem.startsWith(QStringLiteral("O certificado de segurança do site \"127.0.0.1\" foi recusado")))
+  EXPECT_TRUE(
+      lResposta.Mensagem.startsWith(QStringLiteral("O certificado de segurança do site \"127.0.0.1\" foi recusado")))
       << lResposta.Mensagem.toStdString();
   EXPECT_TRUE(lResposta.Corpo.isEmpty());
 }
 
 TEST(EnderecoWeb, TakesHttpAndHttpsAddressesOnly) {
-  EXPECT_EQ(EnderecoWeb(QStringLiteral(" receitas.exemplo/bolo ")), QUrl(QStringLiteral("https://receitas.exemplo/bolo")));
+  EXPECT_EQ(EnderecoWeb(QStringLiteral(" receitas.exemplo/bolo ")),
+            QUrl(QStringLiteral("https://receitas.exemplo/bolo")));
   EXPECT_EQ(EnderecoWeb(QStringLiteral("http://receitas.exemplo/bolo")),
             QUrl(QStringLiteral("http://receitas.exemplo/bolo")));
   for (const char* lRuim : {"ftp://receitas.exemplo/bolo", "file:///etc/passwd", "", "https://", "javascript:alert(1)"})

@@ -25,8 +25,12 @@ public:
   struct TRota {
     TRota(int aStatus = 200, QByteArray aTipo = "text/html; charset=utf-8", QByteArray aCorpo = {},
           QList<QPair<QByteArray, QByteArray>> aCabecalhos = {}, int aAtrasoMs = 0, bool aSemTamanho = false)
-        : Status(aStatus), Tipo(std::move(aTipo)), Corpo(std::move(aCorpo)), Cabecalhos(std::move(aCabecalhos)),
-          AtrasoMs(aAtrasoMs), SemTamanho(aSemTamanho) {}
+        : Status(aStatus),
+          Tipo(std::move(aTipo)),
+          Corpo(std::move(aCorpo)),
+          Cabecalhos(std::move(aCabecalhos)),
+          AtrasoMs(aAtrasoMs),
+          SemTamanho(aSemTamanho) {}
     int Status = 200;
     QByteArray Tipo = "text/html; charset=utf-8";
     QByteArray Corpo;
@@ -81,8 +85,8 @@ private:
       QPointer<QTcpSocket> lSocket(aSocket);
       QTimer::singleShot(lRota.AtrasoMs, aSocket, [lSocket, lRota] {
         if (!lSocket) return;
-        QByteArray lResposta = "HTTP/1.1 " + QByteArray::number(lRota.Status) + " Resposta\r\nContent-Type: " +
-                               lRota.Tipo + "\r\nConnection: close\r\n";
+        QByteArray lResposta = "HTTP/1.1 " + QByteArray::number(lRota.Status) +
+                               " Resposta\r\nContent-Type: " + lRota.Tipo + "\r\nConnection: close\r\n";
         if (!lRota.SemTamanho) lResposta += "Content-Length: " + QByteArray::number(lRota.Corpo.size()) + "\r\n";
         for (const auto& [lNome, lValor] : lRota.Cabecalhos) lResposta += lNome + ": " + lValor + "\r\n";
         lSocket->write(lResposta + "\r\n" + lRota.Corpo);

@@ -11,6 +11,7 @@
 #include "ui/common/FProgresso.h"
 #include "ui/exchange/FExportar.h"
 #include "ui/exchange/FImportar.h"
+#include "ui/exchange/FImportarInternet.h"
 #include "ui/registers/FIngrediente.h"
 #include "ui/kitchen/FListaCompras.h"
 #include "ui/recipe/FFotosReceita.h"
@@ -162,6 +163,7 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   OnTriggered(oUi->actCadastrarIngrediente, this, &TfrmMain::actCadastrarIngredienteClick);
   OnTriggered(oUi->actCadastrarResponsavel, this, &TfrmMain::actCadastrarResponsavelClick);
   OnTriggered(oUi->actImportarReceitas, this, &TfrmMain::actImportarReceitasClick);
+  OnTriggered(oUi->actImportarInternet, this, &TfrmMain::actImportarInternetClick);
   OnTriggered(oUi->actExportarReceitas, this, &TfrmMain::actExportarReceitasClick);
   OnTriggered(oUi->actCopiaSeguranca, this, &TfrmMain::actCopiaSegurancaClick);
   OnTriggered(oUi->actRestaurarCopia, this, &TfrmMain::actRestaurarCopiaClick);
@@ -423,6 +425,10 @@ void TfrmMain::actAltResponsavelClick() { RunForm(frmShowResponsaveis, &TfrmShow
 
 void TfrmMain::actImportarReceitasClick() {
   ThenReload([] { RunForm(frmImportar, &TfrmImportar::exec); });
+}
+
+void TfrmMain::actImportarInternetClick() {
+  ThenReload([] { RunForm(frmImportarInternet, &TfrmImportarInternet::exec); });
 }
 
 // From the book as the window shows it; the selected node's recipe when it is one.

@@ -55,6 +55,7 @@ private:
   void actAlterIngredienteClick();
   void actAltResponsavelClick();
   void actImportarReceitasClick();
+  void actImportarInternetClick();
   void actExportarReceitasClick();
   void actCopiaSegurancaClick();
   void actRestaurarCopiaClick();
