@@ -4,6 +4,8 @@
 #include "ui/common/FProgresso.h"
 #include "ui/exchange/FExportar.h"
 #include "ui/exchange/FImportar.h"
+#include "ui/exchange/FImportarInternet.h"
+#include "ui/recipe/FFotosReceita.h"
 #include "ui/kitchen/FBuscaReceitas.h"
 #include "ui/kitchen/FCustoReceita.h"
 #include "ui/kitchen/FListaCompras.h"
@@ -202,6 +204,8 @@ const TFormCase cWindows[] = {
     {"frmListaCompras", [] { return new TfrmListaCompras(); }},
     {"frmImportar", [] { return new TfrmImportar(); }},
     {"frmExportar", [] { return new TfrmExportar(); }},
+    {"frmFotosReceita", [] { return new TfrmFotosReceita(); }},
+    {"frmImportarInternet", [] { return new TfrmImportarInternet(); }},
     {"frmProgresso", [] { return new TfrmProgresso(); }, true},
 };
 
