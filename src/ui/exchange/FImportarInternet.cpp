@@ -65,10 +65,10 @@ void TfrmImportarInternet::Mostra() {
   const TRecipeRead& lLida = oLida.Recipes.front();
   const TReceita& r = *lLida.Receita;
   oUi->lblTitulo->setText(r.Titulo());
-  oUi->lblRendimento->setText(
-      QStringLiteral("%1  ·  %2").arg(r.Rendimeneto() == 1 ? QStringLiteral("Rende 1 porção")
-                                                           : QStringLiteral("Rende %1 porções").arg(r.Rendimeneto()),
-                                      r.Categoria()));
+  oUi->lblRendimento->setText(QStringLiteral("%1  ·  %2")
+                                  .arg(r.Rendimeneto() == 1 ? QStringLiteral("Rende 1 porção")
+                                                            : QStringLiteral("Rende %1 porções").arg(r.Rendimeneto()),
+                                       r.Categoria()));
   for (const auto& lLinha : r.LstIngrediente())
     oUi->lstLinhas->addItem(IngredientText(lLinha->Quantidade(), lLinha->Unidade(), lLinha->Descricao()));
   const int lPassos = int(r.Preparo().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size());
@@ -88,8 +88,8 @@ void TfrmImportarInternet::btnBuscarClick() {
   }
   oLida = TRecipeFile();
   Mostra();
-  QProgressDialog lProgresso(QStringLiteral("Buscando a página %1...").arg(lEndereco.host()), QStringLiteral("Cancelar"),
-                             0, 0, this);
+  QProgressDialog lProgresso(QStringLiteral("Buscando a página %1...").arg(lEndereco.host()),
+                             QStringLiteral("Cancelar"), 0, 0, this);
   lProgresso.setObjectName(QStringLiteral("dlgProgressoInternet"));
   lProgresso.setWindowTitle(QStringLiteral("Importar da Internet"));
   lProgresso.setWindowModality(Qt::WindowModal);

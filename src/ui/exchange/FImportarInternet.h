@@ -30,7 +30,7 @@ private:
   void Mostra();  // the recipe read, or nothing
 
   std::unique_ptr<Ui::TfrmImportarInternet> oUi;
-  QStringList oIDs;  // the responsible persons' identifiers, in the order of the box
+  QStringList oIDs;   // the responsible persons' identifiers, in the order of the box
   TRecipeFile oLida;  // the page's recipe, once read
   QString oEndereco;  // of the page it came from
 };

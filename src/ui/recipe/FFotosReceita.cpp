@@ -45,10 +45,14 @@ TfrmFotosReceita::TfrmFotosReceita(QWidget* aParent) : QDialog(aParent), oUi(std
 TfrmFotosReceita::~TfrmFotosReceita() = default;
 
 void TfrmFotosReceita::Execute(int aReceita, const QString& aTitulo) {
+  Mostra(aReceita, aTitulo);
+  exec();
+}
+
+void TfrmFotosReceita::Mostra(int aReceita, const QString& aTitulo) {
   oReceita = aReceita;
   oUi->lblReceita->setText(aTitulo);
   Carrega(0);
-  exec();
 }
 
 void TfrmFotosReceita::Carrega(int aSelecionada) {

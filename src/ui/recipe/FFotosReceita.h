@@ -23,6 +23,8 @@ public:
 
   // Shows the photos of the recipe aReceita (its title aTitulo) modally; returns when it closes.
   void Execute(int aReceita, const QString& aTitulo);
+  // Fills the dialog with the recipe's photos without showing it: what Execute does first.
+  void Mostra(int aReceita, const QString& aTitulo);
   // Adds the image files as photos after the others, each checked and scaled as the book keeps it;
   // a file refused is told in an error box and the others go on. Gives how many were added.
   int AdicionaArquivos(const QStringList& aArquivos);

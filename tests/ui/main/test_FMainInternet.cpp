@@ -104,9 +104,8 @@ TEST_F(TImportarInternetTest, ThePagesRecipeIsShownThenImportedWithItsPhotoAsThe
   });
   Run(lDriver);
   ASSERT_FALSE(Messages.isEmpty());
-  EXPECT_EQ(Messages.last().Text,
-            QStringLiteral("Receita \"Bolo de fubá cremoso\" importada de %1, com sua foto.")
-                .arg(oServidor.Url(QStringLiteral("/receitas/bolo-de-fuba")).toString()));
+  EXPECT_EQ(Messages.last().Text, QStringLiteral("Receita \"Bolo de fubá cremoso\" importada de %1, com sua foto.")
+                                      .arg(oServidor.Url(QStringLiteral("/receitas/bolo-de-fuba")).toString()));
   EXPECT_TRUE(Nodes().contains(QStringLiteral("Bolo de fubá cremoso"))) << Nodes().join(u',').toStdString();
   const int lID = Scalar(QStringLiteral("select ID from Receita where Descricao = 'Bolo de fubá cremoso'")).toInt();
   const TImagemGuardada lCapa = TDBConfig::GetInstance()->CapaReceita(lID);
@@ -118,8 +117,9 @@ TEST_F(TImportarInternetTest, ThePagesRecipeIsShownThenImportedWithItsPhotoAsThe
 }
 
 TEST_F(TImportarInternetTest, WhatCannotBeImportedIsToldAndNothingIsWritten) {
-  oServidor.Rota(QStringLiteral("/noticia"),
-                 {200, "text/html", R"(<html><script type="application/ld+json">{"@type":"NewsArticle"}</script></html>)"});
+  oServidor.Rota(
+      QStringLiteral("/noticia"),
+      {200, "text/html", R"(<html><script type="application/ld+json">{"@type":"NewsArticle"}</script></html>)"});
   oServidor.Rota(QStringLiteral("/enorme"), {200, "text/html", QByteArray(10 * 1024 * 1024 + 1, ' ')});
   QString lNinguem;
   {
