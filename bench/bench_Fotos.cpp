@@ -48,7 +48,10 @@ int ReceitaComFotos() {
   if (lReceita) return lReceita;
   TBenchBook::Get(kReceitas * TBenchBook::kLinesPerRecipe);
   TDBConfig& lDb = *TDBConfig::GetInstance();
-  lReceita = lDb.SQLConnection()->Query(QStringLiteral("select min(ID) + %1 from Receita").arg(kReceitas / 2)).Rows[0][0].toInt();
+  lReceita = lDb.SQLConnection()
+                 ->Query(QStringLiteral("select min(ID) + %1 from Receita").arg(kReceitas / 2))
+                 .Rows[0][0]
+                 .toInt();
   const QByteArray lFoto = Foto(2048, 1536, cQualidadeJpeg);
   for (int i = 0; i < 5; ++i) lDb.AddFotoReceita(lReceita, {lFoto, QStringLiteral("image/jpeg")});
   return lReceita;

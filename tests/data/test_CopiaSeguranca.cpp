@@ -77,6 +77,28 @@ TEST_F(TCopiaSegurancaTest, RestoreBringsBackEveryTableAndKeepsTheReplacedBook) 
   EXPECT_EQ(Snapshot(), lChanged);
 }
 
+// The photos are rows of the book like any other: a backup carries them and a restore brings back
+// their bytes, order and type.
+TEST_F(TCopiaSegurancaTest, ABackupCarriesTheRecipesPhotos) {
+  TDBConfig& lDb = *TDBConfig::GetInstance();
+  QByteArray lCapa(300 * 1024, '\0');
+  for (qsizetype i = 0; i < lCapa.size(); ++i) lCapa[i] = char((i * 131) % 251);
+  const QByteArray lOutra("\x89PNG outra foto", 15);
+  lDb.AddFotoReceita(oReceita, {lCapa, QStringLiteral("image/jpeg")});
+  const int lSegunda = lDb.AddFotoReceita(oReceita, {lOutra, QStringLiteral("image/png")});
+  ASSERT_TRUE(Copia().BackupReceitas(File("fotos.fbk"), {}));
+  lDb.OrdenaFotosReceita(oReceita, {lSegunda});
+  Exec(QStringLiteral("delete from ReceitaFoto where ID <> %1").arg(lSegunda));
+  ASSERT_TRUE(Copia().RestoreReceitas(File("fotos.fbk")))
+      << (Messages.isEmpty() ? "" : Messages.last().Text.toStdString());
+  const QList<TFotoReceita> lFotos = TDBConfig::GetInstance()->FotosReceita(oReceita);
+  ASSERT_EQ(lFotos.size(), 2);
+  EXPECT_EQ(lFotos[0].Imagem.Bytes, lCapa);
+  EXPECT_EQ(lFotos[0].Imagem.Tipo, QStringLiteral("image/jpeg"));
+  EXPECT_EQ(lFotos[1].Imagem.Bytes, lOutra);
+  EXPECT_EQ(lFotos[1].ID, lSegunda);
+}
+
 TEST_F(TCopiaSegurancaTest, ASecondRestoreReplacesTheOlderPreviousBook) {
   ASSERT_TRUE(Copia().BackupReceitas(File("copia.fbk")));
   ChangeBook();

@@ -38,8 +38,10 @@ void Converse(IService* aService, ThrowStatusWrapper* aStatus, QIODevice* aInput
   for (;;) {
     lSend.clear();
     if (lWanted > 0 && aInput) {
-      // A send item's length has two bytes; an empty one tells the service the data has ended.
-      const QByteArray lChunk = aInput->read(qMin<qint64>(lWanted, 0xFFFF));
+      // A send item's length has two bytes; an empty one tells the service the data has ended. A piece
+      // and its three-byte header must fit one send of 0xFFFF bytes: a whole 0xFFFF piece breaks the
+      // restore of any backup past 64 KiB.
+      const QByteArray lChunk = aInput->read(qMin<qint64>(lWanted, 0xFFFC));
       lSend.push_back(isc_info_svc_line);
       lSend.push_back(static_cast<unsigned char>(lChunk.size() & 0xFF));
       lSend.push_back(static_cast<unsigned char>((lChunk.size() >> 8) & 0xFF));
