@@ -3,7 +3,7 @@
 
 #include "platform/db/SimpleDataSet.h"
 #include "catalogue/uCusto.h"
-#include "platform/Imagem.h"
+#include "platform/ImagemGuardada.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QLocale>

@@ -6,7 +6,6 @@
 #include "platform/db/SqlConnection.h"
 #include "data/uDBConfiguration.h"
 
-#include "exchange/ImagensReceita.h"
 #include "exchange/TextFile.h"
 #include "exchange/Units.h"
 
@@ -202,14 +201,15 @@ QString TImportacao::TextoLongo(const TReceita& aReceita) {
   return lMotivo;
 }
 
-TResumoImportacao TImportacao::ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso) {
+TResumoImportacao TImportacao::ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso,
+                                              const TImagens& aImagens) {
   const QString lNome = QFileInfo(aArquivo).fileName();
   QFile lFile(aArquivo);
   if (!lFile.open(QIODevice::ReadOnly))
     throw EFormatError(lNome, 0, QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(lFile.errorString()));
   TRecipeFile lReceitas = ReadRecipeFile(lFile.readAll(), lNome);
   QStringList lFotosDeixadas;
-  ResolveImagens(lReceitas, QFileInfo(aArquivo).absolutePath(), lFotosDeixadas);
+  if (aImagens) aImagens(lReceitas, QFileInfo(aArquivo).absolutePath(), lFotosDeixadas);
   TResumoImportacao lResumo = ImportaReceitas(lReceitas, aResponsavel, aProgresso);
   if (!lResumo.Cancelada) lResumo.FotosDeixadas = lFotosDeixadas;
   return lResumo;

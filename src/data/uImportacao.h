@@ -33,9 +33,14 @@ public:
 
   explicit TImportacao(TDBConfig& aDBConfig);
 
-  // Reads the file first: one that cannot be read raises EFormatError and nothing is written. The
-  // images a JSON-LD file names (data: URIs, paths beside it) go with their recipes.
-  TResumoImportacao ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso = {});
+  // Turns the images a file's recipes name into their photos, as ResolveImagens of
+  // exchange/ImagensArquivo.h does (the image code stays above this floor).
+  using TImagens = std::function<void(TRecipeFile& aArquivo, const QString& aPasta, QStringList& aDeixadas)>;
+
+  // Reads the file first: one that cannot be read raises EFormatError and nothing is written. With
+  // aImagens, the images a JSON-LD file names (data: URIs, paths beside it) go with their recipes.
+  TResumoImportacao ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso = {},
+                                   const TImagens& aImagens = {});
   // Each recipe's Fotos are stored with it, cover first.
   TResumoImportacao ImportaReceitas(const TRecipeFile& aReceitas, int aResponsavel, const TProgresso& aProgresso = {});
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/Imagem.h"
+#include "platform/ImagemGuardada.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -24,10 +24,3 @@ QString DataUri(const TImagemGuardada& aImagem);
 
 // The "image" value of a Recipe for the photos, cover first: none, one text or a list of texts.
 QJsonValue ImageValue(const QList<TImagemGuardada>& aFotos);
-
-struct TRecipeFile;
-
-// The photos of the recipes read from a file in aPasta: each image a data: URI or a path relative
-// to that folder (never outside it), checked and scaled as the book keeps images. What cannot be
-// read is left out with its reason in aDeixadas; addresses of the web are not fetched for a file.
-void ResolveImagens(TRecipeFile& aArquivo, const QString& aPasta, QStringList& aDeixadas);

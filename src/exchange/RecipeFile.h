@@ -3,7 +3,7 @@
 
 #include "catalogue/uReceita.h"
 #include "exchange/Units.h"
-#include "platform/Imagem.h"
+#include "platform/ImagemGuardada.h"
 
 #include <QByteArray>
 #include <QList>

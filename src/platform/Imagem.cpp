@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Imagem.h"
 
-#include "platform/Notation.h"
-
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -52,11 +50,6 @@ QImage LeImagem(const QByteArray& aBytes, int aMaiorLado) {
     if (lAlvo != lImagem.size()) lImagem = lImagem.scaled(lAlvo, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   return lImagem;
-}
-
-QString ImagemGrandeDemais(qint64 aBytes) {
-  return QStringLiteral("A imagem tem %1 MB; o livro guarda imagens de até 20 MB.")
-      .arg(Notation::RegionalText(double(aBytes) / (1024 * 1024), 1));
 }
 
 std::optional<TImagemGuardada> PreparaImagem(const QByteArray& aBytes, QString& aErro) {

@@ -1,32 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/ImagemGuardada.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <optional>
 
-// An image as the book keeps it: its bytes and their media type ("image/jpeg").
-struct TImagemGuardada {
-  QByteArray Bytes;
-  QString Tipo;
-};
-
-// The largest image file the book takes, and the longer side an image is kept at most.
-inline constexpr qint64 cMaiorImagem = 20LL * 1024 * 1024;
-inline constexpr int cMaiorLadoImagem = 2048;
-// The quality of the JPEG an image that had to be scaled or converted is kept as.
-inline constexpr int cQualidadeJpeg = 85;
-
 // What the book keeps of an image file's bytes: a JPEG, PNG or WebP whose longer side is at most
 // cMaiorLadoImagem as it stands; anything larger scaled to that side, and any other format Qt reads,
 // as a JPEG of cQualidadeJpeg. Nothing when refused (larger than cMaiorImagem, or not an image Qt
 // reads), with the reason in Portuguese in aErro. The bytes given are never changed.
 std::optional<TImagemGuardada> PreparaImagem(const QByteArray& aBytes, QString& aErro);
-
-// Why an image of aBytes bytes is refused: "A imagem tem 21,3 MB; ...".
-QString ImagemGrandeDemais(qint64 aBytes);
 
 // The image decoded and turned upright as its camera meant; when aMaiorLado is above 0, made no
 // longer than that on its longer side (a JPEG is decoded at that size, which is far quicker than

@@ -4,6 +4,7 @@
 #include "DatabaseFixture.h"
 #include "data/uDBConfiguration.h"
 #include "data/uImportacao.h"
+#include "exchange/ImagensArquivo.h"
 #include "exchange/RecipeFile.h"
 
 #include <QBuffer>
@@ -72,7 +73,8 @@ TEST_F(TFotosArquivoTest, ImagesAsDataUrisAndPathsBesideTheFileGoWithTheirRecipe
   Grava(QStringLiteral("receitas/livro.json"),
         QJsonDocument(QJsonObject{{"@context", "https://schema.org"}, {"@graph", lGraph}}).toJson());
   const TResumoImportacao lResumo =
-      TImportacao(*TDBConfig::GetInstance()).ImportaArquivo(Root() + QStringLiteral("/receitas/livro.json"), oAna);
+      TImportacao(*TDBConfig::GetInstance())
+          .ImportaArquivo(Root() + QStringLiteral("/receitas/livro.json"), oAna, {}, ResolveImagens);
   EXPECT_EQ(lResumo.Receitas, 5);
   EXPECT_EQ(lResumo.Fotos, 4);
   EXPECT_EQ(Fotos(QStringLiteral("A")), QList<QSize>{QSize(40, 40)});
@@ -125,7 +127,8 @@ TEST_F(TFotosArquivoTest, AnExportCarriesThePhotosAsDataUrisThatImportBack) {
   EXPECT_FALSE(lTexto.readAll().contains("base64"));
 
   Exec(QStringLiteral("delete from ReceitaFoto"));
-  const TResumoImportacao lResumo = TImportacao(*TDBConfig::GetInstance()).ImportaArquivo(lJson, oAna);
+  const TResumoImportacao lResumo =
+      TImportacao(*TDBConfig::GetInstance()).ImportaArquivo(lJson, oAna, {}, ResolveImagens);
   EXPECT_EQ(lResumo.Fotos, 2);
   const int lNovo = Scalar(QStringLiteral("select max(ID) from Receita where Descricao = 'Bolo'")).toInt();
   const QList<TFotoReceita> lDeVolta = TDBConfig::GetInstance()->FotosReceita(lNovo);

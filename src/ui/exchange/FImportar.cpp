@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/exchange/FImportar.h"
 
+#include "exchange/ImagensArquivo.h"
+
 #include "ui_FImportar.h"
 
 #include "ui/common/Ask.h"
@@ -73,11 +75,14 @@ void TfrmImportar::btnImportarClick() {
   TResumoImportacao lResumo;
   try {
     lResumo = TImportacao(*TDBConfig::GetInstance())
-                  .ImportaArquivo(lArquivo, oIDs[lPos].toInt(), [&lProgresso](int aFeitas, int aTotal) {
-                    lProgresso.setMaximum(aTotal);
-                    lProgresso.setValue(aFeitas);
-                    return !lProgresso.wasCanceled();
-                  });
+                  .ImportaArquivo(
+                      lArquivo, oIDs[lPos].toInt(),
+                      [&lProgresso](int aFeitas, int aTotal) {
+                        lProgresso.setMaximum(aTotal);
+                        lProgresso.setValue(aFeitas);
+                        return !lProgresso.wasCanceled();
+                      },
+                      ResolveImagens);
   } catch (const EFormatError& e) {
     lProgresso.close();
     ShowErrorBox(QStringLiteral("O arquivo não pôde ser importado; nada foi gravado.\n\n%1").arg(e.Message()));
