@@ -3,7 +3,8 @@
 # The house rules of ARCHITECTURE.md that a reading of the sources can prove: house-rules.sh RULE
 # SOURCE_DIR fails, naming file and line, on every place that breaks RULE.
 #   floors   every quoted #include of src/, tests/, bench/ and fuzz/ names its file from src/ (or a
-#            test support folder) and points down the floor table of ARCHITECTURE.md, never up
+#            test support folder) and points down the floor table of ARCHITECTURE.md, never up; no
+#            units of src/ include each other in a circle
 #   licence  every source, script and build file carries its SPDX line at its head
 set -uo pipefail
 lRule=${1:?rule}
@@ -110,7 +111,26 @@ CheckFloors() {
           lStatus = 1
         }
       }
+      # No two units of src/ (a header with its implementation) need each other, however far round.
+      for (i = 1; i in gEdge; ++i) {
+        split(gEdge[i], e, "\t")
+        if (e[1] !~ /^src\// || e[4] !~ /^src\//) continue
+        u = Unit(e[1]); v = Unit(e[4])
+        if (u != v && !((u, v) in gArrow)) { gArrow[u, v] = 1; gNext[u] = gNext[u] " " v }
+      }
+      for (u in gNext) if (!gColour[u]) Visit(u, u)
       exit lStatus
+    }
+    function Unit(aFile) { sub(/\.(h|cpp)$/, "", aFile); return aFile }
+    function Visit(aUnit, aPath,   n, lNext, i, v) {
+      gColour[aUnit] = 1
+      n = split(gNext[aUnit], lNext, " ")
+      for (i = 1; i <= n; ++i) {
+        v = lNext[i]
+        if (gColour[v] == 1) { print "floors: an include circle: " aPath " -> " v; lStatus = 1 }
+        else if (!gColour[v]) Visit(v, aPath " -> " v)
+      }
+      gColour[aUnit] = 2
     }' <<<"$lEdges" || lStatus=1
   [ $lStatus -eq 0 ] && echo "floors: every include points down"
   return $lStatus
