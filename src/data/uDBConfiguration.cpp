@@ -6,9 +6,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Notation.h"
-#include "data/uCargaReceitas.h"
+#include "data/CargaReceitas.h"
 #include "catalogue/uReceita.h"
-#include "data/uSenha.h"
+#include "data/Senha.h"
 
 #include <QCoreApplication>
 #include <QDate>
