@@ -75,8 +75,6 @@ CheckFloors() {
       gMirror["tests/package"] = "src/platform/rtl"; gMirror["tests/server"] = "src/app"; gMirror["tests/ui"] = "src/ui/main"
       gMirror["bench"] = "src/app"; gMirror["fuzz"] = "src/data"
       gMirror["tests/support"] = "-"; gMirror["bench/support"] = "-"
-      # The tests of the database room take their fresh book from the database fixture.
-      gFreely["tests/platform", "tests/support/DatabaseFixture.h"] = 1
     }
     # The floor of the longest folder of the table that holds aPath, 0 for none.
     function FloorOf(aPath,   lPath) {
@@ -114,7 +112,7 @@ CheckFloors() {
       }
       for (i = 1; i in gEdge; ++i) {
         split(gEdge[i], e, "\t")
-        if (e[4] == "-" || gFloor[e[1]] < 0 || ((e[1] ~ /^tests\/platform\// ? "tests/platform" : "") SUBSEP e[4]) in gFreely) continue
+        if (e[4] == "-" || gFloor[e[1]] < 0) continue
         if (gNeeds[e[4]] > gFloor[e[1]]) {
           printf "%s:%s: \"%s\" stands on the floor %s, above this file'"'"'s floor %s\n", e[1], e[2], e[3], gName[gNeeds[e[4]]], gName[gFloor[e[1]]]
           lStatus = 1
