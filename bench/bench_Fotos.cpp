@@ -52,7 +52,7 @@ int ReceitaComFotos() {
                  ->Query(QStringLiteral("select min(ID) + %1 from Receita").arg(kReceitas / 2))
                  .Rows[0][0]
                  .toInt();
-  const QByteArray lFoto = Foto(2048, 1536, cQualidadeJpeg);
+  const QByteArray lFoto = Foto(2048, 1536, kQualidadeJpeg);
   for (int i = 0; i < 5; ++i) lDb.AddFotoReceita(lReceita, {lFoto, QStringLiteral("image/jpeg")});
   return lReceita;
 }
@@ -77,8 +77,8 @@ void BM_AbreFotosFloor(benchmark::State& aState) {
 }
 
 const QByteArray& Camera() {
-  static const QByteArray lBytes = Foto(4000, 3000, 92);  // 12 megapixels
-  return lBytes;
+  static const QByteArray kBytes = Foto(4000, 3000, 92);  // 12 megapixels
+  return kBytes;
 }
 
 void BM_GuardaFoto12MP(benchmark::State& aState) {

@@ -40,7 +40,7 @@ void ResolveImagens(TRecipeFile& aArquivo, const QString& aPasta, QStringList& a
           lDeixa(lFile.errorString());
           continue;
         }
-        if (lFile.size() > cMaiorImagem) {
+        if (lFile.size() > kMaiorImagem) {
           lDeixa(ImagemGrandeDemais(lFile.size()));
           continue;
         }

@@ -15,10 +15,10 @@ namespace {
 
 // A page's text: UTF-8 unless its head says another charset that Latin-1 reads.
 QString TextoDaPagina(const QByteArray& aHtml) {
-  static const QRegularExpression lCharset(QStringLiteral("<meta[^>]+charset\\s*=\\s*[\"']?\\s*([a-zA-Z0-9_-]+)"),
+  static const QRegularExpression kCharset(QStringLiteral("<meta[^>]+charset\\s*=\\s*[\"']?\\s*([a-zA-Z0-9_-]+)"),
                                            QRegularExpression::CaseInsensitiveOption);
   const QString lCabeca = QString::fromLatin1(aHtml.left(4096));
-  const QString lNome = lCharset.match(lCabeca).captured(1).toLower();
+  const QString lNome = kCharset.match(lCabeca).captured(1).toLower();
   if (lNome == u"iso-8859-1" || lNome == u"latin1" || lNome == u"windows-1252") return QString::fromLatin1(aHtml);
   return QString::fromUtf8(aHtml);
 }
@@ -61,10 +61,10 @@ struct TElemento {
 };
 
 QHash<QString, QString> Atributos(const QString& aTexto) {
-  static const QRegularExpression lAtributo(
+  static const QRegularExpression kAtributo(
       QStringLiteral("([a-zA-Z_:][-a-zA-Z0-9_:.]*)(?:\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'=<>`]+)))?"));
   QHash<QString, QString> lAtributos;
-  for (auto it = lAtributo.globalMatch(aTexto); it.hasNext();) {
+  for (auto it = kAtributo.globalMatch(aTexto); it.hasNext();) {
     const auto lMatch = it.next();
     const QString lValor = !lMatch.captured(2).isNull()   ? lMatch.captured(2)
                            : !lMatch.captured(3).isNull() ? lMatch.captured(3)
@@ -75,16 +75,16 @@ QHash<QString, QString> Atributos(const QString& aTexto) {
 }
 
 std::unique_ptr<TElemento> Arvore(const QString& aHtml) {
-  static const QRegularExpression lMarca(
+  static const QRegularExpression kMarca(
       QStringLiteral("<!--.*?-->|<(/?)([a-zA-Z][a-zA-Z0-9-]*)((?:[^>\"']|\"[^\"]*\"|'[^']*')*)>"),
       QRegularExpression::DotMatchesEverythingOption);
-  static const QSet<QString> lVazios{QStringLiteral("meta"),   QStringLiteral("img"), QStringLiteral("link"),
+  static const QSet<QString> kVazios{QStringLiteral("meta"),   QStringLiteral("img"), QStringLiteral("link"),
                                      QStringLiteral("br"),     QStringLiteral("hr"),  QStringLiteral("input"),
                                      QStringLiteral("source"), QStringLiteral("wbr"), QStringLiteral("area")};
   auto lRaiz = std::make_unique<TElemento>();
   TElemento* lAtual = lRaiz.get();
   qsizetype lDepois = 0;
-  for (auto it = lMarca.globalMatch(aHtml); it.hasNext();) {
+  for (auto it = kMarca.globalMatch(aHtml); it.hasNext();) {
     const auto lMatch = it.next();
     lAtual->Texto += aHtml.mid(lDepois, lMatch.capturedStart() - lDepois);
     lDepois = lMatch.capturedEnd();
@@ -112,21 +112,21 @@ std::unique_ptr<TElemento> Arvore(const QString& aHtml) {
       lDepois = lFim < 0 ? aHtml.size() : lFim;
       continue;
     }
-    if (!lVazios.contains(lTag) && !lMatch.captured(3).trimmed().endsWith(u'/')) lAtual = lFilho;
+    if (!kVazios.contains(lTag) && !lMatch.captured(3).trimmed().endsWith(u'/')) lAtual = lFilho;
   }
   return lRaiz;
 }
 
 void TextoDe(const TElemento& aElemento, QString& aTexto) {
   // Block elements end a line of their own.
-  static const QSet<QString> lBlocos{QStringLiteral("p"),  QStringLiteral("li"), QStringLiteral("div"),
+  static const QSet<QString> kBlocos{QStringLiteral("p"),  QStringLiteral("li"), QStringLiteral("div"),
                                      QStringLiteral("br"), QStringLiteral("h1"), QStringLiteral("h2"),
                                      QStringLiteral("h3"), QStringLiteral("tr")};
   aTexto += aElemento.Texto;
   for (const auto& lFilho : aElemento.Filhos) {
     if (lFilho->Tag == u"script" || lFilho->Tag == u"style") continue;
     TextoDe(*lFilho, aTexto);
-    if (lBlocos.contains(lFilho->Tag)) aTexto += u'\n';
+    if (kBlocos.contains(lFilho->Tag)) aTexto += u'\n';
   }
 }
 
@@ -202,10 +202,10 @@ std::optional<QJsonObject> ReceitaDosMicrodados(const QString& aHtml, const QUrl
 }  // namespace
 
 QString TextoHtml(const QString& aHtml) {
-  static const QRegularExpression lTag(QStringLiteral("<[^>]*>"));
-  static const QRegularExpression lReferencia(
+  static const QRegularExpression kTag(QStringLiteral("<[^>]*>"));
+  static const QRegularExpression kReferencia(
       QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z][a-zA-Z0-9]{1,31});"));
-  static const QHash<QString, QString> lNomes{
+  static const QHash<QString, QString> kNomes{
       {QStringLiteral("amp"), QStringLiteral("&")},    {QStringLiteral("lt"), QStringLiteral("<")},
       {QStringLiteral("gt"), QStringLiteral(">")},     {QStringLiteral("quot"), QStringLiteral("\"")},
       {QStringLiteral("apos"), QStringLiteral("'")},   {QStringLiteral("nbsp"), QStringLiteral(" ")},
@@ -220,10 +220,10 @@ QString TextoHtml(const QString& aHtml) {
       {QStringLiteral("ndash"), QStringLiteral("–")},  {QStringLiteral("mdash"), QStringLiteral("—")},
   };
   QString lTexto = aHtml;
-  lTexto.replace(lTag, QStringLiteral(" "));
+  lTexto.replace(kTag, QStringLiteral(" "));
   QString lLido;
   qsizetype lDepois = 0;
-  for (auto it = lReferencia.globalMatch(lTexto); it.hasNext();) {
+  for (auto it = kReferencia.globalMatch(lTexto); it.hasNext();) {
     const auto lMatch = it.next();
     lLido += lTexto.mid(lDepois, lMatch.capturedStart() - lDepois);
     lDepois = lMatch.capturedEnd();
@@ -239,7 +239,7 @@ QString TextoHtml(const QString& aHtml) {
         lLido += u' ';
       }
     } else {
-      lLido += lNomes.value(lNome, lMatch.captured(0));
+      lLido += kNomes.value(lNome, lMatch.captured(0));
     }
   }
   lLido += lTexto.mid(lDepois);
@@ -247,12 +247,12 @@ QString TextoHtml(const QString& aHtml) {
 }
 
 TReceitaDaPagina LeReceitaDaPagina(const QByteArray& aHtml, const QUrl& aEndereco) {
-  static const QRegularExpression lBloco(
+  static const QRegularExpression kBloco(
       QStringLiteral("<script\\b[^>]*type\\s*=\\s*[\"']?application/ld\\+json[\"']?[^>]*>(.*?)</script\\s*>"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   const QString lHtml = TextoDaPagina(aHtml);
   TReceitaDaPagina lLida;
-  for (auto it = lBloco.globalMatch(lHtml); it.hasNext() && !lLida.Achada;) {
+  for (auto it = kBloco.globalMatch(lHtml); it.hasNext() && !lLida.Achada;) {
     QString lJson = it.next().captured(1).trimmed();
     // Some pages wrap the block in a comment or CDATA for old browsers.
     for (const char* lEnvolve : {"<!--", "<![CDATA[", "//<![CDATA["})

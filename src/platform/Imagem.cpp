@@ -53,7 +53,7 @@ QImage LeImagem(const QByteArray& aBytes, int aMaiorLado) {
 }
 
 std::optional<TImagemGuardada> PreparaImagem(const QByteArray& aBytes, QString& aErro) {
-  if (aBytes.size() > cMaiorImagem) {
+  if (aBytes.size() > kMaiorImagem) {
     aErro = ImagemGrandeDemais(aBytes.size());
     return std::nullopt;
   }
@@ -64,13 +64,13 @@ std::optional<TImagemGuardada> PreparaImagem(const QByteArray& aBytes, QString& 
   const QByteArray lFormato = lLeitor.format();
   const QSize lTamanho = lLeitor.size();
   const bool lGuardavel = lFormato == "jpeg" || lFormato == "png" || lFormato == "webp";
-  const QImage lImagem = LeImagem(aBytes, cMaiorLadoImagem);
+  const QImage lImagem = LeImagem(aBytes, kMaiorLadoImagem);
   if (lImagem.isNull()) {
     aErro = QStringLiteral("A imagem não pôde ser lida: não é uma imagem JPEG, PNG ou WebP que o programa reconheça.");
     return std::nullopt;
   }
   // An image that needs no scaling keeps its own bytes: a second encoding would only lose quality.
-  if (lGuardavel && lTamanho.isValid() && std::max(lTamanho.width(), lTamanho.height()) <= cMaiorLadoImagem)
+  if (lGuardavel && lTamanho.isValid() && std::max(lTamanho.width(), lTamanho.height()) <= kMaiorLadoImagem)
     return TImagemGuardada{aBytes, TipoDoFormato(lFormato)};
   // A JPEG has no transparency: what was transparent becomes the white of the page.
   QImage lOpaca(lImagem.size(), QImage::Format_RGB32);
@@ -82,7 +82,7 @@ std::optional<TImagemGuardada> PreparaImagem(const QByteArray& aBytes, QString& 
   QBuffer lSaida;
   lSaida.open(QIODevice::WriteOnly);
   QImageWriter lEscritor(&lSaida, "jpeg");
-  lEscritor.setQuality(cQualidadeJpeg);
+  lEscritor.setQuality(kQualidadeJpeg);
   if (!lEscritor.write(lOpaca)) {
     aErro = QStringLiteral("A imagem não pôde ser convertida: %1.").arg(lEscritor.errorString());
     return std::nullopt;

@@ -10,8 +10,8 @@
 #include <optional>
 
 // What the book keeps of an image file's bytes: a JPEG, PNG or WebP whose longer side is at most
-// cMaiorLadoImagem as it stands; anything larger scaled to that side, and any other format Qt reads,
-// as a JPEG of cQualidadeJpeg. Nothing when refused (larger than cMaiorImagem, or not an image Qt
+// kMaiorLadoImagem as it stands; anything larger scaled to that side, and any other format Qt reads,
+// as a JPEG of kQualidadeJpeg. Nothing when refused (larger than kMaiorImagem, or not an image Qt
 // reads), with the reason in Portuguese in aErro. The bytes given are never changed.
 std::optional<TImagemGuardada> PreparaImagem(const QByteArray& aBytes, QString& aErro);
 

@@ -14,10 +14,10 @@ struct TImagemGuardada {
 };
 
 // The largest image file the book takes, and the longer side an image is kept at most.
-inline constexpr qint64 cMaiorImagem = 20LL * 1024 * 1024;
-inline constexpr int cMaiorLadoImagem = 2048;
+inline constexpr qint64 kMaiorImagem = 20LL * 1024 * 1024;
+inline constexpr int kMaiorLadoImagem = 2048;
 // The quality of the JPEG an image that had to be scaled or converted is kept as.
-inline constexpr int cQualidadeJpeg = 85;
+inline constexpr int kQualidadeJpeg = 85;
 
 // Why an image of aBytes bytes is refused: "A imagem tem 21,3 MB; ...".
 inline QString ImagemGrandeDemais(qint64 aBytes) {

@@ -20,7 +20,7 @@ QByteArray Pagina(const char* aCabeca, const char* aCorpo = "<p>Texto da página
          aCabeca + "</head><body><nav><a href=\"/\">Início</a></nav>" + aCorpo + "</body></html>";
 }
 
-const QUrl cPagina(QStringLiteral("https://receitas.exemplo/doces/bolo-de-fuba"));
+const QUrl kPagina(QStringLiteral("https://receitas.exemplo/doces/bolo-de-fuba"));
 
 struct TCaso {
   const char* Nome;
@@ -79,7 +79,7 @@ TEST(LeReceitaDaPagina, FindsTheRecipeInTheShapesSitesPublish) {
   };
   for (const TCaso& c : lCasos) {
     SCOPED_TRACE(c.Nome);
-    const TReceitaDaPagina lLida = LeReceitaDaPagina(c.Html, cPagina);
+    const TReceitaDaPagina lLida = LeReceitaDaPagina(c.Html, kPagina);
     ASSERT_TRUE(lLida.Achada);
     EXPECT_EQ(lLida.Origem, U(c.Origem));
     EXPECT_EQ(lLida.Imagens, c.Imagens);
@@ -106,7 +106,7 @@ TEST(LeReceitaDaPagina, APageWithoutARecipeHasNone) {
       QByteArray(),
       QByteArray("\x89PNG\r\n\x1a\n binary"),
   };
-  for (const QByteArray& lHtml : lPaginas) EXPECT_FALSE(LeReceitaDaPagina(lHtml, cPagina).Achada) << lHtml.data();
+  for (const QByteArray& lHtml : lPaginas) EXPECT_FALSE(LeReceitaDaPagina(lHtml, kPagina).Achada) << lHtml.data();
 }
 
 TEST(ImageReferences, ReadsEveryShapeOfImage) {

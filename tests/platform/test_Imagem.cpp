@@ -73,7 +73,7 @@ TEST(PreparaImagem, RefusesWhatIsNoImageAndWhatIsOverTwentyMegabytes) {
       {"text", QByteArray("<html>não é imagem</html>"), "A imagem não pôde ser lida"},
       {"a PNG cut short", lPng.left(lPng.size() / 2), "A imagem não pôde ser lida"},
       {"nothing", QByteArray(), "A imagem não pôde ser lida"},
-      {"a PNG followed by 20 MB", lPng + QByteArray(cMaiorImagem, '\0'), "A imagem tem 20"},
+      {"a PNG followed by 20 MB", lPng + QByteArray(kMaiorImagem, '\0'), "A imagem tem 20"},
   };
   for (const auto& c : lCasos) {
     SCOPED_TRACE(c.Caso);
@@ -83,7 +83,7 @@ TEST(PreparaImagem, RefusesWhatIsNoImageAndWhatIsOverTwentyMegabytes) {
   }
   // Exactly the limit is taken.
   QString lErro;
-  EXPECT_TRUE(PreparaImagem(lPng + QByteArray(cMaiorImagem - lPng.size(), '\0'), lErro)) << lErro.toStdString();
+  EXPECT_TRUE(PreparaImagem(lPng + QByteArray(kMaiorImagem - lPng.size(), '\0'), lErro)) << lErro.toStdString();
 }
 
 }  // namespace

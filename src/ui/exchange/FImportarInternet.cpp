@@ -2,7 +2,7 @@
 #include "ui/exchange/FImportarInternet.h"
 
 #include "data/uDBConfiguration.h"
-#include "data/uImportacao.h"
+#include "data/Importacao.h"
 #include "exchange/BuscaWeb.h"
 #include "exchange/ImagensReceita.h"
 #include "exchange/PaginaReceita.h"
@@ -22,7 +22,7 @@ TfrmImportarInternet* frmImportarInternet = nullptr;
 namespace {
 
 // The photo's side beside the lines.
-constexpr int cCapa = 160;
+constexpr int kCapa = 160;
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void TfrmImportarInternet::Mostra() {
   if (lLida.Fotos.empty())
     oUi->lblFoto->setText(QStringLiteral("Sem foto"));
   else
-    oUi->lblFoto->setPixmap(QPixmap::fromImage(LeImagem(lLida.Fotos.front().Bytes, cCapa)));
+    oUi->lblFoto->setPixmap(QPixmap::fromImage(LeImagem(lLida.Fotos.front().Bytes, kCapa)));
 }
 
 void TfrmImportarInternet::btnBuscarClick() {
@@ -137,7 +137,7 @@ void TfrmImportarInternet::btnBuscarClick() {
       lBytes = *lDados;
     } else {
       lProgresso.setLabelText(QStringLiteral("Buscando a foto da receita..."));
-      const TRespostaWeb lFoto = BuscaWeb(QUrl(lImagem), {cMaiorImagem, 20000, 5}, lAndamento);
+      const TRespostaWeb lFoto = BuscaWeb(QUrl(lImagem), {kMaiorImagem, 20000, 5}, lAndamento);
       if (lFoto.Falha == TRespostaWeb::Cancelada) {
         lProgresso.close();
         return;

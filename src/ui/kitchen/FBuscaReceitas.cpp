@@ -3,7 +3,7 @@
 
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
-#include "catalogue/uBusca.h"
+#include "catalogue/BuscaReceitas.h"
 #include "data/uDBConfiguration.h"
 #include "platform/Imagem.h"
 
@@ -111,7 +111,7 @@ void TfrmBuscaReceitas::lstReceitasChange() {
   const int lID = oAchados->ID(lAtual.row());
   auto lCapa = oCapas.find(lID);
   if (lCapa == oCapas.end())
-    lCapa = oCapas.insert(lID, QPixmap::fromImage(LeImagem(TDBConfig::GetInstance()->CapaReceita(lID).Bytes, cCapa)));
+    lCapa = oCapas.insert(lID, QPixmap::fromImage(LeImagem(TDBConfig::GetInstance()->CapaReceita(lID).Bytes, kCapa)));
   oUi->lblCapa->setPixmap(lCapa.value());
 }
 

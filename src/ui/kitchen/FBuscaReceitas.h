@@ -21,7 +21,7 @@ class TfrmBuscaReceitas : public QDialog {
 
 public:
   // The longer side of the cover beside the list.
-  static constexpr int cCapa = 128;
+  static constexpr int kCapa = 128;
 
   explicit TfrmBuscaReceitas(QWidget* aParent = nullptr);
   ~TfrmBuscaReceitas() override;

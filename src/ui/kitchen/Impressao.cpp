@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Notation.h"
+#include "ui/common/Handlers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -35,17 +36,17 @@ QPageLayout PaginaA4() {
 }
 
 // A list this long goes in two columns.
-constexpr int cItensEmUmaColuna = 8;
+constexpr int kItensEmUmaColuna = 8;
 // The cover's height at most, in millimetres: the list starts on the first page beside it.
-constexpr qreal cAlturaCapa = 90;
+constexpr qreal kAlturaCapa = 90;
 
-const QColor cCinza(90, 90, 90);
-const QColor cDestaque(120, 50, 20);
+const QColor kCinza(90, 90, 90);
+const QColor kDestaque(120, 50, 20);
 
 // A numbered step or a dash, and the text after it: "1." "2)" "-" "•".
 const QRegularExpression& Marcador() {
-  static const QRegularExpression lMarcador(QStringLiteral("^\\s*(\\d{1,3}\\s*[.)º°-]|[-•*–])\\s+"));
-  return lMarcador;
+  static const QRegularExpression kMarcador(QStringLiteral("^\\s*(\\d{1,3}\\s*[.)º°-]|[-•*–])\\s+"));
+  return kMarcador;
 }
 
 // The text of the sheet's CR LF lines, one entry a line, blank lines at the ends dropped.
@@ -134,7 +135,7 @@ public:
     for (const QString& lLinha : Quebra(lTexto, aFonte, lLargura - lRecuo)) {
       Reserva(lAltura);
       if (lPrimeira && !lMarca.isEmpty())
-        Poe({aTipo, oPagina, QRectF(aX, oY, lRecuo, lAltura), lMarca}, aFonte, cDestaque);
+        Poe({aTipo, oPagina, QRectF(aX, oY, lRecuo, lAltura), lMarca}, aFonte, kDestaque);
       Poe({aTipo, oPagina, QRectF(aX + lRecuo, oY, lLargura - lRecuo, lAltura), lLinha}, aFonte, aCor, aAlinhamento);
       oY += lAltura;
       lPrimeira = false;
@@ -147,7 +148,7 @@ public:
     Espaco(5);
     const qreal lAltura = Linha(lFonte) * 1.3;
     Reserva(lAltura + aSeguinte);
-    Poe({TPecaImpressa::Cabecalho, oPagina, QRectF(0, oY, oLargura, lAltura), aTexto}, lFonte, cDestaque);
+    Poe({TPecaImpressa::Cabecalho, oPagina, QRectF(0, oY, oLargura, lAltura), aTexto}, lFonte, kDestaque);
     oY += lAltura;
   }
 
@@ -167,7 +168,7 @@ public:
   // by page.
   void Lista(const QStringList& aItens) {
     const QFont lFonte = FonteImpressao(11);
-    const int lColunas = aItens.size() > cItensEmUmaColuna ? 2 : 1;
+    const int lColunas = aItens.size() > kItensEmUmaColuna ? 2 : 1;
     const qreal lVao = Mm(8);
     const qreal lColuna = std::floor((oLargura - lVao * (lColunas - 1)) / lColunas);
     const qreal lMarca = QFontMetricsF(lFonte, &oDevice).horizontalAdvance(QStringLiteral("•  "));
@@ -202,7 +203,7 @@ public:
           if (y + lItem.Altura > lTopo + lLivre) break;
           // A column stops once it holds its half; the first column never takes less than half.
           if (!lPrimeiro && c == 0 && lColunas == 2 && y - lTopo >= lMeta) break;
-          Poe({TPecaImpressa::Item, oPagina, QRectF(x, y, lMarca, lLinha), QStringLiteral("•")}, lFonte, cDestaque);
+          Poe({TPecaImpressa::Item, oPagina, QRectF(x, y, lMarca, lLinha), QStringLiteral("•")}, lFonte, kDestaque);
           for (const QString& lTexto : lItem.Linhas) {
             Poe({TPecaImpressa::Item, oPagina, QRectF(x + lMarca, y, lColuna - lMarca, lLinha), lTexto}, lFonte);
             y += lLinha;
@@ -243,7 +244,7 @@ public:
     for (int p = 0; p < lPaginas; ++p)
       Poe({TPecaImpressa::Rodape, p, QRectF(0, oAltura + oRodape * 0.4, oLargura, oRodape * 0.6),
            QStringLiteral("%1  ·  página %2 de %3").arg(oTitulo).arg(p + 1).arg(lPaginas)},
-          lFonte, cCinza, Qt::AlignHCenter | Qt::AlignBottom);
+          lFonte, kCinza, Qt::AlignHCenter | Qt::AlignBottom);
     if (aPinta) Pinta(lPaginas);
     std::vector<TPecaImpressa> lPecas;
     for (const TPeca& lPeca : oPecas) lPecas.push_back(lPeca.Onde);
@@ -320,8 +321,8 @@ void ImprimeCom(const QString& aTitulo, const std::function<void(QPagedPaintDevi
   lPrevia.setObjectName(QStringLiteral("dlgImprimir"));
   lPrevia.setLocale(Portugues());
   lPrevia.setWindowTitle(QStringLiteral("Imprimir: %1").arg(aTitulo));
-  QObject::connect(&lPrevia, &QPrintPreviewDialog::paintRequested, &lPrevia,
-                   [&aCompoe](QPrinter* aImpressora) { aCompoe(*aImpressora); });
+  OnSignal(&lPrevia, &QPrintPreviewDialog::paintRequested, &lPrevia,
+           [&aCompoe](QPrinter* aImpressora) { aCompoe(*aImpressora); });
   lPrevia.exec();
 }
 
@@ -390,11 +391,11 @@ std::vector<TPecaImpressa> CompoeReceita(QPagedPaintDevice& aDevice, const TFolh
     lComposicao.Espaco(1.5);
     QFont lDescricao = FonteImpressao(10.5);
     lDescricao.setItalic(true);
-    lComposicao.Paragrafo(aFolha.Descricao, lDescricao, TPecaImpressa::Descricao, 0, -1, cCinza);
+    lComposicao.Paragrafo(aFolha.Descricao, lDescricao, TPecaImpressa::Descricao, 0, -1, kCinza);
   }
   if (!aCapa.isNull()) {
     lComposicao.Espaco(5);
-    lComposicao.Imagem(aCapa, lComposicao.Mm(cAlturaCapa));
+    lComposicao.Imagem(aCapa, lComposicao.Mm(kAlturaCapa));
   }
   const qreal lLinha = lComposicao.Linha(lCorpo) * 1.15;
   if (!aFolha.Ingredientes.isEmpty()) {
@@ -425,7 +426,7 @@ std::vector<TPecaImpressa> CompoeLista(QPagedPaintDevice& aDevice, const TFolhaL
   lDescricao.setItalic(true);
   for (const QString& lLinha : aFolha.Cabecalho) {
     lComposicao.Espaco(1);
-    lComposicao.Paragrafo(lLinha, lDescricao, TPecaImpressa::Descricao, 0, -1, cCinza);
+    lComposicao.Paragrafo(lLinha, lDescricao, TPecaImpressa::Descricao, 0, -1, kCinza);
   }
   const QList<qreal> lLarguras{0.22, 0.46, 0.16, 0.16};
   const QList<bool> lDireita{true, false, true, true};
@@ -438,7 +439,7 @@ std::vector<TPecaImpressa> CompoeLista(QPagedPaintDevice& aDevice, const TFolhaL
   lComposicao.Tabela({{QString(), QStringLiteral("Total"), QString(), aFolha.Total}}, lLarguras, lDireita, true);
   if (!aFolha.ForaDoTotal.isEmpty()) {
     lComposicao.Espaco(1);
-    lComposicao.Paragrafo(aFolha.ForaDoTotal, lDescricao, TPecaImpressa::Descricao, 0, -1, cCinza);
+    lComposicao.Paragrafo(aFolha.ForaDoTotal, lDescricao, TPecaImpressa::Descricao, 0, -1, kCinza);
   }
   return lComposicao.Termina(aPinta);
 }

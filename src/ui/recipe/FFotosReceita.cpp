@@ -34,7 +34,7 @@ QString FiltroImagens() {
 TfrmFotosReceita::TfrmFotosReceita(QWidget* aParent) : QDialog(aParent), oUi(std::make_unique<Ui::TfrmFotosReceita>()) {
   oUi->setupUi(this);
   ApplyDialogStyle(this);
-  oUi->lstFotos->setIconSize(QSize(cMiniatura, cMiniatura));
+  oUi->lstFotos->setIconSize(QSize(kMiniatura, kMiniatura));
   OnClick(oUi->btnAdicionar, this, &TfrmFotosReceita::btnAdicionarClick);
   OnClick(oUi->btnRemover, this, &TfrmFotosReceita::btnRemoverClick);
   OnClick(oUi->btnCapa, this, &TfrmFotosReceita::btnCapaClick);
@@ -62,7 +62,7 @@ void TfrmFotosReceita::Carrega(int aSelecionada) {
     oUi->lstFotos->clear();
     for (int i = 0; i < oFotos.size(); ++i) {
       // Only the thumbnail is decoded here: the large view decodes the one photo it shows.
-      const QImage lMiniatura = LeImagem(oFotos[i].Imagem.Bytes, cMiniatura);
+      const QImage lMiniatura = LeImagem(oFotos[i].Imagem.Bytes, kMiniatura);
       auto* lItem = new QListWidgetItem(QIcon(QPixmap::fromImage(lMiniatura)),
                                         i == 0 ? QStringLiteral("Capa") : QStringLiteral("Foto %1").arg(i + 1));
       oUi->lstFotos->addItem(lItem);
@@ -89,7 +89,7 @@ void TfrmFotosReceita::lstFotosChange() {
     oUi->lblFoto->setText(QStringLiteral("Sem foto"));
     return;
   }
-  oUi->lblFoto->setPixmap(QPixmap::fromImage(LeImagem(oFotos[lLinha].Imagem.Bytes, cGrande)));
+  oUi->lblFoto->setPixmap(QPixmap::fromImage(LeImagem(oFotos[lLinha].Imagem.Bytes, kGrande)));
 }
 
 int TfrmFotosReceita::AdicionaArquivos(const QStringList& aArquivos) {
@@ -102,7 +102,7 @@ int TfrmFotosReceita::AdicionaArquivos(const QStringList& aArquivos) {
     // A file over the limit is refused before it is read into memory.
     if (!lFile.open(QIODevice::ReadOnly))
       lErro = QStringLiteral("O arquivo não pôde ser aberto (%1).").arg(lFile.errorString());
-    else if (lFile.size() > cMaiorImagem)
+    else if (lFile.size() > kMaiorImagem)
       lErro = ImagemGrandeDemais(lFile.size());
     else
       lFoto = PreparaImagem(lFile.readAll(), lErro);

@@ -30,8 +30,8 @@ public:
   int AdicionaArquivos(const QStringList& aArquivos);
 
   // The longer side of the thumbnails and of the large view.
-  static constexpr int cMiniatura = 96;
-  static constexpr int cGrande = 640;
+  static constexpr int kMiniatura = 96;
+  static constexpr int kGrande = 640;
 
 private:
   void btnAdicionarClick();

@@ -57,7 +57,7 @@ TEST_F(TFotosDialogTest, AddsChoosesTheCoverAndRemovesOnTheSelectedRecipe) {
   {
     QFile lFile(lEnorme);
     ASSERT_TRUE(lFile.open(QIODevice::WriteOnly));
-    lFile.resize(cMaiorImagem + 1);
+    lFile.resize(kMaiorImagem + 1);
   }
   const QByteArray lOriginal = [&] {
     QFile lFile(lGrande);
@@ -84,7 +84,7 @@ TEST_F(TFotosDialogTest, AddsChoosesTheCoverAndRemovesOnTheSelectedRecipe) {
     EXPECT_EQ(Legendas(aForm), (QStringList{"Capa", "Foto 2"}));
     EXPECT_EQ(Control<QListWidget>(aForm, "lstFotos")->currentRow(), 1);  // the one added last
     EXPECT_FALSE(Control<QLabel>(aForm, "lblFoto")->pixmap().isNull());
-    EXPECT_EQ(Control<QLabel>(aForm, "lblFoto")->pixmap().width(), TfrmFotosReceita::cGrande);
+    EXPECT_EQ(Control<QLabel>(aForm, "lblFoto")->pixmap().width(), TfrmFotosReceita::kGrande);
     ClickButton(aForm, QStringLiteral("btnCapa"));
   });
   lDriver.On(QStringLiteral("frmFotosReceita"), [&](QWidget* aForm) {

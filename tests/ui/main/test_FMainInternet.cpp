@@ -39,7 +39,7 @@ QByteArray Jpeg(int aLargura, int aAltura) {
 // A page as a cooking site serves it: scripts, navigation, a JSON-LD @graph with the site's other
 // objects, the recipe with its author, times, nutrition, sections of steps and its image as an
 // ImageObject.
-const char* const cPagina = R"(<!DOCTYPE html>
+const char* const kPagina = R"(<!DOCTYPE html>
 <html lang="pt-BR"><head><meta charset="utf-8"><title>Bolo de fubá cremoso | Cozinha Exemplo</title>
 <script>window.dataLayer = window.dataLayer || []; function gtag(){dataLayer.push(arguments);}</script>
 <script type="application/ld+json">{"@context":"https://schema.org","@type":"Organization","name":"Cozinha Exemplo"}</script>
@@ -65,7 +65,7 @@ protected:
     TDatabaseFixture::SetUp();
     Connect();
     AddResponsavel(QStringLiteral("Ana"));
-    oServidor.Rota(QStringLiteral("/receitas/bolo-de-fuba"), {200, "text/html; charset=utf-8", cPagina});
+    oServidor.Rota(QStringLiteral("/receitas/bolo-de-fuba"), {200, "text/html; charset=utf-8", kPagina});
     oServidor.Redireciona(QStringLiteral("/r/bolo"), QStringLiteral("/receitas/bolo-de-fuba"));
     oServidor.Rota(QStringLiteral("/img/bolo.jpg"), {200, "image/jpeg", Jpeg(3000, 2000)});
     ShowWindow();
@@ -156,7 +156,7 @@ TEST_F(TImportarInternetTest, WhatCannotBeImportedIsToldAndNothingIsWritten) {
 }
 
 TEST_F(TImportarInternetTest, ACancelDuringTheFetchWritesNothingAndSaysNothing) {
-  oServidor.Rota(QStringLiteral("/lenta"), {200, "text/html", cPagina, {}, 8000});
+  oServidor.Rota(QStringLiteral("/lenta"), {200, "text/html", kPagina, {}, 8000});
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmImportarInternet"), [&](QWidget* d) {
     TypeInto(d, QStringLiteral("edtEndereco"), oServidor.Url(QStringLiteral("/lenta")).toString());

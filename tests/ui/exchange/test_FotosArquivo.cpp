@@ -3,7 +3,7 @@
 // the file's folder or on the web left out and told; export writes data: URIs that import back.
 #include "DatabaseFixture.h"
 #include "data/uDBConfiguration.h"
-#include "data/uImportacao.h"
+#include "data/Importacao.h"
 #include "exchange/ImagensArquivo.h"
 #include "exchange/RecipeFile.h"
 
