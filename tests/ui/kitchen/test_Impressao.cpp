@@ -110,8 +110,11 @@ std::unique_ptr<QPdfWriter> PdfA4(QBuffer& aBuffer) {
 }
 
 TEST(CompoeReceita, NothingIsCutAtAPageBreakAndNoHeadingEndsAPage) {
-  for (const auto& [lIngredientes, lPassos] :
-       {std::pair{6, 3}, std::pair{30, 12}, std::pair{12, 60}, std::pair{80, 4}}) {
+  // A few shapes, and runs of sizes that bring each heading to every height of a page's end.
+  std::vector<std::pair<int, int>> lCasos{{6, 3}, {30, 12}, {12, 60}, {80, 4}};
+  for (int i = 20; i <= 90; ++i) lCasos.push_back({i, 2});
+  for (int i = 10; i <= 40; ++i) lCasos.push_back({6, i});
+  for (const auto& [lIngredientes, lPassos] : lCasos) {
     SCOPED_TRACE(QStringLiteral("%1 ingredientes, %2 passos").arg(lIngredientes).arg(lPassos).toStdString());
     QBuffer lBuffer;
     const auto lPdf = PdfA4(lBuffer);
