@@ -131,8 +131,11 @@ public:
       lRecuo = QFontMetricsF(aFonte, &oDevice).horizontalAdvance(QStringLiteral("00.  "));
     }
     const qreal lAltura = Linha(aFonte);
+    const QStringList lLinhas = Quebra(lTexto, aFonte, lLargura - lRecuo);
+    // A short paragraph stays whole on one page; a long one leaves at least two lines behind.
+    Reserva(lAltura * qreal(lLinhas.size() <= 3 ? lLinhas.size() : 2));
     bool lPrimeira = true;
-    for (const QString& lLinha : Quebra(lTexto, aFonte, lLargura - lRecuo)) {
+    for (const QString& lLinha : lLinhas) {
       Reserva(lAltura);
       if (lPrimeira && !lMarca.isEmpty())
         Poe({aTipo, oPagina, QRectF(aX, oY, lRecuo, lAltura), lMarca}, aFonte, kDestaque);

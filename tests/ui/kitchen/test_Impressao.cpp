@@ -162,8 +162,13 @@ TEST(CompoeReceita, NothingIsCutAtAPageBreakAndNoHeadingEndsAPage) {
       if (p.Tipo == TPecaImpressa::Item && p.Texto != QStringLiteral("•")) lItens << p.Texto;
     EXPECT_EQ(lItens, FolhaLonga(lIngredientes, lPassos).Ingredientes);
     int lNumeros = 0;
-    for (const TPecaImpressa& p : lPecas)
-      if (p.Tipo == TPecaImpressa::Paragrafo && p.Texto == QStringLiteral("%1.").arg(lNumeros + 1)) ++lNumeros;
+    for (size_t i = 0; i < lPecas.size(); ++i)
+      if (lPecas[i].Tipo == TPecaImpressa::Paragrafo && lPecas[i].Texto == QStringLiteral("%1.").arg(lNumeros + 1)) {
+        ++lNumeros;
+        // A step of two lines is never split between pages.
+        ASSERT_LT(i + 2, lPecas.size());
+        EXPECT_EQ(lPecas[i + 2].Pagina, lPecas[i].Pagina) << lNumeros << ". " << lPecas[i + 1].Texto.toStdString();
+      }
     EXPECT_EQ(lNumeros, lPassos);
   }
 }
