@@ -14,6 +14,10 @@
 #include "data/uDBConfiguration.h"
 
 #include <QBuffer>
+#include <QDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTreeWidget>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -114,6 +118,51 @@ TEST_F(TImportarInternetTest, ThePagesRecipeIsShownThenImportedWithItsPhotoAsThe
   EXPECT_EQ(Scalar(QStringLiteral("select Preparo from Receita where ID = %1").arg(lID)).toString(),
             QStringLiteral("Massa\r\nBata os ovos com o leite.\r\nJunte o fubá."));
   EXPECT_EQ(oServidor.Pedidos(), (QStringList{"/r/bolo", "/receitas/bolo-de-fuba", "/img/bolo.jpg"}));
+}
+
+// The photo taken from the page is where the cook looks: in the photo dialog, beside the search's
+// result and on the recipe's PDF.
+TEST_F(TImportarInternetTest, TheImportedPhotoShowsInTheDialogTheSearchAndThePdf) {
+  TModalDriver lImporta;
+  lImporta.On(QStringLiteral("frmImportarInternet"), [&](QWidget* d) {
+    TypeInto(d, QStringLiteral("edtEndereco"), oServidor.Url(QStringLiteral("/receitas/bolo-de-fuba")).toString());
+    ClickButton(d, QStringLiteral("btnBuscar"));
+  });
+  lImporta.On(QStringLiteral("frmImportarInternet"), [](QWidget* d) { ClickButton(d, QStringLiteral("btnImportar")); });
+  Run(lImporta);
+  auto* lArvore = Control<QTreeWidget>(oForm, "trvReceita");
+  const auto lNo = lArvore->findItems(QStringLiteral("Bolo de fubá cremoso"), Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(lNo.size(), 1);
+  lArvore->setCurrentItem(lNo[0]);
+
+  const QString lPdf = Root() + QStringLiteral("/bolo.pdf");
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmFotosReceita"), [](QWidget* d) {
+    EXPECT_EQ(Control<QListWidget>(d, "lstFotos")->count(), 1);
+    EXPECT_EQ(Control<QLabel>(d, "lblFoto")->pixmap().size(), QSize(640, 426));
+    CloseForm(d);
+  });
+  lDriver.On(QStringLiteral("frmBuscaReceitas"), [](QWidget* d) {
+    TypeInto(d, QStringLiteral("edtBusca"), QStringLiteral("cremoso"));
+    EXPECT_EQ(Control<QLabel>(d, "lblCapa")->pixmap().size(), QSize(128, 85));
+    CloseForm(d);
+  });
+  lDriver.On(QStringLiteral("dlgExportarPDF"), [&](QWidget* d) {
+    Control<QLineEdit>(d, "fileNameEdit")->setText(lPdf);
+    static_cast<QDialog*>(d)->accept();
+  });
+  ChooseMenuItem(oForm->menuBar(), {QStringLiteral("Receitas"), QStringLiteral("Fotos da Receita...")});
+  ChooseMenuItem(oForm->menuBar(), {QStringLiteral("Receitas"), QStringLiteral("Buscar Receitas...")});
+  ChooseMenuItem(oForm->menuBar(), {QStringLiteral("Receitas"), QStringLiteral("Exportar Receita em PDF...")});
+  EXPECT_TRUE(lDriver.AllDone());
+  EXPECT_TRUE(lDriver.Failures().isEmpty()) << qPrintable(lDriver.Failures().join(u'\n'));
+  // The PDF holds one image, the cover, at the size it is printed from.
+  QProcess lImagens;
+  lImagens.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), lPdf});
+  ASSERT_TRUE(lImagens.waitForFinished(30000) && lImagens.exitCode() == 0);
+  const QStringList lLinhas = QString::fromUtf8(lImagens.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lLinhas.size(), 3) << lLinhas.join(u'\n').toStdString();  // two lines of heading, one image
+  EXPECT_EQ(lLinhas[2].simplified().section(u' ', 3, 4), QStringLiteral("1600 1066")) << lLinhas[2].toStdString();
 }
 
 TEST_F(TImportarInternetTest, WhatCannotBeImportedIsToldAndNothingIsWritten) {
