@@ -65,54 +65,38 @@ protected:
 
   // Each attempt of a login on what is not its own, with the engine's refusal; and what it left.
   void ExpectEveryAttemptRefused() {
-    const qint64 lGenerator = Scalar(QStringLiteral("select gen_id(GEN_RECEITAMUDANCA, 0) from rdb$database")).toLongLong();
+    const qint64 lGenerator =
+        Scalar(QStringLiteral("select gen_id(GEN_RECEITAMUDANCA, 0) from rdb$database")).toLongLong();
     const QStringList lLog = LogRows();
-    const QString lHashes = Rows(QStringLiteral("select ID, Senha from ResponsavelSenha order by ID")).isEmpty()
-                                ? QString()
-                                : Scalar(QStringLiteral("select list(ID || ':' || Senha) from ResponsavelSenha"))
-                                      .toString();
+    const QString lHashes =
+        Rows(QStringLiteral("select ID, Senha from ResponsavelSenha order by ID")).isEmpty()
+            ? QString()
+            : Scalar(QStringLiteral("select list(ID || ':' || Senha) from ResponsavelSenha")).toString();
     // The engine's refusal: a statement on what the login may not touch, or a grant it cannot give.
     const struct {
       const char* SQL;
       const char* Refusal;
     } lAttempts[] = {
-        {"select Senha from ResponsavelSenha",
-         "no permission"},
-        {"select count(*) from ResponsavelSenha",
-         "no permission"},
+        {"select Senha from ResponsavelSenha", "no permission"},
+        {"select count(*) from ResponsavelSenha", "no permission"},
         {"execute block returns (S varchar(128)) as begin for select Senha from ResponsavelSenha into :S do "
-        "suspend; end",
+         "suspend; end",
          "no permission"},
-        {"insert into ResponsavelSenha (ID, Senha) values (999, 'x')",
-         "no permission"},
-        {"update ResponsavelSenha set Senha = 'x'",
-         "no permission"},
-        {"delete from ResponsavelSenha",
-         "no permission"},
-        {"insert into ReceitaMudanca (ID, RECEITA_ID) values (9000000000000000000, 1)",
-         "no permission"},
-        {"update ReceitaMudanca set ID = ID + 1000000",
-         "no permission"},
-        {"delete from ReceitaMudanca",
-         "no permission"},
-        {"select gen_id(GEN_RECEITAMUDANCA, -1000000) from rdb$database",
-         "no permission"},
-        {"select gen_id(GEN_RECEITAMUDANCA, 1000000) from rdb$database",
-         "no permission"},
-        {"select next value for GEN_RECEITAMUDANCA from rdb$database",
-         "no permission"},
-        {"set generator GEN_RECEITAMUDANCA to 1",
-         "no permission"},
-        {"alter sequence GEN_RECEITAMUDANCA restart with 1",
-         "no permission"},
-        {"alter trigger Responsavel_Senha inactive",
-         "no permission"},
-        {"alter trigger Receita_Mudanca inactive",
-         "no permission"},
-        {"grant select on ResponsavelSenha to public",
-         "privilege with grant option"},
-        {"grant insert on ReceitaMudanca to public",
-         "privilege with grant option"},
+        {"insert into ResponsavelSenha (ID, Senha) values (999, 'x')", "no permission"},
+        {"update ResponsavelSenha set Senha = 'x'", "no permission"},
+        {"delete from ResponsavelSenha", "no permission"},
+        {"insert into ReceitaMudanca (ID, RECEITA_ID) values (9000000000000000000, 1)", "no permission"},
+        {"update ReceitaMudanca set ID = ID + 1000000", "no permission"},
+        {"delete from ReceitaMudanca", "no permission"},
+        {"select gen_id(GEN_RECEITAMUDANCA, -1000000) from rdb$database", "no permission"},
+        {"select gen_id(GEN_RECEITAMUDANCA, 1000000) from rdb$database", "no permission"},
+        {"select next value for GEN_RECEITAMUDANCA from rdb$database", "no permission"},
+        {"set generator GEN_RECEITAMUDANCA to 1", "no permission"},
+        {"alter sequence GEN_RECEITAMUDANCA restart with 1", "no permission"},
+        {"alter trigger Responsavel_Senha inactive", "no permission"},
+        {"alter trigger Receita_Mudanca inactive", "no permission"},
+        {"grant select on ResponsavelSenha to public", "privilege with grant option"},
+        {"grant insert on ReceitaMudanca to public", "privilege with grant option"},
     };
     for (const auto& a : lAttempts) {
       try {
@@ -133,7 +117,8 @@ protected:
         EXPECT_TRUE(lRow.at(lColumn).toString().isEmpty() || lRow.at(lColumn).toString() == QStringLiteral("*"))
             << lSQL << ": " << qPrintable(lRow.at(lColumn).toString());
     }
-    EXPECT_EQ(Scalar(QStringLiteral("select gen_id(GEN_RECEITAMUDANCA, 0) from rdb$database")).toLongLong(), lGenerator);
+    EXPECT_EQ(Scalar(QStringLiteral("select gen_id(GEN_RECEITAMUDANCA, 0) from rdb$database")).toLongLong(),
+              lGenerator);
     EXPECT_EQ(LogRows(), lLog);
     if (!lHashes.isEmpty()) {
       EXPECT_EQ(Scalar(QStringLiteral("select list(ID || ':' || Senha) from ResponsavelSenha")).toString(), lHashes);
@@ -164,11 +149,12 @@ TEST_F(TPrivilegesTest, ALoginReadsNoHashAndWritesNoLogByAnyStatement) {
 // A book made before the hashes moved and the log was closed, as it stood: every login could
 // write the log and read the hashes. Once its owner has opened it, the login cannot.
 TEST_F(TPrivilegesTest, ABookMadeBeforeTheRulesIsClosedOnceItsOwnerOpensIt) {
-  for (const char* lSQL : {"drop trigger Responsavel_Senha", "drop table ResponsavelSenha",
-                           "drop index ReceitaMudanca_Topo", "grant insert on ReceitaMudanca to public",
-                           "grant usage on sequence GEN_RECEITAMUDANCA to public"})
+  for (const char* lSQL :
+       {"drop trigger Responsavel_Senha", "drop table ResponsavelSenha", "drop index ReceitaMudanca_Topo",
+        "grant insert on ReceitaMudanca to public", "grant usage on sequence GEN_RECEITAMUDANCA to public"})
     Exec(QString::fromLatin1(lSQL));
-  for (const char* lTrigger : {"Receita_Mudanca", "ReceitaFinal_Mudanca", "Ingrediente_Mudanca", "Responsavel_Mudanca"}) {
+  for (const char* lTrigger :
+       {"Receita_Mudanca", "ReceitaFinal_Mudanca", "Ingrediente_Mudanca", "Responsavel_Mudanca"}) {
     Exec(QStringLiteral("revoke insert on ReceitaMudanca from trigger %1").arg(QLatin1String(lTrigger)));
     Exec(QStringLiteral("revoke usage on sequence GEN_RECEITAMUDANCA from trigger %1").arg(QLatin1String(lTrigger)));
   }
