@@ -30,9 +30,6 @@
 
 using namespace Firebird;
 
-EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState)
-    : std::runtime_error(aMessage.toStdString()), oMessage(aMessage), oErrorCode(aErrorCode), oSqlState(aSqlState) {}
-
 namespace {
 
 IMaster* Master() {
