@@ -95,6 +95,11 @@ protected:
         {"alter sequence GEN_RECEITAMUDANCA restart with 1", "no permission"},
         {"alter trigger Responsavel_Senha inactive", "no permission"},
         {"alter trigger Receita_Mudanca inactive", "no permission"},
+        {"create procedure Espia returns (S varchar(128)) as begin for select Senha from ResponsavelSenha "
+         "into :S do suspend; end",
+         "no privilege for this operation"},
+        {"create trigger Espia for Responsavel before update as begin end", "no permission"},
+        {"drop trigger Responsavel_Senha", "no permission"},
         {"grant select on ResponsavelSenha to public", "privilege with grant option"},
         {"grant insert on ReceitaMudanca to public", "privilege with grant option"},
     };
