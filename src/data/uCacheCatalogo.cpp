@@ -11,7 +11,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
-#include <sodium.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -25,15 +25,13 @@ namespace {
 
 constexpr quint32 kMagic = 0x4D584354;  // "MXCT"
 constexpr quint32 kFormato = 3;
-// The checksum that ends the copy, over every byte before it.
-constexpr qsizetype kSoma = crypto_generichash_BYTES;
+// The checksum that ends the copy: the CRC-32 of every byte before it. It finds any change made
+// to the copy since it was written; what keeps other users from writing one is the folder's rule
+// below, which no checksum that anybody can compute would replace.
+constexpr qsizetype kSoma = sizeof(quint32);
 
-QByteArray Soma(const char* aBytes, qsizetype aTamanho) {
-  QByteArray lSoma(kSoma, Qt::Uninitialized);
-  crypto_generichash(reinterpret_cast<unsigned char*>(lSoma.data()), kSoma,
-                     reinterpret_cast<const unsigned char*>(aBytes), static_cast<unsigned long long>(aTamanho), nullptr,
-                     0);
-  return lSoma;
+quint32 Soma(quint32 aSoma, const char* aBytes, qsizetype aTamanho) {
+  return static_cast<quint32>(crc32_z(aSoma, reinterpret_cast<const Bytef*>(aBytes), static_cast<z_size_t>(aTamanho)));
 }
 
 // A descriptor closed when it goes.
@@ -114,7 +112,6 @@ public:
     Num<qint32>(aTexto.isNull() ? -1 : static_cast<qint32>(aTexto.size()));
     oBytes.append(reinterpret_cast<const char*>(aTexto.constData()), aTexto.size() * qsizetype(sizeof(QChar)));
   }
-  void Bytes(const QByteArray& aBytes) { oBytes.append(aBytes); }
   const QByteArray& Bytes() const { return oBytes; }
 
 private:
@@ -192,7 +189,7 @@ QString TCacheCatalogo::ArquivoPara(const QString& aBanco) {
 }
 
 bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, const TReceitaMain& aCatalogo) {
-  if (aArquivo.isEmpty() || aEstado.Carimbo.isEmpty() || sodium_init() < 0) return false;
+  if (aArquivo.isEmpty() || aEstado.Carimbo.isEmpty()) return false;
   const TDescritor lPasta(AbrePasta(QFileInfo(aArquivo).absolutePath(), true));
   if (lPasta.Fd() < 0) return false;
 
@@ -231,16 +228,10 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
   for (const QString& lTexto : lTextos.Textos()) lCabeca.Texto(lTexto);
   TEscrita lPe(4 + kSoma);
   lPe.Num<quint32>(kMagic);
-  {
-    crypto_generichash_state lEstadoSoma;
-    crypto_generichash_init(&lEstadoSoma, nullptr, 0, kSoma);
-    for (const TEscrita* lParte : {&lCabeca, &lCorpo, &lPe})
-      crypto_generichash_update(&lEstadoSoma, reinterpret_cast<const unsigned char*>(lParte->Bytes().constData()),
-                                static_cast<unsigned long long>(lParte->Bytes().size()));
-    QByteArray lSoma(kSoma, Qt::Uninitialized);
-    crypto_generichash_final(&lEstadoSoma, reinterpret_cast<unsigned char*>(lSoma.data()), kSoma);
-    lPe.Bytes(lSoma);
-  }
+  quint32 lSoma = 0;
+  for (const TEscrita* lParte : {&lCabeca, &lCorpo, &lPe})
+    lSoma = Soma(lSoma, lParte->Bytes().constData(), lParte->Bytes().size());
+  lPe.Num<quint32>(lSoma);
 
   // Written beside and renamed over the old copy, so that a reader finds one whole copy or the
   // other. Not forced to the disk: a copy lost to a crash costs one start that reads the book.
@@ -275,16 +266,16 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
 
 bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QByteArray& aCarimbo, TEstado& aEstado,
                         std::vector<std::unique_ptr<TReceita>>& aReceitas) {
-  if (aArquivo.isEmpty() || aCarimbo.isEmpty() || sodium_init() < 0) return false;
+  if (aArquivo.isEmpty() || aCarimbo.isEmpty()) return false;
   const TDescritor lPasta(AbrePasta(QFileInfo(aArquivo).absolutePath(), false));
   if (lPasta.Fd() < 0) return false;
   const TMapa lArquivo(lPasta.Fd(), QFile::encodeName(QFileInfo(aArquivo).fileName()));
   if (!lArquivo.Bytes() || lArquivo.Tamanho() <= kSoma) return false;
   // Every byte is checked before any is believed.
   const char* lFim = reinterpret_cast<const char*>(lArquivo.Bytes()) + lArquivo.Tamanho() - kSoma;
-  if (sodium_memcmp(Soma(reinterpret_cast<const char*>(lArquivo.Bytes()), lArquivo.Tamanho() - kSoma).constData(), lFim,
-                    kSoma) != 0)
-    return false;
+  quint32 lSoma = 0;
+  std::memcpy(&lSoma, lFim, sizeof lSoma);
+  if (Soma(0, reinterpret_cast<const char*>(lArquivo.Bytes()), lArquivo.Tamanho() - kSoma) != lSoma) return false;
   TLeitura lIn(lArquivo.Bytes(), lArquivo.Tamanho() - kSoma);
 
   TEstado lEstado;

@@ -28,7 +28,7 @@ public:
   };
 
   // Writes aCatalogo with aEstado to aArquivo at once (a reader never sees half a file), readable
-  // by its owner only, ending in a checksum of everything before it; false when it cannot. The
+  // by its owner only, ending in a checksum (CRC-32) of everything before it; false when it cannot. The
   // folder is made when absent; one that is a link, another user's, or open to anybody else is
   // left as it is, and nothing is written there.
   static bool Grava(const QString& aArquivo, const TEstado& aEstado, const TReceitaMain& aCatalogo);
