@@ -4,7 +4,7 @@
 #include <QFile>
 
 const std::vector<TSchemaParts::TPart>& TSchemaParts::Parts() {
-  static const std::vector<TPart> lParts = {
+  static const std::vector<TPart> kParts = {
       // The log is complete only with every one of its triggers active.
       {QStringLiteral("Change log"),
        QStringLiteral("Select iif(count(*) = 4, 1, 0) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('RECEITA_MUDANCA', "
@@ -30,7 +30,7 @@ const std::vector<TSchemaParts::TPart>& TSchemaParts::Parts() {
                       "'RESPONSAVELSENHA') = 4 and not exists (select 1 from Responsavel where Senha <> '' and "
                       "Senha <> '*'), 1, 0) from RDB$DATABASE")},
   };
-  return lParts;
+  return kParts;
 }
 
 QStringList TSchemaParts::Statements(const QString& aName) {

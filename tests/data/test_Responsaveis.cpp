@@ -4,7 +4,7 @@
 #include "DatabaseFixture.h"
 #include "data/SchemaParts.h"
 #include "data/uDBConfiguration.h"
-#include "data/uSenha.h"
+#include "data/Senha.h"
 
 #include <QDate>
 #include <QFile>

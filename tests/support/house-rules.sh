@@ -6,6 +6,15 @@
 #            test support folder) and points down the floor table of ARCHITECTURE.md, never up; no
 #            units of src/ include each other in a circle
 #   licence  every source, script and build file carries its SPDX line at its head
+#   statements  every statement text of src/ lies in a named builder (a function whose name ends in
+#            SQL, or the table of schema parts), and tests/data/test_Statements.cpp calls each builder
+#            a header of src/ declares
+#   handlers every connection of src/ui goes through ui/common/Handlers.h
+#   clock    only platform/Clock.cpp reads the system's date
+#   notation above the platform and outside the file formats, no number or date is written or read
+#            but through platform/Notation.h
+#   names    no unit but the spec's carries a prefix, a form's unit is F + its form, and every
+#            constant (namespace or class scope, or static) is k-prefixed
 set -uo pipefail
 lRule=${1:?rule}
 cd "${2:?source dir}" || exit 2
@@ -153,8 +162,102 @@ CheckLicence() {
   return $lStatus
 }
 
+CheckStatements() {
+  local lStatus=0 lBuilder
+  # A line that starts a statement text names its function: the last one begun at the line's start.
+  Sources | grep '^src/.*\.cpp$' | xargs awk '
+    FNR == 1 { lFunction = "" }
+    /^[A-Za-z].*\(/ && !/^(namespace|using|#)/ {
+      lHead = $0; sub(/\(.*/, "", lHead); n = split(lHead, lWords, /[^A-Za-z0-9_]+/); lFunction = lWords[n]
+    }
+    tolower($0) ~ /"(select|insert into|update [a-z_]+ set|delete from|execute block)[^a-z_]/ {
+      if (lFunction !~ /SQL$/ && lFunction != "Parts") {
+        printf "%s:%d: a statement text outside a builder (in %s)\n", FILENAME, FNR, lFunction
+        lStatus = 1
+      }
+    }
+    END { exit lStatus }' || lStatus=1
+  for lBuilder in $(grep -rhoE 'static (QString|QStringList|const QString&) [A-Za-z]+SQL\(' src --include=*.h |
+    sed -E 's/.* ([A-Za-z]+SQL)\(/\1/' | sort -u); do
+    grep -q "::$lBuilder(" tests/data/test_Statements.cpp && continue
+    echo "tests/data/test_Statements.cpp does not pin $lBuilder"
+    lStatus=1
+  done
+  [ $lStatus -eq 0 ] && echo "statements: every statement text in a pinned builder"
+  return $lStatus
+}
+
+# Passes with aPassed when nothing comes on the input, else shows what came and fails with aFailed.
+Forbid() {
+  local lFound
+  lFound=$(cat)
+  [ -z "$lFound" ] && { echo "$1"; return 0; }
+  echo "$lFound"
+  echo "$2"
+  return 1
+}
+
+CheckHandlers() {
+  Forbid "handlers: every connection guarded" "handlers: a bare connect( in the windows: use ui/common/Handlers.h" \
+    < <(grep -rnE '(^|[^A-Za-z_])connect\(' src/ui | grep -v '^src/ui/common/Handlers\.')
+}
+
+CheckClock() {
+  Forbid "clock: only Today() reads the date" "clock: read the date through Today() of platform/Clock.h" \
+    < <(grep -rnE 'QDate(Time)?::current(Date|DateTime|DateTimeUtc)\(' src | grep -v '^src/platform/Clock\.cpp:')
+}
+
+CheckNotation() {
+  Forbid "notation: every number and date through Notation" \
+    "notation: write and read numbers and dates through platform/Notation.h" \
+    < <(grep -rnE "toDouble\(|toFloat\(|number\([^)]*'[fgeE]'|fromString\(|toString\(Qt::ISODate|QLocale\(\)\.|\.toString\([^)]*\"[dMy]" \
+      src/catalogue src/data src/ui src/app)
+}
+
+CheckNames() {
+  local lStatus=0 lFile lBase lForm
+  # Units and their tests: the spec's u-units alone keep their prefix.
+  while read -r lFile; do
+    lBase=$(basename "$lFile")
+    lBase=${lBase%.*}
+    lBase=${lBase#test_}
+    [[ $lBase =~ ^u[A-Z] && $lBase != uReceita && $lBase != uDBConfiguration ]] || continue
+    echo "$lFile: a unit prefix the spec does not give"
+    lStatus=1
+  done < <(Sources)
+  # A form's unit: F + the form's name, its class Tfrm + that name, its .ui beside it.
+  while read -r lFile; do
+    lForm=$(basename "$lFile" .ui)
+    [ -f "${lFile%.ui}.h" ] && grep -q "class Tfrm${lForm#F}\b" "${lFile%.ui}.h" && [[ $lForm == F* ]] && continue
+    echo "$lFile: a form's unit is F + its name, holding Tfrm + that name"
+    lStatus=1
+  done < <(find src -name '*.ui' | sort)
+  # Constants: at namespace scope (the house format does not indent namespaces), in a class or
+  # static in a function, a value fixed for the program's life is k + its name; locals are l.
+  Sources | xargs awk '
+    /^(inline |static )*(const|constexpr) / || /^[[:space:]]+static (inline )?(const|constexpr) / {
+      lLine = $0
+      sub(/[[:space:]]*(=|\{|\[|\().*/, "", lLine)
+      n = split(lLine, lWords, /[^A-Za-z0-9_]+/)
+      lName = lWords[n]
+      if (lName ~ /^[a-z]+[A-Z]/ && lName !~ /^k[A-Z]/ && lName !~ /^l[A-Z]/ || lName ~ /^l[A-Z]/ && $0 ~ /(const|constexpr) /) {
+        if ($0 ~ ("\\*[[:space:]]*" lName "([^A-Za-z0-9_]|$)")) next  # a pointer that may be moved is no constant
+        printf "%s:%d: the constant %s is not k-prefixed\n", FILENAME, FNR, lName
+        lStatus = 1
+      }
+    }
+    END { exit lStatus }' || lStatus=1
+  [ $lStatus -eq 0 ] && echo "names: every unit and constant named by the house rule"
+  return $lStatus
+}
+
 case $lRule in
   floors) CheckFloors ;;
   licence) CheckLicence ;;
+  statements) CheckStatements ;;
+  handlers) CheckHandlers ;;
+  clock) CheckClock ;;
+  names) CheckNames ;;
+  notation) CheckNotation ;;
   *) echo "unknown rule $lRule"; exit 2 ;;
 esac
