@@ -74,27 +74,52 @@ QHash<QString, QString> Atributos(const QString& aTexto) {
   return lAtributos;
 }
 
+// Elements nest at most this deep; deeper ones are taken as siblings. A page's reading then costs
+// no more than its length, whatever its tags, and no walk of the tree runs out of stack.
+constexpr int kProfundidade = 256;
+
+// The page's elements, read in one pass: each "<" is looked at once, a tag ends at the next ">",
+// a comment at the next "-->", a script or style at its end tag; where one of them never ends, the
+// page's reading ends there.
 std::unique_ptr<TElemento> Arvore(const QString& aHtml) {
-  static const QRegularExpression kMarca(
-      QStringLiteral("<!--.*?-->|<(/?)([a-zA-Z][a-zA-Z0-9-]*)((?:[^>\"']|\"[^\"]*\"|'[^']*')*)>"),
-      QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression kNome(QStringLiteral("^<(/?)([a-zA-Z][a-zA-Z0-9-]*)"));
   static const QSet<QString> kVazios{QStringLiteral("meta"),   QStringLiteral("img"), QStringLiteral("link"),
                                      QStringLiteral("br"),     QStringLiteral("hr"),  QStringLiteral("input"),
                                      QStringLiteral("source"), QStringLiteral("wbr"), QStringLiteral("area")};
   auto lRaiz = std::make_unique<TElemento>();
   TElemento* lAtual = lRaiz.get();
-  qsizetype lDepois = 0;
-  for (auto it = kMarca.globalMatch(aHtml); it.hasNext();) {
-    const auto lMatch = it.next();
-    lAtual->Texto += aHtml.mid(lDepois, lMatch.capturedStart() - lDepois);
-    lDepois = lMatch.capturedEnd();
-    if (lMatch.captured(2).isEmpty()) continue;  // a comment
+  int lNivel = 0;
+  qsizetype lPos = 0;
+  for (;;) {
+    const qsizetype lMenor = aHtml.indexOf(u'<', lPos);
+    if (lMenor < 0) {
+      lAtual->Texto += QStringView(aHtml).mid(lPos);
+      break;
+    }
+    lAtual->Texto += QStringView(aHtml).mid(lPos, lMenor - lPos);
+    if (QStringView(aHtml).mid(lMenor, 4) == u"<!--") {
+      const qsizetype lFim = aHtml.indexOf(QStringLiteral("-->"), lMenor + 4);
+      if (lFim < 0) break;
+      lPos = lFim + 3;
+      continue;
+    }
+    const qsizetype lMaior = aHtml.indexOf(u'>', lMenor);
+    if (lMaior < 0) break;
+    const QString lMarca = aHtml.mid(lMenor, lMaior - lMenor);
+    const QRegularExpressionMatch lMatch = kNome.match(lMarca);
+    lPos = lMaior + 1;
+    if (!lMatch.hasMatch()) {
+      lAtual->Texto += lMarca + u'>';  // "a < b > c" is text
+      continue;
+    }
     const QString lTag = lMatch.captured(2).toLower();
     if (lMatch.captured(1) == u"/") {
       // Closes the nearest open element of that name; a stray end tag is passed over.
-      for (TElemento* e = lAtual; e && e != lRaiz.get(); e = e->Pai)
+      int lSobe = 0;
+      for (TElemento* e = lAtual; e && e != lRaiz.get(); e = e->Pai, ++lSobe)
         if (e->Tag == lTag) {
           lAtual = e->Pai;
+          lNivel -= lSobe + 1;
           lAtual->Texto += u' ';
           break;
         }
@@ -102,17 +127,21 @@ std::unique_ptr<TElemento> Arvore(const QString& aHtml) {
     }
     auto lNovo = std::make_unique<TElemento>();
     lNovo->Tag = lTag;
-    lNovo->Atributos = Atributos(lMatch.captured(3));
+    lNovo->Atributos = Atributos(lMarca.mid(lMatch.capturedEnd()));
     lNovo->Pai = lAtual;
     TElemento* lFilho = lNovo.get();
     lAtual->Filhos.push_back(std::move(lNovo));
     if (lTag == u"script" || lTag == u"style") {
       // Their text is no page text: skipped up to their end tag.
-      const qsizetype lFim = aHtml.indexOf(QStringLiteral("</%1").arg(lTag), lDepois, Qt::CaseInsensitive);
-      lDepois = lFim < 0 ? aHtml.size() : lFim;
+      const qsizetype lFim = aHtml.indexOf(QStringLiteral("</%1").arg(lTag), lPos, Qt::CaseInsensitive);
+      if (lFim < 0) break;
+      lPos = lFim;
       continue;
     }
-    if (!kVazios.contains(lTag) && !lMatch.captured(3).trimmed().endsWith(u'/')) lAtual = lFilho;
+    if (!kVazios.contains(lTag) && !lMarca.endsWith(u'/') && lNivel < kProfundidade) {
+      lAtual = lFilho;
+      ++lNivel;
+    }
   }
   return lRaiz;
 }
@@ -202,7 +231,6 @@ std::optional<QJsonObject> ReceitaDosMicrodados(const QString& aHtml, const QUrl
 }  // namespace
 
 QString TextoHtml(const QString& aHtml) {
-  static const QRegularExpression kTag(QStringLiteral("<[^>]*>"));
   static const QRegularExpression kReferencia(
       QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z][a-zA-Z0-9]{1,31});"));
   static const QHash<QString, QString> kNomes{
@@ -219,8 +247,19 @@ QString TextoHtml(const QString& aHtml) {
       {QStringLiteral("ocirc"), QStringLiteral("ô")},  {QStringLiteral("agrave"), QStringLiteral("à")},
       {QStringLiteral("ndash"), QStringLiteral("–")},  {QStringLiteral("mdash"), QStringLiteral("—")},
   };
-  QString lTexto = aHtml;
-  lTexto.replace(kTag, QStringLiteral(" "));
+  // Tags out, each "<" looked at once: one that never closes leaves the rest as it stands.
+  QString lTexto;
+  for (qsizetype lPos = 0;;) {
+    const qsizetype lMenor = aHtml.indexOf(u'<', lPos);
+    const qsizetype lMaior = lMenor < 0 ? -1 : aHtml.indexOf(u'>', lMenor);
+    if (lMaior < 0) {
+      lTexto += QStringView(aHtml).mid(lPos);
+      break;
+    }
+    lTexto += QStringView(aHtml).mid(lPos, lMenor - lPos);
+    lTexto += u' ';
+    lPos = lMaior + 1;
+  }
   QString lLido;
   qsizetype lDepois = 0;
   for (auto it = kReferencia.globalMatch(lTexto); it.hasNext();) {
@@ -247,13 +286,21 @@ QString TextoHtml(const QString& aHtml) {
 }
 
 TReceitaDaPagina LeReceitaDaPagina(const QByteArray& aHtml, const QUrl& aEndereco) {
-  static const QRegularExpression kBloco(
-      QStringLiteral("<script\\b[^>]*type\\s*=\\s*[\"']?application/ld\\+json[\"']?[^>]*>(.*?)</script\\s*>"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression kTipo(QStringLiteral("\\btype\\s*=\\s*[\"']?application/ld\\+json"),
+                                        QRegularExpression::CaseInsensitiveOption);
   const QString lHtml = TextoDaPagina(aHtml);
   TReceitaDaPagina lLida;
-  for (auto it = kBloco.globalMatch(lHtml); it.hasNext() && !lLida.Achada;) {
-    QString lJson = it.next().captured(1).trimmed();
+  // Each block read once: a script that never ends ends the reading of blocks.
+  for (qsizetype lPos = 0; !lLida.Achada;) {
+    const qsizetype lInicio = lHtml.indexOf(QStringLiteral("<script"), lPos, Qt::CaseInsensitive);
+    if (lInicio < 0) break;
+    const qsizetype lMaior = lHtml.indexOf(u'>', lInicio);
+    if (lMaior < 0) break;
+    const qsizetype lFim = lHtml.indexOf(QStringLiteral("</script"), lMaior, Qt::CaseInsensitive);
+    if (lFim < 0) break;
+    lPos = lFim + 8;
+    if (!kTipo.match(QStringView(lHtml).mid(lInicio, lMaior - lInicio)).hasMatch()) continue;
+    QString lJson = lHtml.mid(lMaior + 1, lFim - lMaior - 1).trimmed();
     // Some pages wrap the block in a comment or CDATA for old browsers.
     for (const char* lEnvolve : {"<!--", "<![CDATA[", "//<![CDATA["})
       if (lJson.startsWith(QString::fromLatin1(lEnvolve))) lJson = lJson.mid(int(qstrlen(lEnvolve)));

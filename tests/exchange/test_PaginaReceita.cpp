@@ -109,6 +109,32 @@ TEST(LeReceitaDaPagina, APageWithoutARecipeHasNone) {
   for (const QByteArray& lHtml : lPaginas) EXPECT_FALSE(LeReceitaDaPagina(lHtml, kPagina).Achada) << lHtml.data();
 }
 
+// Pages of the largest size fetched (10 MB), in the shapes that make a reading which looks again
+// from each "<" for what never comes cost hours: each is read in one pass, and what it holds is
+// still found. Deep nesting costs no stack.
+TEST(LeReceitaDaPagina, APageOfAnyShapeIsReadInOnePass) {
+  const QByteArray lEscopo = R"(<div itemscope itemtype="https://schema.org/Recipe"><h1 itemprop="name">Bolo</h1>)";
+  const struct {
+    const char* Caso;
+    QByteArray Html;
+    bool Achada;
+  } lCasos[] = {
+      {"blocks never closed", QByteArray("<script type=\"application/ld+json\">").repeated(300000), false},
+      {"scripts never closed", QByteArray("<script>").repeated(1000000), false},
+      {"comments never closed", QByteArray("<!--").repeated(2000000), false},
+      {"quotes never closed", lEscopo + QByteArray("<a href=\"x").repeated(900000), true},
+      {"deep nesting and stray end tags",
+       lEscopo + QByteArray("<div>").repeated(800000) + QByteArray("</i>").repeated(800000), true},
+      {"texts with a lone <", lEscopo + QByteArray("<span itemprop=\"recipeIngredient\">a <").repeated(250000), true},
+      {"character references", lEscopo + QByteArray("&amp;").repeated(2000000), true},
+  };
+  for (const auto& c : lCasos) {
+    const TReceitaDaPagina lLida = LeReceitaDaPagina(c.Html, kPagina);
+    EXPECT_EQ(lLida.Achada, c.Achada) << c.Caso;
+    if (c.Achada) EXPECT_EQ(lLida.Receita.value(QStringLiteral("name")).toString(), QStringLiteral("Bolo")) << c.Caso;
+  }
+}
+
 TEST(ImageReferences, ReadsEveryShapeOfImage) {
   const struct {
     const char* Json;
