@@ -131,7 +131,9 @@ TEST(LeReceitaDaPagina, APageOfAnyShapeIsReadInOnePass) {
   for (const auto& c : lCasos) {
     const TReceitaDaPagina lLida = LeReceitaDaPagina(c.Html, kPagina);
     EXPECT_EQ(lLida.Achada, c.Achada) << c.Caso;
-    if (c.Achada) EXPECT_EQ(lLida.Receita.value(QStringLiteral("name")).toString(), QStringLiteral("Bolo")) << c.Caso;
+    if (c.Achada) {
+      EXPECT_EQ(lLida.Receita.value(QStringLiteral("name")).toString(), QStringLiteral("Bolo")) << c.Caso;
+    }
   }
 }
 
