@@ -17,6 +17,7 @@
 #include <ibase.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -30,14 +31,57 @@
 
 using namespace Firebird;
 
-EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState)
-    : std::runtime_error(aMessage.toStdString()), oMessage(aMessage), oErrorCode(aErrorCode), oSqlState(aSqlState) {}
+EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState,
+                               const QVector<long>& aCodes, int aSystemError)
+    : std::runtime_error(aMessage.toStdString()),
+      oMessage(aMessage),
+      oErrorCode(aErrorCode),
+      oSqlState(aSqlState),
+      oCodes(aCodes),
+      oSystemError(aSystemError) {
+  if (oCodes.isEmpty() && oErrorCode != 0) oCodes.append(oErrorCode);
+}
+
+TOpenFailure OpenFailureOf(const EDatabaseError& aError) {
+  const QVector<long> lCodes = aError.Codes();
+  auto lHas = [&lCodes](long aCode) { return lCodes.contains(aCode); };
+  if (lHas(isc_login)) return TOpenFailure::LoginRefused;
+  if (lHas(isc_network_error)) return TOpenFailure::Unreachable;
+  if (lHas(isc_already_opened)) return TOpenFailure::InUse;
+  if (lHas(isc_no_priv) || lHas(isc_read_only_database) || lHas(isc_lock_dir_access)) return TOpenFailure::NoPermission;
+  if (lHas(isc_io_error) || lHas(isc_sys_request)) {
+    switch (aError.SystemError()) {
+      case ENOENT:
+        return TOpenFailure::Missing;
+      case EACCES:
+      case EPERM:
+      case EROFS:
+        return TOpenFailure::NoPermission;
+      default:
+        break;
+    }
+  }
+  return TOpenFailure::Other;
+}
 
 namespace {
 
 IMaster* Master() {
   static IMaster* lMaster = fb_get_master_interface();
   return lMaster;
+}
+
+int SystemErrorNamed(const char* aText) {
+  static const struct {
+    int Number;
+    const char* Text;
+  } kErrors[] = {{ENOENT, "No such file or directory"},
+                 {EACCES, "Permission denied"},
+                 {EPERM, "Operation not permitted"},
+                 {EROFS, "Read-only file system"}};
+  for (const auto& e : kErrors)
+    if (aText && std::strcmp(aText, e.Text) == 0) return e.Number;
+  return 0;
 }
 
 [[noreturn]] void RaiseStatus(IStatus* aStatus) {
@@ -47,7 +91,19 @@ IMaster* Master() {
   fb_sqlstate(lState, aStatus->getErrors());
   const intptr_t* lErrors = aStatus->getErrors();
   long lCode = (lErrors[0] == isc_arg_gds) ? static_cast<long>(lErrors[1]) : 0;
-  throw EDatabaseError(QString::fromUtf8(lText).trimmed(), lCode, QString::fromLatin1(lState));
+  // The status is a run of (kind, value) pairs to isc_arg_end; a counted string takes two values.
+  QVector<long> lCodes;
+  int lSystemError = 0;
+  for (const intptr_t* p = lErrors; *p != isc_arg_end;) {
+    const intptr_t lKind = *p++;
+    if (lKind == isc_arg_gds) lCodes.append(static_cast<long>(*p));
+    if (lKind == isc_arg_unix && lSystemError == 0) lSystemError = static_cast<int>(*p);
+    // A server sends the operating system's error as its text, in the C locale.
+    if (lKind == isc_arg_interpreted && lSystemError == 0)
+      lSystemError = SystemErrorNamed(reinterpret_cast<const char*>(*p));
+    p += (lKind == isc_arg_cstring) ? 2 : 1;
+  }
+  throw EDatabaseError(QString::fromUtf8(lText).trimmed(), lCode, QString::fromLatin1(lState), lCodes, lSystemError);
 }
 
 using TStatus = TFbStatus;

@@ -209,7 +209,23 @@ bool TfrmMain::eventFilter(QObject* aWatched, QEvent* aEvent) {
 
 void TfrmMain::FormCreate() { oReceita = std::make_unique<TReceitaMain>(); }
 
-void TfrmMain::FormShow() { Reload(); }
+QString TfrmMain::NenhumLivroText() {
+  return QStringLiteral(
+      "Nenhum livro de receitas está aberto: resolva o que a mensagem de abertura disse e abra o "
+      "Mexolar de novo.");
+}
+
+void TfrmMain::FormShow() {
+  // A book that could not be opened was reported once; the window says where it stands instead
+  // of a second box over an empty tree.
+  const TSQLConnection* lConexao = TDBConfig::GetInstance()->SQLConnection();
+  if (!lConexao || !lConexao->Connected()) {
+    oUi->stbMain->showMessage(NenhumLivroText());
+    return;
+  }
+  oUi->stbMain->clearMessage();
+  Reload();
+}
 
 void TfrmMain::FormDestroy() {
   oReceita.reset();
