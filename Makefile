@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local/opt/Mexolar
 GROUP ?= users
 
-.PHONY: run test build deps bench fuzz clean install sanitize format-check format
+.PHONY: run test build deps bench fuzz clean install uninstall sanitize format-check format
 
 deps:
 	@bash scripts/install-deps
@@ -41,6 +41,11 @@ sanitize: deps
 install:
 	@if [ "$$(id -u)" -ne 0 ] || [ ! -x $(BUILD)/Bin/Mexolar ]; then $(MAKE) --no-print-directory build; fi
 	@MEXOLAR_GROUP=$(GROUP) cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last make install from this build put (its manifest), never a book.
+MANIFEST ?= $(BUILD)/install_manifest.txt
+uninstall:
+	@cmake -DMANIFEST="$(MANIFEST)" -P cmake/Uninstall.cmake
 
 # The house format (.clang-format, clang-format 14): CI fails on a file that does not obey it.
 format-check: deps
