@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local/opt/Mexolar
 GROUP ?= users
 
-.PHONY: run test build deps bench fuzz clean install uninstall sanitize format-check format
+.PHONY: run test build deps bench fuzz clean install uninstall screenshots sanitize format-check format
 
 deps:
 	@bash scripts/install-deps
@@ -46,6 +46,10 @@ install:
 MANIFEST ?= $(BUILD)/install_manifest.txt
 uninstall:
 	@cmake -DMANIFEST="$(MANIFEST)" -P cmake/Uninstall.cmake
+
+# The guide's pictures in docs/images, taken of the program itself on the sample book docs/amostra.sql.
+screenshots: build
+	@bash scripts/make-screenshots $(BUILD)
 
 # The house format (.clang-format, clang-format 14): CI fails on a file that does not obey it.
 format-check: deps
