@@ -117,36 +117,36 @@ void TakeAll() {
           TypeInto(aForm, QStringLiteral("edtPreco"), QStringLiteral("0,04"));
         });
   // The editor of a new recipe, with its first line being added through the picker.
-  Shoot("actCadastroReceita", QStringLiteral("frmReceita"), QStringLiteral("cadastrar-receita"),
-        [](QWidget* aForm) {
-          TypeInto(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Cocada"));
-          TypeInto(aForm, QStringLiteral("edtRendimento"), QStringLiteral("20"));
-          Choose(Child<QComboBox>(aForm, "cmbResponsavel"), QStringLiteral("Dona Benta"));
-          Choose(Child<QComboBox>(aForm, "cmbCategoria"), QStringLiteral("Dôces"));
-          Child<QPlainTextEdit>(aForm, "mmoPreparo")
-              ->setPlainText(QStringLiteral("Leve ao fogo o coco com o açúcar, mexendo até soltar do fundo."));
-          QTimer::singleShot(0, aForm, [aForm] { ClickButton(aForm, QStringLiteral("btnAdd")); });
-        },
-        [](TModalDriver& aDriver) {
-          aDriver.On(QStringLiteral("frmAddIngrediente"), [](QWidget* aPicker) {
-            Choose(Child<QComboBox>(aPicker, "cmbIngrediente"), QStringLiteral("Açúcar"));
-            TypeInto(aPicker, QStringLiteral("edtQtde"), QStringLiteral("2"));
-            Settle();
-            Save(aPicker->grab(), QStringLiteral("escolher-ingrediente"));
-            ClickButton(aPicker, QStringLiteral("btnSalvar"));
-          });
+  Shoot(
+      "actCadastroReceita", QStringLiteral("frmReceita"), QStringLiteral("cadastrar-receita"),
+      [](QWidget* aForm) {
+        TypeInto(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Cocada"));
+        TypeInto(aForm, QStringLiteral("edtRendimento"), QStringLiteral("20"));
+        Choose(Child<QComboBox>(aForm, "cmbResponsavel"), QStringLiteral("Dona Benta"));
+        Choose(Child<QComboBox>(aForm, "cmbCategoria"), QStringLiteral("Dôces"));
+        Child<QPlainTextEdit>(aForm, "mmoPreparo")
+            ->setPlainText(QStringLiteral("Leve ao fogo o coco com o açúcar, mexendo até soltar do fundo."));
+        QTimer::singleShot(0, aForm, [aForm] { ClickButton(aForm, QStringLiteral("btnAdd")); });
+      },
+      [](TModalDriver& aDriver) {
+        aDriver.On(QStringLiteral("frmAddIngrediente"), [](QWidget* aPicker) {
+          Choose(Child<QComboBox>(aPicker, "cmbIngrediente"), QStringLiteral("Açúcar"));
+          TypeInto(aPicker, QStringLiteral("edtQtde"), QStringLiteral("2"));
+          Settle();
+          Save(aPicker->grab(), QStringLiteral("escolher-ingrediente"));
+          ClickButton(aPicker, QStringLiteral("btnSalvar"));
         });
+      });
   // A command that changed the book reloads it, and a reload leaves no node selected.
   auto lSelect = [lTree] { lTree->setCurrentItem(Node(QStringLiteral("Bolo de fubá"))); };
   lSelect();
   Shoot("actAlterarReceita", QStringLiteral("frmReceita"), QStringLiteral("alterar-receita"), {});
   Shoot("actAlterIngrediente", QStringLiteral("frmShowIngredientes"), QStringLiteral("ingredientes"), {});
   Shoot("actAltResponsavel", QStringLiteral("frmShowResponsaveis"), QStringLiteral("responsaveis"), {});
-  Shoot("actBuscarReceitas", QStringLiteral("frmBuscaReceitas"), QStringLiteral("buscar-receitas"),
-        [](QWidget* aForm) {
-          TypeInto(aForm, QStringLiteral("edtBusca"), QStringLiteral("bolo"));
-          QTest::qWait(400);
-        });
+  Shoot("actBuscarReceitas", QStringLiteral("frmBuscaReceitas"), QStringLiteral("buscar-receitas"), [](QWidget* aForm) {
+    TypeInto(aForm, QStringLiteral("edtBusca"), QStringLiteral("bolo"));
+    QTest::qWait(400);
+  });
   lSelect();
   Shoot("actCustoReceita", QStringLiteral("frmCustoReceita"), QStringLiteral("custo-da-receita"), {});
   Shoot("actListaCompras", QStringLiteral("frmListaCompras"), QStringLiteral("lista-de-compras"), [](QWidget* aForm) {
@@ -156,8 +156,9 @@ void TakeAll() {
       if (lItem->text(0).startsWith(QStringLiteral("Bolo"))) lItem->setCheckState(0, Qt::Checked);
     }
   });
-  Shoot("actImportarReceitas", QStringLiteral("frmImportar"), QStringLiteral("importar-receitas"),
-        [](QWidget* aForm) { Child<QLineEdit>(aForm, "edtArquivo")->setText(QStringLiteral("/home/ana/receitas.mmf")); });
+  Shoot("actImportarReceitas", QStringLiteral("frmImportar"), QStringLiteral("importar-receitas"), [](QWidget* aForm) {
+    Child<QLineEdit>(aForm, "edtArquivo")->setText(QStringLiteral("/home/ana/receitas.mmf"));
+  });
 }
 
 }  // namespace
