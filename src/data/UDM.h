@@ -23,6 +23,11 @@ public:
   // status tells it, then the engine's own text for whoever helps.
   static QString AberturaFalhouText(const EDatabaseError& aError);
 
+  // The commands of the three browse data sets.
+  static QString ResponsavelSQL();
+  static QString ReceitaSQL();
+  static QString IngredienteSQL();
+
   TSQLConnection SQLConnection;
   TSimpleDataSet SDSResponsavel;
   TSimpleDataSet SDSReceita;

@@ -48,8 +48,9 @@ QString LinhasSQL(const QString& aReceita, QString& aParametros) {
   return lInserts;
 }
 
-// The recipe and its lines at once.
-QString ReceitaCurtaSQL() {
+}  // namespace
+
+QString TImportacao::ReceitaCurtaSQL() {
   QString lParametros = QStringLiteral(
                             "d varchar(150) = ?, dt date = ?, n integer = ?, c varchar(50) = ?, p varchar(%1) = ?, "
                             "o varchar(%1) = ?, resp integer = ?")
@@ -62,28 +63,37 @@ QString ReceitaCurtaSQL() {
       .arg(lParametros, lLinhas);
 }
 
-// More lines of a recipe already written.
-QString LinhasDaReceitaSQL() {
+QString TImportacao::LinhasDaReceitaSQL() {
   QString lParametros = QStringLiteral("r integer = ?");
   const QString lLinhas = LinhasSQL(QStringLiteral(":r"), lParametros);
   return QStringLiteral("execute block (%1) as begin%2 end").arg(lParametros, lLinhas);
 }
+
+QString TImportacao::ReceitaSQL() {
+  return QStringLiteral(
+      "insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) values (?, ?, ?, "
+      "?, ?, ?, ?) returning ID");
+}
+
+QString TImportacao::IngredienteSQL() {
+  return QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (?, ?, 0.00) returning ID");
+}
+
+QString TImportacao::RegistroSQL() { return QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by ID"); }
+
+namespace {
 
 // Writes the recipes through statements the engine compiles once for the whole file, each run with
 // the recipe's or lines' values bound: a file of thousands of recipes costs no compiling per row.
 class TEscrita {
 public:
   TEscrita(TSQLConnection& aConnection, int aResponsavel, TResumoImportacao& aResumo)
-      : oReceitaCurta(aConnection, ReceitaCurtaSQL()),
-        oReceita(aConnection,
-                 QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                "Obs, Responsavel) values (?, ?, ?, ?, ?, ?, ?) returning ID")),
-        oLinhas(aConnection, LinhasDaReceitaSQL()),
-        oIngrediente(aConnection,
-                     QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (?, ?, 0.00) returning ID")),
+      : oReceitaCurta(aConnection, TImportacao::ReceitaCurtaSQL()),
+        oReceita(aConnection, TImportacao::ReceitaSQL()),
+        oLinhas(aConnection, TImportacao::LinhasDaReceitaSQL()),
+        oIngrediente(aConnection, TImportacao::IngredienteSQL()),
         oResumo(aResumo) {
-    const TQueryResult lRegistro =
-        aConnection.Query(QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by ID"));
+    const TQueryResult lRegistro = aConnection.Query(TImportacao::RegistroSQL());
     for (const auto& lRow : lRegistro.Rows) {
       const QString lChave = Chave(lRow[1].toString(), lRow[2].toString());
       if (!oRegistro.contains(lChave)) oRegistro.insert(lChave, lRow[0].toInt());

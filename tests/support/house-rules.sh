@@ -6,6 +6,11 @@
 #            test support folder) and points down the floor table of ARCHITECTURE.md, never up; no
 #            units of src/ include each other in a circle
 #   licence  every source, script and build file carries its SPDX line at its head
+#   statements  every statement text of src/ lies in a named builder (a function whose name ends in
+#            SQL, or the table of schema parts), and tests/data/test_Statements.cpp calls each builder
+#            a header of src/ declares
+#   handlers every connection of src/ui goes through ui/common/Handlers.h
+#   clock    only platform/Clock.cpp reads the system's date
 set -uo pipefail
 lRule=${1:?rule}
 cd "${2:?source dir}" || exit 2
@@ -153,8 +158,54 @@ CheckLicence() {
   return $lStatus
 }
 
+CheckStatements() {
+  local lStatus=0 lBuilder
+  # A line that starts a statement text names its function: the last one begun at the line's start.
+  Sources | grep '^src/.*\.cpp$' | xargs awk '
+    FNR == 1 { lFunction = "" }
+    /^[A-Za-z].*\(/ && !/^(namespace|using|#)/ {
+      lHead = $0; sub(/\(.*/, "", lHead); n = split(lHead, lWords, /[^A-Za-z0-9_]+/); lFunction = lWords[n]
+    }
+    tolower($0) ~ /"(select|insert into|update [a-z_]+ set|delete from|execute block)[^a-z_]/ {
+      if (lFunction !~ /SQL$/ && lFunction != "Parts") {
+        printf "%s:%d: a statement text outside a builder (in %s)\n", FILENAME, FNR, lFunction
+        lStatus = 1
+      }
+    }
+    END { exit lStatus }' || lStatus=1
+  for lBuilder in $(grep -rhoE 'static (QString|QStringList|const QString&) [A-Za-z]+SQL\(' src --include=*.h |
+    sed -E 's/.* ([A-Za-z]+SQL)\(/\1/' | sort -u); do
+    grep -q "::$lBuilder(" tests/data/test_Statements.cpp && continue
+    echo "tests/data/test_Statements.cpp does not pin $lBuilder"
+    lStatus=1
+  done
+  [ $lStatus -eq 0 ] && echo "statements: every statement text in a pinned builder"
+  return $lStatus
+}
+
+CheckHandlers() {
+  local lFound
+  lFound=$(grep -rnE '(^|[^A-Za-z_])connect\(' src/ui | grep -v '^src/ui/common/Handlers\.')
+  [ -z "$lFound" ] && { echo "handlers: every connection guarded"; return 0; }
+  echo "$lFound"
+  echo "handlers: a bare connect( in the windows: use ui/common/Handlers.h"
+  return 1
+}
+
+CheckClock() {
+  local lFound
+  lFound=$(grep -rnE 'QDate(Time)?::current(Date|DateTime|DateTimeUtc)\(' src | grep -v '^src/platform/Clock\.cpp:')
+  [ -z "$lFound" ] && { echo "clock: only Today() reads the date"; return 0; }
+  echo "$lFound"
+  echo "clock: read the date through Today() of platform/Clock.h"
+  return 1
+}
+
 case $lRule in
   floors) CheckFloors ;;
   licence) CheckLicence ;;
+  statements) CheckStatements ;;
+  handlers) CheckHandlers ;;
+  clock) CheckClock ;;
   *) echo "unknown rule $lRule"; exit 2 ;;
 esac

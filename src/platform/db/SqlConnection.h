@@ -98,6 +98,8 @@ public:
   // The metadata of aTable's aColumn (names in any letter case), read from the database once a
   // connection; nullptr when the table has no such column.
   const TColumnInfo* Column(const QString& aTable, const QString& aColumn);
+  // The statement Column reads every column of the book's own tables with.
+  static QString ColumnSQL();
 
   void StartTransaction(TIsolation aIsolation = TIsolation::Configured);
   void Commit();

@@ -143,19 +143,19 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   CenterOnScreen(this);
 
   OnSignal(oUi->trvReceita, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::trvReceitaChange);
-  connect(oUi->trvReceita, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& aPos) { oUi->ppmMain->popup(oUi->trvReceita->viewport()->mapToGlobal(aPos)); });
+  OnSignal(oUi->trvReceita, &QWidget::customContextMenuRequested, this,
+           [this](const QPoint& aPos) { oUi->ppmMain->popup(oUi->trvReceita->viewport()->mapToGlobal(aPos)); });
   oUi->trvReceita->viewport()->installEventFilter(this);
   // Nodes changed by anything but the tree's own loading (the user cannot rename them) leave the
   // nodes kept beside the items behind: the next update rebuilds.
   QAbstractItemModel* lModel = oUi->trvReceita->model();
   const auto lAlterada = [this] { oArvoreAlterada = oArvoreAlterada || !oCarregando; };
-  connect(lModel, &QAbstractItemModel::dataChanged, this, lAlterada);
-  connect(lModel, &QAbstractItemModel::rowsInserted, this, lAlterada);
-  connect(lModel, &QAbstractItemModel::rowsRemoved, this, lAlterada);
-  connect(lModel, &QAbstractItemModel::rowsMoved, this, lAlterada);
-  connect(lModel, &QAbstractItemModel::layoutChanged, this, lAlterada);
-  connect(lModel, &QAbstractItemModel::modelReset, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::dataChanged, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::rowsInserted, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::rowsRemoved, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::rowsMoved, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::layoutChanged, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::modelReset, this, lAlterada);
   OnTriggered(oUi->actCadastroReceita, this, &TfrmMain::actCadastroReceitaClick);
   OnTriggered(oUi->actCadastrarIngrediente, this, &TfrmMain::actCadastrarIngredienteClick);
   OnTriggered(oUi->actCadastrarResponsavel, this, &TfrmMain::actCadastrarResponsavelClick);
