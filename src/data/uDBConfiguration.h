@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/db/SimpleDataSet.h"
-#include "catalogue/uCusto.h"
+#include "catalogue/CustoReceita.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QLocale>

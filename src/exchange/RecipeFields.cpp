@@ -17,8 +17,8 @@ QString JoinedLines(QStringList aLines) {
 }  // namespace
 
 int YieldServings(const QString& aYield) {
-  static const QRegularExpression cWhole(QStringLiteral("\\d+"));
-  const auto lMatch = cWhole.match(aYield);
+  static const QRegularExpression kWhole(QStringLiteral("\\d+"));
+  const auto lMatch = kWhole.match(aYield);
   bool lOk = false;
   const int lServings = lMatch.hasMatch() ? lMatch.captured().toInt(&lOk) : 0;
   return lOk && lServings > 0 ? lServings : 1;
@@ -33,7 +33,7 @@ std::unique_ptr<TReceita> MakeRecipe(TRecipeFields&& aFields) {
   for (const QString& lCategory : aFields.Categories) {
     if (!lCategory.trimmed().isEmpty()) lCategories << lCategory.trimmed();
   }
-  lReceita->SetCategoria(lCategories.isEmpty() ? cCategoriaPadrao : lCategories.takeFirst());
+  lReceita->SetCategoria(lCategories.isEmpty() ? kCategoriaPadrao : lCategories.takeFirst());
   QStringList lPreparation = aFields.Moved;
   if (!lPreparation.isEmpty() && !aFields.Directions.isEmpty()) lPreparation << QString();
   lPreparation << aFields.Directions;

@@ -14,7 +14,7 @@
 // the book, and what a whole file held.
 
 // The category of a recipe whose file names none.
-inline const QString cCategoriaPadrao = QStringLiteral("Receitas especiais");
+inline const QString kCategoriaPadrao = QStringLiteral("Receitas especiais");
 
 // One recipe read from a file, with the line where it starts (1 for JSON-LD).
 struct TRecipeRead {

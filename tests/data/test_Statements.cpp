@@ -2,10 +2,10 @@
 // Every statement the program runs, as its named builder writes it, character for character.
 #include "data/SchemaParts.h"
 #include "data/UDM.h"
-#include "data/uCargaReceitas.h"
-#include "data/uCopiaSeguranca.h"
+#include "data/CargaReceitas.h"
+#include "data/CopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
-#include "data/uImportacao.h"
+#include "data/Importacao.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QDate>

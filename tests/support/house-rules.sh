@@ -11,6 +11,10 @@
 #            a header of src/ declares
 #   handlers every connection of src/ui goes through ui/common/Handlers.h
 #   clock    only platform/Clock.cpp reads the system's date
+#   notation above the platform and outside the file formats, no number or date is written or read
+#            but through platform/Notation.h
+#   names    no unit but the spec's carries a prefix, a form's unit is F + its form, and every
+#            constant (namespace or class scope, or static) is k-prefixed
 set -uo pipefail
 lRule=${1:?rule}
 cd "${2:?source dir}" || exit 2
@@ -71,8 +75,6 @@ CheckFloors() {
       gMirror["tests/package"] = "src/platform/rtl"; gMirror["tests/server"] = "src/app"; gMirror["tests/ui"] = "src/ui/main"
       gMirror["bench"] = "src/app"; gMirror["fuzz"] = "src/data"
       gMirror["tests/support"] = "-"; gMirror["bench/support"] = "-"
-      # The tests of the database room take their fresh book from the database fixture.
-      gFreely["tests/platform", "tests/support/DatabaseFixture.h"] = 1
     }
     # The floor of the longest folder of the table that holds aPath, 0 for none.
     function FloorOf(aPath,   lPath) {
@@ -110,7 +112,7 @@ CheckFloors() {
       }
       for (i = 1; i in gEdge; ++i) {
         split(gEdge[i], e, "\t")
-        if (e[4] == "-" || gFloor[e[1]] < 0 || ((e[1] ~ /^tests\/platform\// ? "tests/platform" : "") SUBSEP e[4]) in gFreely) continue
+        if (e[4] == "-" || gFloor[e[1]] < 0) continue
         if (gNeeds[e[4]] > gFloor[e[1]]) {
           printf "%s:%s: \"%s\" stands on the floor %s, above this file'"'"'s floor %s\n", e[1], e[2], e[3], gName[gNeeds[e[4]]], gName[gFloor[e[1]]]
           lStatus = 1
@@ -183,22 +185,68 @@ CheckStatements() {
   return $lStatus
 }
 
-CheckHandlers() {
+# Passes with aPassed when nothing comes on the input, else shows what came and fails with aFailed.
+Forbid() {
   local lFound
-  lFound=$(grep -rnE '(^|[^A-Za-z_])connect\(' src/ui | grep -v '^src/ui/common/Handlers\.')
-  [ -z "$lFound" ] && { echo "handlers: every connection guarded"; return 0; }
+  lFound=$(cat)
+  [ -z "$lFound" ] && { echo "$1"; return 0; }
   echo "$lFound"
-  echo "handlers: a bare connect( in the windows: use ui/common/Handlers.h"
+  echo "$2"
   return 1
 }
 
+CheckHandlers() {
+  Forbid "handlers: every connection guarded" "handlers: a bare connect( in the windows: use ui/common/Handlers.h" \
+    < <(grep -rnE '(^|[^A-Za-z_])connect\(' src/ui | grep -v '^src/ui/common/Handlers\.')
+}
+
 CheckClock() {
-  local lFound
-  lFound=$(grep -rnE 'QDate(Time)?::current(Date|DateTime|DateTimeUtc)\(' src | grep -v '^src/platform/Clock\.cpp:')
-  [ -z "$lFound" ] && { echo "clock: only Today() reads the date"; return 0; }
-  echo "$lFound"
-  echo "clock: read the date through Today() of platform/Clock.h"
-  return 1
+  Forbid "clock: only Today() reads the date" "clock: read the date through Today() of platform/Clock.h" \
+    < <(grep -rnE 'QDate(Time)?::current(Date|DateTime|DateTimeUtc)\(' src | grep -v '^src/platform/Clock\.cpp:')
+}
+
+CheckNotation() {
+  Forbid "notation: every number and date through Notation" \
+    "notation: write and read numbers and dates through platform/Notation.h" \
+    < <(grep -rnE "toDouble\(|toFloat\(|number\([^)]*'[fgeE]'|fromString\(|toString\(Qt::ISODate|QLocale\(\)\.|\.toString\([^)]*\"[dMy]" \
+      src/catalogue src/data src/ui src/app)
+}
+
+CheckNames() {
+  local lStatus=0 lFile lBase lForm
+  # Units and their tests: the spec's u-units alone keep their prefix.
+  while read -r lFile; do
+    lBase=$(basename "$lFile")
+    lBase=${lBase%.*}
+    lBase=${lBase#test_}
+    [[ $lBase =~ ^u[A-Z] && $lBase != uReceita && $lBase != uDBConfiguration ]] || continue
+    echo "$lFile: a unit prefix the spec does not give"
+    lStatus=1
+  done < <(Sources)
+  # A form's unit: F + the form's name, its class Tfrm + that name, its .ui beside it.
+  while read -r lFile; do
+    lForm=$(basename "$lFile" .ui)
+    [ -f "${lFile%.ui}.h" ] && grep -q "class Tfrm${lForm#F}\b" "${lFile%.ui}.h" && [[ $lForm == F* ]] && continue
+    echo "$lFile: a form's unit is F + its name, holding Tfrm + that name"
+    lStatus=1
+  done < <(find src -name '*.ui' | sort)
+  # Constants: at namespace scope (the house format does not indent namespaces), in a class or
+  # static in a function, a value fixed for the program's life is k + its name; locals are l.
+  Sources | xargs awk '
+    /^(inline |static )*(const|constexpr) / || /^[[:space:]]+static (inline )?(const|constexpr) / {
+      lLine = $0
+      sub(/[[:space:]]*(=|\{|\[|\().*/, "", lLine)
+      n = split(lLine, lWords, /[^A-Za-z0-9_]+/)
+      lName = lWords[n]
+      if (lName ~ /^[a-z]+[A-Z]/ && lName !~ /^k[A-Z]/ && lName !~ /^l[A-Z]/ || lName ~ /^l[A-Z]/ && $0 ~ /(const|constexpr) /) {
+        if ($0 ~ ("\\*[[:space:]]*" lName "([^A-Za-z0-9_]|$)")) next  # a pointer that may be moved is no constant
+        printf "%s:%d: the constant %s is not k-prefixed\n", FILENAME, FNR, lName
+        lStatus = 1
+      }
+    }
+    END { exit lStatus }' || lStatus=1
+  [ $lStatus -eq 0 ] && echo "names: every unit and constant named by the house rule"
+  return $lStatus
 }
 
 case $lRule in
@@ -207,5 +255,7 @@ case $lRule in
   statements) CheckStatements ;;
   handlers) CheckHandlers ;;
   clock) CheckClock ;;
+  names) CheckNames ;;
+  notation) CheckNotation ;;
   *) echo "unknown rule $lRule"; exit 2 ;;
 esac

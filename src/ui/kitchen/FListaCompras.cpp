@@ -5,7 +5,7 @@
 #include "ui/common/Handlers.h"
 #include "ui/kitchen/Impressao.h"
 #include "ui/kitchen/TabelaCusto.h"
-#include "catalogue/uBusca.h"
+#include "catalogue/BuscaReceitas.h"
 
 #include "ui_FListaCompras.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/uCopiaSeguranca.h"
+#include "data/CopiaSeguranca.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Notation.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/uCargaReceitas.h"
+#include "data/CargaReceitas.h"
 
 #include "data/SchemaParts.h"
 
 #include "catalogue/uReceita.h"
-#include "data/uCacheCatalogo.h"
+#include "data/CacheCatalogo.h"
 #include "platform/db/FileStamp.h"
 
 #include <QFile>
@@ -196,7 +196,7 @@ QString TCargaReceitas::LeLinhasSQL(const QList<int>& aIDs) {
 }
 
 QString TCargaReceitas::LinhasEmBlocoSQL() {
-  static const QString lSQL = [] {
+  static const QString kSQL = [] {
     QString lSaidas, lCorpo;
     for (int j = 1; j <= kLinhasPorLinha; ++j) {
       lSaidas += QStringLiteral("R%1 integer, I%1 integer, G%1 integer, Q%1 numeric(15,2), ").arg(j);
@@ -209,7 +209,7 @@ QString TCargaReceitas::LinhasEmBlocoSQL() {
                "while (1 = 1) do begin N = 0; %3suspend; end close C; end")
         .arg(lSaidas, LeLinhasSQL({}), lCorpo);
   }();
-  return lSQL;
+  return kSQL;
 }
 
 QString TCargaReceitas::LeMarcaSQL() {
