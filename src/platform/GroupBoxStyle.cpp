@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/GroupBoxStyle.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
@@ -9,6 +11,14 @@ namespace {
 
 // Where the caption starts from the box's edge, as the original platform draws it.
 constexpr int cCaptionIndent = 8;
+
+// Where a check box's caption starts from its left edge on the original platform: a 13-pixel box
+// and a gap of 4.
+constexpr int cCheckBoxTextLeft = 17;
+
+bool InGroupBox(const QWidget* aWidget) {
+  return qobject_cast<const QCheckBox*>(aWidget) && qobject_cast<const QGroupBox*>(aWidget->parentWidget());
+}
 
 // A box with a check box in its caption, or a flat one, keeps the running style's drawing: the
 // program has none, and their shapes are the style's own.
@@ -88,4 +98,17 @@ void TGroupBoxStyle::drawComplexControl(ComplexControl aControl, const QStyleOpt
     }
   }
   aPainter->restore();
+}
+
+int TGroupBoxStyle::pixelMetric(PixelMetric aMetric, const QStyleOption* aOption, const QWidget* aWidget) const {
+  if (aMetric == PM_CheckBoxLabelSpacing && InGroupBox(aWidget))
+    return qMax(0, cCheckBoxTextLeft - QProxyStyle::pixelMetric(PM_IndicatorWidth, aOption, aWidget));
+  return QProxyStyle::pixelMetric(aMetric, aOption, aWidget);
+}
+
+QRect TGroupBoxStyle::subElementRect(SubElement aElement, const QStyleOption* aOption, const QWidget* aWidget) const {
+  // The running style would give the box and the caption's text only, a few pixels short of the
+  // control the form places.
+  if (aElement == SE_CheckBoxClickRect && aOption && InGroupBox(aWidget)) return aOption->rect;
+  return QProxyStyle::subElementRect(aElement, aOption, aWidget);
 }

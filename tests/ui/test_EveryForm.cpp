@@ -182,6 +182,14 @@ TEST_P(EveryWindow, NoControlCrossesAGroupBoxFrame) {
         EXPECT_GE(lPlace.top(), lLineEnd) << lControl->objectName().toStdString() << " at y = " << lPlace.top()
                                           << " reaches over the frame line at " << lLine.Top << ".." << lLine.Bottom;
         EXPECT_FALSE(lPlace.intersects(lCaption)) << lControl->objectName().toStdString() << " on the caption";
+        // Where a screen reader is told the control stands, which a style may make smaller than the
+        // widget (a check box's box and text only).
+        if (QAccessibleInterface* lAccessible = QAccessible::queryAccessibleInterface(lControl);
+            lAccessible && lControl->isVisible()) {
+          const QRect lTold = lAccessible->rect().translated(-lBox->mapToGlobal(QPoint(0, 0)));
+          EXPECT_TRUE(lTold.isEmpty() || lTold.top() >= lLineEnd)
+              << lControl->objectName().toStdString() << " told at y = " << lTold.top();
+        }
       }
       lBox->setStyle(nullptr);
     }
