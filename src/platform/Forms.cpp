@@ -43,18 +43,23 @@ QString FormFontFamily() {
   return lFamily;
 }
 
-// What a dialog of the program does beyond QDialog: Esc does not close it (QDialog would reject),
-// and it is centred each time it is shown, when its frame is known.
+// What a dialog of the program does beyond QDialog: Esc does not close it (QDialog would reject)
+// unless it is one of the tools, and it is centred each time it is shown, when its frame is known.
 class TDialogFilter : public QObject {
 public:
-  using QObject::QObject;
+  TDialogFilter(QObject* aParent, TEscape aEscape) : QObject(aParent), oEscape(aEscape) {}
 
 protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
-    if (aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape) return true;
+    if (oEscape == TEscape::Ignored && aEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape)
+      return true;
     if (aEvent->type() == QEvent::Show && aWatched->isWidgetType()) CenterOnScreen(static_cast<QWidget*>(aWatched));
     return QObject::eventFilter(aWatched, aEvent);
   }
+
+private:
+  TEscape oEscape;
 };
 
 }  // namespace
@@ -133,7 +138,7 @@ void CenterOnScreen(QWidget* aForm) {
               lArea.y() + qMax(0, (lArea.height() - lSize.height()) / 2));
 }
 
-void ApplyDialogStyle(QDialog* aForm) {
+void ApplyDialogStyle(QDialog* aForm, TEscape aEscape) {
   ApplyFormStyle(aForm);
   aForm->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -143,5 +148,5 @@ void ApplyDialogStyle(QDialog* aForm) {
     lButton->setAutoDefault(false);
     lButton->setDefault(false);
   }
-  aForm->installEventFilter(new TDialogFilter(aForm));
+  aForm->installEventFilter(new TDialogFilter(aForm, aEscape));
 }

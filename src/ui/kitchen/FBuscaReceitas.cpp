@@ -59,7 +59,7 @@ private:
 TfrmBuscaReceitas::TfrmBuscaReceitas(QWidget* aParent)
     : QDialog(aParent), oUi(std::make_unique<Ui::TfrmBuscaReceitas>()), oAchados(std::make_unique<TAchadosModel>()) {
   oUi->setupUi(this);
-  ApplyDialogStyle(this);
+  ApplyDialogStyle(this, TEscape::Closes);
   oUi->lstReceitas->setModel(oAchados.get());
   oUi->lstReceitas->header()->setSectionResizeMode(QHeaderView::Interactive);
   oUi->lstReceitas->header()->resizeSection(0, 220);

@@ -13,7 +13,7 @@ TfrmCustoReceita* frmCustoReceita = nullptr;
 
 TfrmCustoReceita::TfrmCustoReceita(QWidget* aParent) : QDialog(aParent), oUi(std::make_unique<Ui::TfrmCustoReceita>()) {
   oUi->setupUi(this);
-  ApplyDialogStyle(this);
+  ApplyDialogStyle(this, TEscape::Closes);
   OnSignal(oUi->edtPorcoes, &QSpinBox::valueChanged, this, &TfrmCustoReceita::edtPorcoesChange);
   OnClick(oUi->btnFechar, this, &TfrmCustoReceita::btnFecharClick);
 }
