@@ -93,7 +93,10 @@ TEST_F(TKitchenTest, TheFilterHidesOtherRecipesAndKeepsTheirChecks) {
     QStringList lShown;
     for (int i = 0; i < 4; ++i)
       if (!Recipe(aForm, i)->isHidden()) lShown << Recipe(aForm, i)->text(0);
-    EXPECT_EQ(lShown, (QStringList{"Bolo de fubá", "Bolo de fubá"}));
+    // By the title alone: the category beside it is not filtered on.
+    EXPECT_EQ(lShown, (QStringList{"Bolo de fubá (Dôces)", "Bolo de fubá (Sem glúten)"}));
+    TypeIn(aForm, QStringLiteral("edtFiltro"), QStringLiteral("doces"));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Recipe(aForm, i)->isHidden()) << i;
     EXPECT_EQ(Shown(aForm).size(), 3);  // Pão de queijo, hidden, is still on the list
     CloseForm(aForm);
   });
@@ -116,6 +119,10 @@ TEST_F(TKitchenTest, TheListIsPrintedAndExportedInPdf) {
   Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Lista de Compras...")); });
   EXPECT_EQ(lProposed, QStringLiteral("Lista de Compras.pdf"));
   const QString lPdf = PdfText(lArquivo);
+  // Headed by the recipes it is for, with their servings.
+  EXPECT_TRUE(
+      lPdf.contains(QStringLiteral("Lista de Compras Receitas: Pão de queijo (Salgados): 6 porções 0,25 l - Leite")))
+      << lPdf.toStdString();
   for (const QString& lLine : {QStringLiteral("Lista de Compras"), "500,00 g - Polvilho - " + Reais("10,00"),
                                "0,25 l - Leite - " + Reais("1,25"), "Total: " + Reais("12,75")})
     EXPECT_TRUE(lPdf.contains(lLine.simplified())) << lLine.toStdString() << " in " << lPdf.toStdString();
