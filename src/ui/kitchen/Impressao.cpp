@@ -22,9 +22,19 @@ namespace {
 
 QLocale Portugues() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
 
+// The whole sheet: QTextDocument::print keeps 2 cm of its own on every side (with the page number
+// in the bottom one), which are the page's margins; margins here would come on top of them.
 QPageLayout PaginaA4() {
-  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
-                     QPageLayout::Millimeter);
+  QPageLayout lPagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  lPagina.setMode(QPageLayout::FullPageMode);
+  return lPagina;
+}
+
+// Letters one by one, without the font's ligatures: a text copied out of the PDF reads "refinado",
+// not the single "fi" glyph that a search or a screen reader would not find.
+QFont SemLigaduras(QFont aFonte) {
+  aFonte.setStyleStrategy(QFont::PreferNoShaping);
+  return aFonte;
 }
 
 }  // namespace
@@ -33,11 +43,12 @@ std::unique_ptr<QTextDocument> DocumentoImpressao(const QString& aTitulo, const 
   auto lDocumento = std::make_unique<QTextDocument>();
   QFont lFonte = FormFont();
   lFonte.setPointSize(10);
-  lDocumento->setDefaultFont(lFonte);
+  lDocumento->setDefaultFont(SemLigaduras(lFonte));
   QTextCursor lCursor(lDocumento.get());
   QTextCharFormat lTitulo;
   lTitulo.setFontPointSize(16);
   lTitulo.setFontWeight(QFont::Bold);
+  lTitulo.setFontStyleStrategy(QFont::PreferNoShaping);
   QTextBlockFormat lBlocoTitulo;
   lBlocoTitulo.setBottomMargin(12);
   lCursor.setBlockFormat(lBlocoTitulo);
@@ -49,6 +60,7 @@ std::unique_ptr<QTextDocument> DocumentoImpressao(const QString& aTitulo, const 
   if (lTexto.endsWith(QLatin1Char('\n'))) lTexto.chop(1);
   QTextCharFormat lCorpo;
   lCorpo.setFontPointSize(10);
+  lCorpo.setFontStyleStrategy(QFont::PreferNoShaping);
   for (const QString& lLinha : lTexto.split(QLatin1Char('\n'))) {
     lCursor.insertBlock(QTextBlockFormat(), lCorpo);
     lCursor.insertText(lLinha, lCorpo);
