@@ -3,6 +3,7 @@
 
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/Lists.h"
 #include "catalogue/uBusca.h"
 
 #include "ui_FBuscaReceitas.h"
@@ -61,6 +62,7 @@ TfrmBuscaReceitas::TfrmBuscaReceitas(QWidget* aParent)
   oUi->setupUi(this);
   ApplyDialogStyle(this, TEscape::Closes);
   oUi->lstReceitas->setModel(oAchados.get());
+  oUi->lstReceitas->setItemDelegate(new TWholeTextDelegate(oUi->lstReceitas));
   oUi->lstReceitas->header()->setSectionResizeMode(QHeaderView::Interactive);
   oUi->lstReceitas->header()->resizeSection(0, 220);
   oUi->lstReceitas->header()->resizeSection(1, 120);

@@ -3,6 +3,7 @@
 
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/Lists.h"
 #include "ui/kitchen/TabelaCusto.h"
 
 #include "ui_FCustoReceita.h"
@@ -14,6 +15,7 @@ TfrmCustoReceita* frmCustoReceita = nullptr;
 TfrmCustoReceita::TfrmCustoReceita(QWidget* aParent) : QDialog(aParent), oUi(std::make_unique<Ui::TfrmCustoReceita>()) {
   oUi->setupUi(this);
   ApplyDialogStyle(this, TEscape::Closes);
+  oUi->grdCusto->setItemDelegate(new TWholeTextDelegate(oUi->grdCusto));
   OnSignal(oUi->edtPorcoes, &QSpinBox::valueChanged, this, &TfrmCustoReceita::edtPorcoesChange);
   OnClick(oUi->btnFechar, this, &TfrmCustoReceita::btnFecharClick);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/Lists.h"
 #include "ui/kitchen/Impressao.h"
 #include "ui/kitchen/TabelaCusto.h"
 #include "catalogue/uBusca.h"
@@ -25,9 +26,9 @@ constexpr int kPosicao = Qt::UserRole;  // the recipe's position in the book, on
 const QString kTitulo = QStringLiteral("Lista de Compras");
 
 // The servings column is edited in a box of 1 to 9,999.
-class TPorcoesDelegate : public QStyledItemDelegate {
+class TPorcoesDelegate : public TWholeTextDelegate {
 public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using TWholeTextDelegate::TWholeTextDelegate;
   QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* lEditor = new QSpinBox(aParent);
     lEditor->setObjectName(QStringLiteral("edtPorcoes"));
@@ -39,9 +40,9 @@ public:
 };
 
 // The titles are the book's: they are not edited in the list.
-class TSemEdicaoDelegate : public QStyledItemDelegate {
+class TSemEdicaoDelegate : public TWholeTextDelegate {
 public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using TWholeTextDelegate::TWholeTextDelegate;
   QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
 };
 
@@ -53,6 +54,7 @@ TfrmListaCompras::TfrmListaCompras(QWidget* aParent) : QDialog(aParent), oUi(std
   oUi->lstReceitas->setItemDelegateForColumn(0, new TSemEdicaoDelegate(oUi->lstReceitas));
   oUi->lstReceitas->setItemDelegateForColumn(1, new TPorcoesDelegate(oUi->lstReceitas));
   oUi->lstReceitas->installEventFilter(this);
+  oUi->grdLista->setItemDelegate(new TWholeTextDelegate(oUi->grdLista));
   oUi->lstReceitas->header()->resizeSection(0, 260);
   oUi->edtFiltro->setFocus();
   OnSignal(oUi->edtFiltro, &QLineEdit::textChanged, this, &TfrmListaCompras::edtFiltroChange);
