@@ -3,10 +3,10 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "ui/common/Ask.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -103,21 +103,13 @@ bool GravaPDF(const QString& aArquivo, const QString& aTitulo, const QString& aT
 }
 
 bool ExportaPDF(const QString& aTitulo, const QString& aTexto) {
-  QFileDialog lDialogo(nullptr, QStringLiteral("Exportar em PDF"));
-  lDialogo.setObjectName(QStringLiteral("dlgExportarPDF"));
-  lDialogo.setOption(QFileDialog::DontUseNativeDialog);
-  lDialogo.setLocale(Portugues());
-  lDialogo.setAcceptMode(QFileDialog::AcceptSave);
-  lDialogo.setFileMode(QFileDialog::AnyFile);
-  lDialogo.setNameFilter(QStringLiteral("Documentos PDF (*.pdf)"));
-  lDialogo.setDefaultSuffix(QStringLiteral("pdf"));
   // A title may hold a slash, which no file name can.
   QString lNome = aTitulo;
   lNome.replace(QLatin1Char('/'), QLatin1Char('-'));
-  lDialogo.setDirectory(QDir::home());
-  lDialogo.selectFile(lNome + QStringLiteral(".pdf"));
-  if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return false;
-  const QString lArquivo = lDialogo.selectedFiles().constFirst();
+  const QString lArquivo = AskFileName(nullptr, {QStringLiteral("dlgExportarPDF"), QStringLiteral("Exportar em PDF"),
+                                                 QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("PDF"),
+                                                 lNome + QStringLiteral(".pdf"), true, QStringLiteral("pdf")});
+  if (lArquivo.isEmpty()) return false;
   QString lErro;
   if (!GravaPDF(lArquivo, aTitulo, aTexto, lErro)) {
     ShowErrorBox(

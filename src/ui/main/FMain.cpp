@@ -493,6 +493,8 @@ void TfrmMain::actListaComprasClick() {
 namespace {
 
 const QString kFiltroCopia = QStringLiteral("Cópias de segurança (*.fbk)");
+// Backups are written and restored from one folder: the one last used for either.
+const QString kPastaCopia = QStringLiteral("CopiaSeguranca");
 
 // Runs a backup or restore under the progress dialog, which is released on every path.
 bool WithProgress(const QString& aCaption, int aSteps,
@@ -509,7 +511,7 @@ void TfrmMain::actCopiaSegurancaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
   const QString lArquivo =
       AskFileName(this, {QStringLiteral("dlgCopiaSeguranca"), QStringLiteral("Cópia de Segurança"), kFiltroCopia,
-                         QDir::home().filePath(TCopiaSeguranca::DefaultFileName(Today())), true});
+                         kPastaCopia, TCopiaSeguranca::DefaultFileName(Today()), true, QString()});
   if (lArquivo.isEmpty()) return;
   if (WithProgress(
           QStringLiteral("Cópia de Segurança"), lCopia.StepCount(),
@@ -521,7 +523,7 @@ void TfrmMain::actRestaurarCopiaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
   if (lCopia.RefuseOnServer()) return;
   const QString lArquivo = AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
-                                              kFiltroCopia, QDir::homePath(), false});
+                                              kFiltroCopia, kPastaCopia, QString(), false, QString()});
   if (lArquivo.isEmpty()) return;
   if (!AskConfirmation(this,
                        QStringLiteral("Restaurar a cópia \"%1\"? O livro de receitas aberto será substituído "
