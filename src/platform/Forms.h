@@ -58,6 +58,11 @@ void ApplyFormStyle(QWidget* aForm);
 void FitCaptions(QWidget* aForm);
 // Centres the form on its screen's available area, never above or left of it.
 void CenterOnScreen(QWidget* aForm);
+// A window larger than its screen's available area (a small screen, a large scale) is brought
+// within it: made smaller when it can be resized, its content in a scroll area otherwise, so that
+// no control, its buttons least of all, is out of reach. True when it changed the window. Every
+// dialog does it when shown; the main window asks for it.
+bool FitOnScreen(QWidget* aForm);
 
 // What Esc does in a dialog: nothing in the forms the program was described with, close it in the
 // kitchen's tools, as a desktop program's tool windows do.

@@ -25,8 +25,15 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
@@ -193,6 +200,72 @@ TEST_P(EveryWindow, NoControlCrossesAGroupBoxFrame) {
       }
       lBox->setStyle(nullptr);
     }
+  }
+}
+
+// The screens a window must fit, with the platform that gives them to a child of this test: a
+// small screen, and the test screen at a large scale.
+struct TSmallScreen {
+  const char* Name;
+  const char* Config;  // the offscreen platform's screen, or none
+  const char* Scale;
+};
+
+const TSmallScreen cSmallScreens[] = {
+    {"1024x560", R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 560,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
+     nullptr},
+    {"scale 1.5", nullptr, "1.5"},
+};
+
+// A window larger than the screen's available area starts within it, made smaller or scrolled,
+// and each of its buttons can be brought into view whole: none is cut off at the screen's edge.
+TEST_P(EveryWindow, FitsASmallScreenAndNoButtonIsCutOff) {
+  if (!qEnvironmentVariableIsSet("MEXOLAR_SMALL_SCREEN")) {
+    for (const TSmallScreen& lScreen : cSmallScreens) {
+      SCOPED_TRACE(lScreen.Name);
+      const QTemporaryDir lDir;
+      QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+      lEnv.insert(QStringLiteral("MEXOLAR_SMALL_SCREEN"), QString::fromLatin1(lScreen.Name));
+      if (lScreen.Config) {
+        const QString lConfig = lDir.filePath(QStringLiteral("screen.json"));
+        QFile lFile(lConfig);
+        ASSERT_TRUE(lFile.open(QIODevice::WriteOnly));
+        lFile.write(lScreen.Config);
+        lFile.close();
+        lEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + lConfig);
+      }
+      if (lScreen.Scale) lEnv.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(lScreen.Scale));
+      QProcess lChild;
+      lChild.setProcessEnvironment(lEnv);
+      lChild.setProcessChannelMode(QProcess::MergedChannels);
+      lChild.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=Windows/EveryWindow.FitsASmallScreenAndNoButtonIsCutOff/") +
+                    QString::fromLatin1(GetParam().Name)});
+      ASSERT_TRUE(lChild.waitForFinished(60000));
+      const QString lOutput = QString::fromUtf8(lChild.readAll());
+      EXPECT_EQ(lChild.exitCode(), 0) << lOutput.toStdString();
+      EXPECT_TRUE(lOutput.contains(QStringLiteral("[  PASSED  ] 1 test"))) << lOutput.toStdString();
+    }
+    return;
+  }
+  std::unique_ptr<QWidget> lForm(GetParam().Make());
+  lForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(lForm.get()));
+  const QRect lArea = lForm->screen()->availableGeometry();
+  SCOPED_TRACE(qPrintable(QStringLiteral("screen %1x%2").arg(lArea.width()).arg(lArea.height())));
+  EXPECT_TRUE(lArea.contains(lForm->frameGeometry()))
+      << lForm->frameGeometry().width() << "x" << lForm->frameGeometry().height();
+  auto* lScroll = lForm->findChild<QScrollArea*>(QStringLiteral("scbConteudo"));
+  for (QPushButton* lButton : lForm->findChildren<QPushButton*>()) {
+    if (lButton->window() != lForm.get() || !lButton->isVisibleTo(lForm.get())) continue;
+    SCOPED_TRACE(lButton->objectName().toStdString());
+    if (lScroll) lScroll->ensureWidgetVisible(lButton, 0, 0);
+    const QRect lShown = lButton->visibleRegion().boundingRect();
+    EXPECT_EQ(lShown, lButton->rect()) << lShown.width() << "x" << lShown.height() << " of " << lButton->width() << "x"
+                                       << lButton->height();
+    const QRect lOnScreen(lButton->mapToGlobal(QPoint(0, 0)), lButton->size());
+    EXPECT_TRUE(lArea.contains(lOnScreen)) << lOnScreen.x() << "," << lOnScreen.y();
   }
 }
 

@@ -173,7 +173,11 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   OnTriggered(oUi->actExportarPDF, this, &TfrmMain::actExportarPDFClick);
   OnTriggered(oUi->actCustoReceita, this, &TfrmMain::actCustoReceitaClick);
   OnTriggered(oUi->actListaCompras, this, &TfrmMain::actListaComprasClick);
-  SetOnShow(this, [this] { FormShow(); });
+  SetOnShow(this, [this] {
+    // Brought within a screen smaller than the form before the book is read.
+    if (FitOnScreen(this)) CenterOnScreen(this);
+    FormShow();
+  });
 
   Guarded([this] { FormCreate(); });
 }
