@@ -35,7 +35,7 @@ void ShowRealBox(const TMessageBoxRequest& aRequest) {
 }
 
 QString FormFontFamily() {
-  static const QString lFamily = [] {
+  static const QString kFamily = [] {
     const QString lPath = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
     if (QFile::exists(lPath)) {
       const int lId = QFontDatabase::addApplicationFont(lPath);
@@ -44,7 +44,7 @@ QString FormFontFamily() {
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   }();
-  return lFamily;
+  return kFamily;
 }
 
 // The room a window has on its screen: the available area less the frame the window manager adds,

@@ -10,11 +10,11 @@
 namespace {
 
 // Where the caption starts from the box's edge, as the original platform draws it.
-constexpr int cCaptionIndent = 8;
+constexpr int kCaptionIndent = 8;
 
 // Where a check box's caption starts from its left edge on the original platform: a 13-pixel box
 // and a gap of 4.
-constexpr int cCheckBoxTextLeft = 17;
+constexpr int kCheckBoxTextLeft = 17;
 
 bool InGroupBox(const QWidget* aWidget) {
   return qobject_cast<const QCheckBox*>(aWidget) && qobject_cast<const QGroupBox*>(aWidget->parentWidget());
@@ -52,12 +52,12 @@ QRect TGroupBoxStyle::subControlRect(ComplexControl aControl, const QStyleOption
       return lRect.adjusted(lFrameWidth, qMax(lTextHeight, lFrameTop + lFrameWidth), -lFrameWidth, -lFrameWidth);
     case SC_GroupBoxLabel: {
       if (lBox->text.isEmpty()) return {};
-      const int lRoom = qMax(0, lRect.width() - 2 * cCaptionIndent);
+      const int lRoom = qMax(0, lRect.width() - 2 * kCaptionIndent);
       const int lWidth = qMin(lRoom, lBox->fontMetrics.size(Qt::TextShowMnemonic, lBox->text).width());
-      int lLeft = cCaptionIndent;
+      int lLeft = kCaptionIndent;
       const Qt::Alignment lAlign = lBox->textAlignment & Qt::AlignHorizontal_Mask;
       if (lAlign & Qt::AlignHCenter) lLeft = (lRect.width() - lWidth) / 2;
-      if (lAlign & Qt::AlignRight) lLeft = lRect.width() - cCaptionIndent - lWidth;
+      if (lAlign & Qt::AlignRight) lLeft = lRect.width() - kCaptionIndent - lWidth;
       return visualRect(lBox->direction, lRect,
                         QRect(lRect.left() + lLeft, lRect.top(), lWidth, qMin(lTextHeight, lRect.height())));
     }
@@ -102,7 +102,7 @@ void TGroupBoxStyle::drawComplexControl(ComplexControl aControl, const QStyleOpt
 
 int TGroupBoxStyle::pixelMetric(PixelMetric aMetric, const QStyleOption* aOption, const QWidget* aWidget) const {
   if (aMetric == PM_CheckBoxLabelSpacing && InGroupBox(aWidget))
-    return qMax(0, cCheckBoxTextLeft - QProxyStyle::pixelMetric(PM_IndicatorWidth, aOption, aWidget));
+    return qMax(0, kCheckBoxTextLeft - QProxyStyle::pixelMetric(PM_IndicatorWidth, aOption, aWidget));
   return QProxyStyle::pixelMetric(aMetric, aOption, aWidget);
 }
 

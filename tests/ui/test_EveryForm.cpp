@@ -211,7 +211,7 @@ struct TSmallScreen {
   const char* Scale;
 };
 
-const TSmallScreen cSmallScreens[] = {
+const TSmallScreen kSmallScreens[] = {
     {"1024x560", R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 560,
                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
      nullptr},
@@ -222,7 +222,7 @@ const TSmallScreen cSmallScreens[] = {
 // and each of its buttons can be brought into view whole: none is cut off at the screen's edge.
 TEST_P(EveryWindow, FitsASmallScreenAndNoButtonIsCutOff) {
   if (!qEnvironmentVariableIsSet("MEXOLAR_SMALL_SCREEN")) {
-    for (const TSmallScreen& lScreen : cSmallScreens) {
+    for (const TSmallScreen& lScreen : kSmallScreens) {
       SCOPED_TRACE(lScreen.Name);
       const QTemporaryDir lDir;
       QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
@@ -270,7 +270,7 @@ TEST_P(EveryWindow, FitsASmallScreenAndNoButtonIsCutOff) {
 }
 
 // Every window of the program.
-const TFormCase cWindows[] = {
+const TFormCase kWindows[] = {
     {"frmMain", [] { return new TfrmMain(); }},
     {"frmReceita", [] { return new TfrmReceita(); }},
     {"frmAddIngrediente", [] { return new TfrmAddIngrediente(); }},
@@ -288,7 +288,7 @@ const TFormCase cWindows[] = {
 
 std::string CaseName(const ::testing::TestParamInfo<TFormCase>& aInfo) { return aInfo.param.Name; }
 
-INSTANTIATE_TEST_SUITE_P(Forms, EveryForm, ::testing::ValuesIn(cWindows), CaseName);
-INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(cWindows), CaseName);
+INSTANTIATE_TEST_SUITE_P(Forms, EveryForm, ::testing::ValuesIn(kWindows), CaseName);
+INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(kWindows), CaseName);
 
 }  // namespace

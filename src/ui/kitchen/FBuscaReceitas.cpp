@@ -4,7 +4,7 @@
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
 #include "ui/common/Lists.h"
-#include "catalogue/uBusca.h"
+#include "catalogue/BuscaReceitas.h"
 
 #include "ui_FBuscaReceitas.h"
 

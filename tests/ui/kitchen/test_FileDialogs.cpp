@@ -31,7 +31,7 @@ struct TQuestion {
   bool Save;
 };
 
-const TQuestion cQuestions[] = {
+const TQuestion kQuestions[] = {
     {"backup", {"Arquivo", "Cópia de Segurança..."}, nullptr, "dlgCopiaSeguranca", true},
     {"restore", {"Arquivo", "Restaurar Cópia..."}, nullptr, "dlgRestaurarCopia", false},
     {"import", {"Arquivo", "Importar Receitas..."}, "frmImportar", "dlgImportarReceitas", false},
@@ -71,7 +71,7 @@ protected:
 
 // The same dialog for every question, starting in the home folder the first time.
 TEST_F(TFileDialogTest, EveryQuestionHasOneShapeInPortugueseAndStartsAtHome) {
-  for (const TQuestion& q : cQuestions) {
+  for (const TQuestion& q : kQuestions) {
     SCOPED_TRACE(q.Name);
     Ask(q, [&](QFileDialog* aDialog) {
       EXPECT_EQ(aDialog->labelText(QFileDialog::LookIn), QStringLiteral("Examinar:"));
@@ -103,19 +103,19 @@ TEST_F(TFileDialogTest, EachKindStartsInTheFolderLastUsedForIt) {
       static_cast<QDialog*>(aDialog)->accept();
     };
   };
-  Ask(cQuestions[0], Choose(lCopia));
+  Ask(kQuestions[0], Choose(lCopia));
   ASSERT_TRUE(QFile::exists(lCopia));
   EXPECT_EQ(Settings().value(QStringLiteral("Pastas/CopiaSeguranca")).toString(), lCopias.path());
-  Ask(cQuestions[4], Choose(lPdfs.filePath(QStringLiteral("bolo"))));
+  Ask(kQuestions[4], Choose(lPdfs.filePath(QStringLiteral("bolo"))));
   EXPECT_TRUE(QFile::exists(lPdfs.filePath(QStringLiteral("bolo.pdf"))));
   Messages.clear();
   const struct {
     const TQuestion& Question;
     QString Folder;
-  } lCases[] = {{cQuestions[1], lCopias.path()},
-                {cQuestions[0], lCopias.path()},
-                {cQuestions[4], lPdfs.path()},
-                {cQuestions[2], QDir::homePath()}};
+  } lCases[] = {{kQuestions[1], lCopias.path()},
+                {kQuestions[0], lCopias.path()},
+                {kQuestions[4], lPdfs.path()},
+                {kQuestions[2], QDir::homePath()}};
   for (const auto& c : lCases) {
     SCOPED_TRACE(c.Question.Name);
     Ask(c.Question, [&](QFileDialog* aDialog) {
@@ -136,7 +136,7 @@ TEST_F(TFileDialogTest, EachKindStartsInTheFolderLastUsedForIt) {
   EXPECT_TRUE(Messages.isEmpty());
   // A remembered folder that is gone: home again.
   Settings().setValue(QStringLiteral("Pastas/CopiaSeguranca"), lCopias.filePath(QStringLiteral("sumiu")));
-  Ask(cQuestions[1], [](QFileDialog* aDialog) {
+  Ask(kQuestions[1], [](QFileDialog* aDialog) {
     EXPECT_EQ(QDir(aDialog->directory()), QDir::home());
     aDialog->reject();
   });

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "catalogue/uCusto.h"
+#include "catalogue/CustoReceita.h"
 
-#include "catalogue/uBusca.h"
+#include "catalogue/BuscaReceitas.h"
 #include "platform/Notation.h"
 
 #include <QCollator>
@@ -108,7 +108,7 @@ void Totaliza(const std::vector<TLinhaCusto>& aLinhas, TCentesimos& aTotal, int&
 }  // namespace
 
 const QStringList& UnidadesInteiras() {
-  static const QStringList lUnidades = {
+  static const QStringList kUnidades = {
       QStringLiteral("un"),     QStringLiteral("und"),      QStringLiteral("unid"),    QStringLiteral("unidade"),
       QStringLiteral("dente"),  QStringLiteral("maço"),     QStringLiteral("lata"),    QStringLiteral("pitada"),
       QStringLiteral("pacote"), QStringLiteral("caixa"),    QStringLiteral("vidro"),   QStringLiteral("garrafa"),
@@ -116,19 +116,19 @@ const QStringList& UnidadesInteiras() {
       QStringLiteral("pé"),     QStringLiteral("ramo"),     QStringLiteral("talo"),    QStringLiteral("folha"),
       QStringLiteral("fatia"),  QStringLiteral("pote"),     QStringLiteral("bandeja"), QStringLiteral("dúzia"),
   };
-  return lUnidades;
+  return kUnidades;
 }
 
 bool UnidadeInteira(const QString& aUnidade) {
-  static const QSet<QString> lDobradas = [] {
+  static const QSet<QString> kDobradas = [] {
     QSet<QString> l;
     for (const QString& u : UnidadesInteiras()) l.insert(DobraTexto(u));
     return l;
   }();
   QString u = DobraTexto(aUnidade).trimmed();
   if (u.endsWith(QLatin1Char('.'))) u.chop(1);
-  if (lDobradas.contains(u)) return true;
-  return u.endsWith(QLatin1Char('s')) && lDobradas.contains(u.chopped(1));
+  if (kDobradas.contains(u)) return true;
+  return u.endsWith(QLatin1Char('s')) && kDobradas.contains(u.chopped(1));
 }
 
 QString TextoDinheiro(TCentesimos aValor, const QLocale& aLocale) { return Notation::MoneyText(aValor, aLocale); }

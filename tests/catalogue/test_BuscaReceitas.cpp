@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The recipe search in memory: every word, any letter case and accents, and where it matched.
-#include "catalogue/uBusca.h"
+#include "catalogue/BuscaReceitas.h"
 
 #include "LivroDeTeste.h"
 #include "QtPrint.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of a recipe for its servings and the summed shopping list: exact hundredths.
-#include "catalogue/uCusto.h"
+#include "catalogue/CustoReceita.h"
 
 #include "LivroDeTeste.h"
 #include "QtPrint.h"
