@@ -51,10 +51,10 @@ QList<TPalavra> PdfWords(const QString& aArquivo) {
   if (!lPdfToText.waitForFinished(30000) || lPdfToText.exitCode() != 0)
     throw std::runtime_error("pdftotext failed on " + aArquivo.toStdString());
   const QString lHtml = QString::fromUtf8(lPdfToText.readAllStandardOutput());
-  static const QRegularExpression lWord(QString::fromLatin1(
+  static const QRegularExpression kWord(QString::fromLatin1(
       "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
   QList<TPalavra> lWords;
-  for (auto it = lWord.globalMatch(lHtml); it.hasNext();) {
+  for (auto it = kWord.globalMatch(lHtml); it.hasNext();) {
     const auto m = it.next();
     lWords.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
