@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Receitas" menu and the tree's popup: where the new commands are, their shortcuts, and the
-// refusals of a category or of no selection; the existing items stay as they were.
+// refusals of a category or of no selection; the existing items stay as they were; Esc closes the
+// tools the menu opens.
 #include "KitchenSteps.h"
 
 #include "Controls.h"
+#include "ui/kitchen/FBuscaReceitas.h"
+#include "ui/kitchen/FCustoReceita.h"
+#include "ui/kitchen/FListaCompras.h"
 #include "ui/main/FMain.h"
 #include "ModalDriver.h"
 
@@ -80,6 +84,37 @@ TEST_F(TKitchenTest, CtrlFOpensTheSearchAndCtrlPThePrintPreview) {
     Drive(lDriver, [&] { QTest::keyClick(Tree(), c.Key, Qt::ControlModifier); });
     EXPECT_TRUE(lSeen) << c.Modal;
   }
+}
+
+// Esc closes the kitchen's tools, through a real key on the real dialogs.
+TEST_F(TKitchenTest, EscClosesTheSearchTheCostAndTheShoppingList) {
+  Click(Node(QStringLiteral("Dôces"), QStringLiteral("Bolo de fubá")));
+  const struct {
+    const char* Menu;
+    const char* Form;
+  } lCases[] = {
+      {"Buscar Receitas...", "frmBuscaReceitas"},
+      {"Custo da Receita...", "frmCustoReceita"},
+      {"Lista de Compras...", "frmListaCompras"},
+  };
+  for (const auto& c : lCases) {
+    bool lOpen = false;
+    TModalDriver lDriver;
+    lDriver.On(QString::fromLatin1(c.Form), [&](QWidget* aForm) {
+      lOpen = true;
+      ASSERT_TRUE(QTest::qWaitForWindowActive(aForm));
+      Press(Qt::Key_Escape);
+    });
+    Drive(lDriver, [&] { ChooseFromMenu(QString::fromUtf8(c.Menu)); });
+    EXPECT_TRUE(lOpen) << c.Form;
+    EXPECT_TRUE(Messages.isEmpty()) << c.Form;
+  }
+  EXPECT_EQ(frmBuscaReceitas, nullptr);
+  EXPECT_EQ(frmCustoReceita, nullptr);
+  EXPECT_EQ(frmListaCompras, nullptr);
+  // Esc in the search chooses nothing: the tree keeps its node.
+  ASSERT_EQ(Tree()->selectedItems().size(), 1);
+  EXPECT_EQ(Tree()->selectedItems().first(), Node(QStringLiteral("Dôces"), QStringLiteral("Bolo de fubá")));
 }
 
 }  // namespace
