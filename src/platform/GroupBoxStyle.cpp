@@ -44,12 +44,19 @@ QRect TGroupBoxStyle::subControlRect(ComplexControl aControl, const QStyleOption
   const QRect lRect = lBox->rect;
   const int lTextHeight = lBox->fontMetrics.height();
   const int lFrameWidth = FrameWidth(*lBox);
-  const int lFrameTop = qMax(0, (lTextHeight - lFrameWidth) / 2);
+  // A caption whose letters reach above the font's ascent (the form's face draws the accent of a
+  // capital such as "É" there) comes down by as much, so that the box does not cut the accent off.
+  const int lAccent =
+      lBox->text.isEmpty()
+          ? 0
+          : qMax(0, -lBox->fontMetrics.tightBoundingRect(lBox->text).top() - lBox->fontMetrics.ascent());
+  const int lFrameTop = lAccent + qMax(0, (lTextHeight - lFrameWidth) / 2);
   switch (aSubControl) {
     case SC_GroupBoxFrame:
       return lRect.adjusted(0, lFrameTop, 0, 0);
     case SC_GroupBoxContents:
-      return lRect.adjusted(lFrameWidth, qMax(lTextHeight, lFrameTop + lFrameWidth), -lFrameWidth, -lFrameWidth);
+      return lRect.adjusted(lFrameWidth, qMax(lAccent + lTextHeight, lFrameTop + lFrameWidth), -lFrameWidth,
+                            -lFrameWidth);
     case SC_GroupBoxLabel: {
       if (lBox->text.isEmpty()) return {};
       const int lRoom = qMax(0, lRect.width() - 2 * kCaptionIndent);
@@ -59,7 +66,7 @@ QRect TGroupBoxStyle::subControlRect(ComplexControl aControl, const QStyleOption
       if (lAlign & Qt::AlignHCenter) lLeft = (lRect.width() - lWidth) / 2;
       if (lAlign & Qt::AlignRight) lLeft = lRect.width() - kCaptionIndent - lWidth;
       return visualRect(lBox->direction, lRect,
-                        QRect(lRect.left() + lLeft, lRect.top(), lWidth, qMin(lTextHeight, lRect.height())));
+                        QRect(lRect.left() + lLeft, lRect.top() + lAccent, lWidth, qMin(lTextHeight, lRect.height())));
     }
     default:
       return {};

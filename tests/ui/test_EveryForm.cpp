@@ -180,6 +180,12 @@ TEST_P(EveryWindow, NoControlCrossesAGroupBoxFrame) {
       const QRect lCaption = lStyle->subControlRect(QStyle::CC_GroupBox, &lOption, QStyle::SC_GroupBoxLabel, lBox);
       EXPECT_TRUE(lBox->rect().contains(lCaption))
           << "caption " << lCaption.x() << "," << lCaption.y() << " " << lCaption.width() << " x " << lCaption.height();
+      // Its letters too, an accent over a capital ("É") included: the box would cut them off.
+      const QFontMetrics lMetrics(lBox->font());
+      if (!lBox->title().isEmpty()) {
+        EXPECT_GE(lCaption.top() + lMetrics.ascent() + lMetrics.tightBoundingRect(lBox->title()).top(), 0)
+            << "the caption's letters start above the box";
+      }
       const TDrawnLine lLine = DrawnTopLine(lBox, (lCaption.right() + lBox->width()) / 2);
       ASSERT_GE(lLine.Top, 0) << "no frame line drawn";
       EXPECT_EQ(lLine.Top, lFrame.top()) << "the line is drawn elsewhere than the style's frame";
