@@ -93,11 +93,15 @@ TEST_F(TfrmResponsavelTest, UsuarioIsWhereTheFormPlacesItForTheScreenReaderToo) 
   lForm.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&lForm));
   QCheckBox* lUser = User(&lForm);
-  EXPECT_EQ(lUser->geometry(), QRect(30, 16, 59, 17));
+  const auto Text = [](const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  };
+  EXPECT_EQ(lUser->geometry(), QRect(30, 16, 59, 17)) << Text(lUser->geometry());
   EXPECT_LE(lUser->sizeHint().width(), 59);
   QAccessibleInterface* lAccessible = QAccessible::queryAccessibleInterface(lUser);
   ASSERT_NE(lAccessible, nullptr);
-  EXPECT_EQ(lAccessible->rect().translated(-lForm.mapToGlobal(QPoint(0, 0))), QRect(319, 70, 59, 17));
+  const QRect lTold = lAccessible->rect().translated(-lForm.mapToGlobal(QPoint(0, 0)));
+  EXPECT_EQ(lTold, QRect(319, 70, 59, 17)) << Text(lTold);
   for (const QPoint lCorner : {QPoint(58, 0), QPoint(0, 16), QPoint(58, 16)}) {
     const bool lBefore = lUser->isChecked();
     QTest::mouseClick(lUser, Qt::LeftButton, {}, lCorner);
