@@ -2,7 +2,7 @@
 // The recipe search in memory: every word, any letter case and accents, and where it matched.
 #include "catalogue/BuscaReceitas.h"
 
-#include "LivroDeTeste.h"
+#include "SmallBooks.h"
 #include "QtPrint.h"
 
 #include <gtest/gtest.h>

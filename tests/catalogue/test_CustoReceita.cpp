@@ -2,7 +2,7 @@
 // The cost of a recipe for its servings and the summed shopping list: exact hundredths.
 #include "catalogue/CustoReceita.h"
 
-#include "LivroDeTeste.h"
+#include "SmallBooks.h"
 #include "QtPrint.h"
 
 #include <gtest/gtest.h>

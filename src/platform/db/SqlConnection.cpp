@@ -563,6 +563,23 @@ QString LargestExact(int aType, int aPrecision, int aScale) {
 
 }  // namespace
 
+QStringList TSQLConnection::BookParams(const QString& aDatabase, const QString& aUserName, const QString& aPassword) {
+  return {QStringLiteral("DriverName=Firebird"),
+          QStringLiteral("Database=") + aDatabase,
+          QStringLiteral("RoleName=RoleName"),
+          QStringLiteral("User_Name=") + aUserName,
+          QStringLiteral("Password=") + aPassword,
+          QStringLiteral("ServerCharSet="),
+          QStringLiteral("SQLDialect=3"),
+          QStringLiteral("BlobSize=-1"),
+          QStringLiteral("CommitRetain=False"),
+          QStringLiteral("ErrorResourceFile="),
+          QStringLiteral("WaitOnLocks=True"),
+          QStringLiteral("LocaleCode=0000"),
+          QStringLiteral("Interbase TransIsolation=ReadCommited"),
+          QStringLiteral("Trim Char=False")};
+}
+
 QString TSQLConnection::ColumnSQL() {
   return QStringLiteral(
       "select trim(rf.RDB$RELATION_NAME) as TABELA, trim(rf.RDB$FIELD_NAME) as COLUNA, f.RDB$FIELD_TYPE as TIPO, "
