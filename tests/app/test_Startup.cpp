@@ -257,8 +257,8 @@ TEST(TProgramIconTest, IsDrawnFromTheProgramsOwnPicture) {
   EXPECT_GT(lOpaque, 32 * 32 / 4) << "the icon is (nearly) empty";
 }
 
-// With a scale of 1.5 the test screen is smaller than the main window, as a small laptop's is: the
-// window still starts on the screen's available area. The scale is read when the application
+// With a scale of 1.5 the test screen is smaller than the main window's form, as a small laptop's
+// is: the window starts on the screen's available area, and within it. The scale is read when the application
 // starts, so the check runs in a child of this test.
 TEST_F(TStartupTest, TheMainWindowStaysOnASmallScreen) {
   if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
@@ -280,9 +280,12 @@ TEST_F(TStartupTest, TheMainWindowStaysOnASmallScreen) {
     frmMain->close();
   });
   EXPECT_EQ(lStatus, 0);
-  ASSERT_GT(lWindow.height(), lArea.height()) << "the scaled screen is no smaller than the window";
+  // The form is 653 high without its menu: the scaled screen is smaller, and the window is made to
+  // fit it.
+  ASSERT_LT(lArea.height(), 653) << "the scaled screen is no smaller than the form";
   EXPECT_GE(lWindow.top(), lArea.top());
   EXPECT_GE(lWindow.left(), lArea.left());
+  EXPECT_TRUE(lArea.contains(lWindow)) << lWindow.width() << "x" << lWindow.height();
 }
 
 TEST(ApplicationError, AnErrorThatEscapesTheStartupEndsTheProgramWithStatusOne) {
