@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -32,7 +33,11 @@ public:
   // The list as its printed page sets it.
   TFolhaLista Folha() const;
 
+protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
 private:
+  bool lstReceitasKeyPress(QKeyEvent* aKey);
   void edtFiltroChange();
   void lstReceitasChange(QTreeWidgetItem* aItem, int aColuna);
   void btnImprimirClick();

@@ -6,11 +6,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Notation.h"
+#include "ui/common/Ask.h"
 #include "ui/common/Handlers.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -30,9 +30,26 @@ namespace {
 
 QLocale Portugues() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
 
-QPageLayout PaginaA4() {
+// A page that the composition below sets itself: A4 with margins of 20 mm, which the painter keeps.
+QPageLayout PaginaComposta() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
                      QPageLayout::Millimeter);
+}
+
+// The whole sheet, for a plain text: QTextDocument::print keeps 2 cm of its own on every side (with
+// the page number in the bottom one), which are the page's margins; margins here would come on top
+// of them.
+QPageLayout PaginaA4() {
+  QPageLayout lPagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  lPagina.setMode(QPageLayout::FullPageMode);
+  return lPagina;
+}
+
+// Letters one by one, without the font's ligatures: a text copied out of the PDF reads "refinado",
+// not the single "fi" glyph that a search or a screen reader would not find.
+QFont SemLigaduras(QFont aFonte) {
+  aFonte.setStyleStrategy(QFont::PreferNoShaping);
+  return aFonte;
 }
 
 // A list this long goes in two columns.
@@ -301,7 +318,7 @@ bool GravaPDFCom(const QString& aArquivo, const QString& aTitulo, QString& aErro
   lConteudo.open(QIODevice::WriteOnly);
   {
     QPdfWriter lPdf(&lConteudo);
-    lPdf.setPageLayout(PaginaA4());
+    lPdf.setPageLayout(PaginaComposta());
     lPdf.setResolution(600);
     lPdf.setTitle(aTitulo);
     lPdf.setCreator(ApplicationTitle());
@@ -318,7 +335,7 @@ bool GravaPDFCom(const QString& aArquivo, const QString& aTitulo, QString& aErro
 
 void ImprimeCom(const QString& aTitulo, const std::function<void(QPagedPaintDevice&)>& aCompoe) {
   QPrinter lImpressora(QPrinter::HighResolution);
-  lImpressora.setPageLayout(PaginaA4());
+  lImpressora.setPageLayout(PaginaComposta());
   lImpressora.setDocName(aTitulo);
   QPrintPreviewDialog lPrevia(&lImpressora);
   lPrevia.setObjectName(QStringLiteral("dlgImprimir"));
@@ -330,21 +347,13 @@ void ImprimeCom(const QString& aTitulo, const std::function<void(QPagedPaintDevi
 }
 
 bool ExportaPDFCom(const QString& aTitulo, const std::function<void(QPagedPaintDevice&)>& aCompoe) {
-  QFileDialog lDialogo(nullptr, QStringLiteral("Exportar em PDF"));
-  lDialogo.setObjectName(QStringLiteral("dlgExportarPDF"));
-  lDialogo.setOption(QFileDialog::DontUseNativeDialog);
-  lDialogo.setLocale(Portugues());
-  lDialogo.setAcceptMode(QFileDialog::AcceptSave);
-  lDialogo.setFileMode(QFileDialog::AnyFile);
-  lDialogo.setNameFilter(QStringLiteral("Documentos PDF (*.pdf)"));
-  lDialogo.setDefaultSuffix(QStringLiteral("pdf"));
   // A title may hold a slash, which no file name can.
   QString lNome = aTitulo;
   lNome.replace(QLatin1Char('/'), QLatin1Char('-'));
-  lDialogo.setDirectory(QDir::home());
-  lDialogo.selectFile(lNome + QStringLiteral(".pdf"));
-  if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return false;
-  const QString lArquivo = lDialogo.selectedFiles().constFirst();
+  const QString lArquivo = AskFileName(nullptr, {QStringLiteral("dlgExportarPDF"), QStringLiteral("Exportar em PDF"),
+                                                 QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("PDF"),
+                                                 lNome + QStringLiteral(".pdf"), true, QStringLiteral("pdf")});
+  if (lArquivo.isEmpty()) return false;
   QString lErro;
   if (!GravaPDFCom(lArquivo, aTitulo, lErro, aCompoe)) {
     ShowErrorBox(
@@ -361,9 +370,7 @@ QFont FonteImpressao(qreal aPontos, bool aNegrito) {
   lFonte.setStyleHint(QFont::Serif);
   lFonte.setPointSizeF(aPontos);
   lFonte.setBold(aNegrito);
-  // Shaping joins "fi" and "fl" into one glyph, which a text copied from the PDF then lacks.
-  lFonte.setStyleStrategy(QFont::PreferNoShaping);
-  return lFonte;
+  return SemLigaduras(lFonte);
 }
 
 TFolhaReceita FolhaReceita(const TReceita& aReceita) {
@@ -479,12 +486,12 @@ std::unique_ptr<QTextDocument> DocumentoImpressao(const QString& aTitulo, const 
   auto lDocumento = std::make_unique<QTextDocument>();
   QFont lFonte = FormFont();
   lFonte.setPointSize(10);
-  lFonte.setStyleStrategy(QFont::PreferNoShaping);
-  lDocumento->setDefaultFont(lFonte);
+  lDocumento->setDefaultFont(SemLigaduras(lFonte));
   QTextCursor lCursor(lDocumento.get());
   QTextCharFormat lTitulo;
   lTitulo.setFontPointSize(16);
   lTitulo.setFontWeight(QFont::Bold);
+  lTitulo.setFontStyleStrategy(QFont::PreferNoShaping);
   QTextBlockFormat lBlocoTitulo;
   lBlocoTitulo.setBottomMargin(12);
   lCursor.setBlockFormat(lBlocoTitulo);
@@ -496,9 +503,61 @@ std::unique_ptr<QTextDocument> DocumentoImpressao(const QString& aTitulo, const 
   if (lTexto.endsWith(QLatin1Char('\n'))) lTexto.chop(1);
   QTextCharFormat lCorpo;
   lCorpo.setFontPointSize(10);
+  lCorpo.setFontStyleStrategy(QFont::PreferNoShaping);
   for (const QString& lLinha : lTexto.split(QLatin1Char('\n'))) {
     lCursor.insertBlock(QTextBlockFormat(), lCorpo);
     lCursor.insertText(lLinha, lCorpo);
   }
   return lDocumento;
+}
+
+void ImprimeTexto(const QString& aTitulo, const QString& aTexto) {
+  const auto lDocumento = DocumentoImpressao(aTitulo, aTexto);
+  QPrinter lImpressora(QPrinter::HighResolution);
+  lImpressora.setPageLayout(PaginaA4());
+  lImpressora.setDocName(aTitulo);
+  QPrintPreviewDialog lPrevia(&lImpressora);
+  lPrevia.setObjectName(QStringLiteral("dlgImprimir"));
+  lPrevia.setLocale(Portugues());
+  lPrevia.setWindowTitle(QStringLiteral("Imprimir: %1").arg(aTitulo));
+  OnSignal(&lPrevia, &QPrintPreviewDialog::paintRequested, &lPrevia,
+           [&lDocumento](QPrinter* aImpressora) { lDocumento->print(aImpressora); });
+  lPrevia.exec();
+}
+
+bool GravaPDF(const QString& aArquivo, const QString& aTitulo, const QString& aTexto, QString& aErro) {
+  // Made in memory first, so that a file that cannot be written is known before any of it is.
+  QBuffer lConteudo;
+  lConteudo.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter lPdf(&lConteudo);
+    lPdf.setPageLayout(PaginaA4());
+    lPdf.setTitle(aTitulo);
+    lPdf.setCreator(ApplicationTitle());
+    DocumentoImpressao(aTitulo, aTexto)->print(&lPdf);
+  }
+  QSaveFile lArquivo(aArquivo);
+  if (!lArquivo.open(QIODevice::WriteOnly) || lArquivo.write(lConteudo.data()) != lConteudo.size() ||
+      !lArquivo.commit()) {
+    aErro = lArquivo.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool ExportaPDF(const QString& aTitulo, const QString& aTexto) {
+  // A title may hold a slash, which no file name can.
+  QString lNome = aTitulo;
+  lNome.replace(QLatin1Char('/'), QLatin1Char('-'));
+  const QString lArquivo = AskFileName(nullptr, {QStringLiteral("dlgExportarPDF"), QStringLiteral("Exportar em PDF"),
+                                                 QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("PDF"),
+                                                 lNome + QStringLiteral(".pdf"), true, QStringLiteral("pdf")});
+  if (lArquivo.isEmpty()) return false;
+  QString lErro;
+  if (!GravaPDF(lArquivo, aTitulo, aTexto, lErro)) {
+    ShowErrorBox(
+        QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(QDir::toNativeSeparators(lArquivo), lErro));
+    return false;
+  }
+  return true;
 }

@@ -51,3 +51,10 @@ QString PdfText(const QString& aArquivo);
 // The lines of a PDF file as pdftotext lays them out (a table's row on one line), each with its
 // blanks made single; empty lines left out.
 QStringList PdfLines(const QString& aArquivo);
+
+// The keyboard, as a user's keys reach the control that has the focus (a step without one fails).
+QWidget* Focused();
+QString FocusName();
+void Press(Qt::Key aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier);
+// Types aDigits key by key (ASCII).
+void PressKeys(const QString& aDigits);

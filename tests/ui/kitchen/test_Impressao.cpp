@@ -17,6 +17,8 @@
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -29,6 +31,64 @@ TEST(DocumentoImpressao, TheTitleThenEveryLineOfTheTextAsItStands) {
   for (QTextBlock b = lDoc->begin(); b.isValid(); b = b.next()) lBlocks << b.text();
   EXPECT_EQ(lBlocks, (QStringList{"Bolo", "Bolo", "", "2,00 un - Ovo", ""}));
   EXPECT_TRUE(lDoc->begin().charFormat().font().bold() || lDoc->begin().begin().fragment().charFormat().font().bold());
+}
+
+// The words of a PDF with their boxes in points, as pdftotext -bbox reads them.
+struct TPalavra {
+  QString Texto;
+  QRectF Caixa;
+};
+
+QList<TPalavra> PdfWords(const QString& aArquivo) {
+  QProcess lPdfToText;
+  lPdfToText.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                                 QStringLiteral("UTF-8"), aArquivo, QStringLiteral("-")});
+  if (!lPdfToText.waitForFinished(30000) || lPdfToText.exitCode() != 0)
+    throw std::runtime_error("pdftotext failed on " + aArquivo.toStdString());
+  const QString lHtml = QString::fromUtf8(lPdfToText.readAllStandardOutput());
+  static const QRegularExpression kWord(QString::fromLatin1(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  QList<TPalavra> lWords;
+  for (auto it = kWord.globalMatch(lHtml); it.hasNext();) {
+    const auto m = it.next();
+    lWords.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+  }
+  return lWords;
+}
+
+// 20 mm on every side of an A4 sheet (595 x 842 points), and every letter its own: no ligature in a
+// text copied out of the file.
+TEST(GravaPDF, MarginsOfTwentyMillimetresAndNoLigatures) {
+  const QTemporaryDir lDir;
+  const QString lArquivo = lDir.filePath(QStringLiteral("bolo.pdf"));
+  QStringList lLinhas{QStringLiteral("Açúcar refinado, flor de sal e fibras")};
+  // One line long enough to wrap at the right margin.
+  lLinhas << QStringList(40, QStringLiteral("farinha")).join(QLatin1Char(' '));
+  QString lErro;
+  ASSERT_TRUE(GravaPDF(lArquivo, QStringLiteral("Suflê fino"), lLinhas.join(QStringLiteral("\r\n")), lErro))
+      << lErro.toStdString();
+  const QList<TPalavra> lWords = PdfWords(lArquivo);
+  ASSERT_FALSE(lWords.isEmpty());
+  constexpr double kMargem = 20 / 25.4 * 72;  // 56.7 points
+  double lLeft = 1e9, lTop = 1e9, lRight = 0;
+  QString lTexto;
+  for (const TPalavra& w : lWords) {
+    lTexto += w.Texto + QLatin1Char(' ');
+    if (w.Caixa.top() > 842 - kMargem) continue;  // the page number, in the bottom margin
+    lLeft = qMin(lLeft, w.Caixa.left());
+    lTop = qMin(lTop, w.Caixa.top());
+    lRight = qMax(lRight, w.Caixa.right());
+  }
+  EXPECT_NEAR(lLeft, kMargem, 2);
+  EXPECT_NEAR(lTop, kMargem, 6);  // the box of a word starts a little below the line's top
+  EXPECT_LE(lRight, 595.3 - kMargem + 1);
+  EXPECT_GE(lRight, 595.3 - kMargem - 45);  // the long line was wrapped at the margin, not before
+  for (const QString& lPalavra : {QStringLiteral("Suflê"), QStringLiteral("fino"), QStringLiteral("refinado,"),
+                                  QStringLiteral("flor"), QStringLiteral("fibras")})
+    EXPECT_TRUE(lTexto.contains(lPalavra)) << lPalavra.toStdString() << " in " << lTexto.toStdString();
+  for (const QChar lLigadura : {QChar(0xFB00), QChar(0xFB01), QChar(0xFB02), QChar(0xFB03), QChar(0xFB04)})
+    EXPECT_FALSE(lTexto.contains(lLigadura)) << lTexto.toStdString();
 }
 
 TEST_F(TKitchenTest, PrintShowsThePreviewOnA4InPortuguese) {
@@ -238,6 +298,43 @@ TEST(GravaPDFReceita, TheTextCopiesOutOfThePdfLetterByLetter) {
   EXPECT_TRUE(lPdf.contains(QStringLiteral("Torta fina de flor"))) << lPdf.toStdString();
   EXPECT_TRUE(lPdf.contains(QStringLiteral("Asse até ficar firme."))) << lPdf.toStdString();
   EXPECT_FALSE(lPdf.contains(QChar(0xFB01)) || lPdf.contains(QChar(0xFB02)));
+}
+
+// The page keeps 20 mm (56.7 points) of margin on every side, footer included.
+TEST(GravaPDFReceita, EveryWordStandsWithinMarginsOfTwentyMillimetres) {
+  const QTemporaryDir lDir;
+  const QString lArquivo = lDir.filePath(QStringLiteral("longa.pdf"));
+  TReceita lReceita;
+  lReceita.SetTitulo(
+      QStringLiteral("Torta de frutas com um título longo que vai até a margem da direita e passa dela"));
+  QString lPreparo;
+  for (int i = 1; i <= 40; ++i)
+    lPreparo +=
+        QStringLiteral("%1. Misture bem a farinha com o que veio antes, sem pressa, até a massa ficar lisa.\r\n")
+            .arg(i);
+  lReceita.SetPreparo(lPreparo);
+  QString lErro;
+  ASSERT_TRUE(GravaPDFReceita(lArquivo, lReceita, Capa(), lErro)) << lErro.toStdString();
+  QProcess lBbox;
+  lBbox.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), lArquivo, QStringLiteral("-")});
+  ASSERT_TRUE(lBbox.waitForFinished(30000) && lBbox.exitCode() == 0);
+  static const QRegularExpression kPalavra(
+      QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\""));
+  double lEsquerda = 1e9, lTopo = 1e9, lDireita = 0, lFundo = 0;
+  int lPalavras = 0;
+  for (auto it = kPalavra.globalMatch(QString::fromUtf8(lBbox.readAllStandardOutput())); it.hasNext(); ++lPalavras) {
+    const auto m = it.next();
+    lEsquerda = std::min(lEsquerda, m.captured(1).toDouble());
+    lTopo = std::min(lTopo, m.captured(2).toDouble());
+    lDireita = std::max(lDireita, m.captured(3).toDouble());
+    lFundo = std::max(lFundo, m.captured(4).toDouble());
+  }
+  ASSERT_GT(lPalavras, 400);
+  EXPECT_NEAR(lEsquerda, 56.7, 1.5);
+  EXPECT_NEAR(lTopo, 56.7, 1.5);
+  EXPECT_LE(lDireita, 595.3 - 56.7 + 0.5);
+  EXPECT_GT(lDireita, 595.3 - 56.7 - 30);  // the long lines reach the right margin
+  EXPECT_LE(lFundo, 841.9 - 56.7 + 0.5);
 }
 
 TEST_F(TKitchenTest, AFileThatCannotBeWrittenIsToldAndNothingIsLeft) {
