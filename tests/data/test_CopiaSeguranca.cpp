@@ -87,6 +87,41 @@ TEST_F(TCopiaSegurancaTest, ASecondRestoreReplacesTheOlderPreviousBook) {
   EXPECT_TRUE(QFileInfo::exists(Previous()));
 }
 
+// A book of the size cooks keep: its backup is tens of megabytes, fed to the restore in many
+// pieces.
+TEST_F(TCopiaSegurancaTest, ABookOfFiftyThousandRecipesComesBackWhole) {
+  const int lAna = Scalar(QStringLiteral("select min(ID) from Responsavel")).toInt();
+  const int lFuba = Scalar(QStringLiteral("select min(ID) from Ingrediente")).toInt();
+  WriteReceitas(Connection, {.Count = 50000,
+                             .Titulo = QStringLiteral("'Receita de avó nº ' || :r"),
+                             .Categoria = QStringLiteral("'Categoria ' || mod(:r, 50)"),
+                             .Responsavel = QString::number(lAna),
+                             .Rendimento = QStringLiteral("mod(:r, 24) + 1"),
+                             .Preparo = QStringLiteral(
+                                 "'Misture os ingredientes secos numa tigela grande, junte os líquidos aos "
+                                 "poucos e leve ao forno pré-aquecido a 180 graus por ' || (30 + mod(:r, 30)) "
+                                 "|| ' minutos, até dourar.'"),
+                             .Obs = QStringLiteral("'Rende bem; sirva morno com café. Nº ' || :r"),
+                             .DtCadastro = QStringLiteral("dateadd(-mod(:r, 3000) day to date '2024-06-30')"),
+                             .Lines = 6,
+                             .Ingrediente = QString::number(lFuba) + QStringLiteral(" + mod(:l, 2)"),
+                             .Quantidade = QStringLiteral("(mod(:r + :l, 40) + 1) / 4.0")});
+  const auto lBackedUp = Snapshot();
+  ASSERT_TRUE(Copia().BackupReceitas(File("grande.fbk")));
+  ASSERT_GE(QFileInfo(File("grande.fbk")).size(), 30 * 1000 * 1000);
+
+  ChangeBook();
+  Exec(QStringLiteral("delete from ReceitaFinal where RECEITA_ID > (select max(ID) - 1000 from Receita)"));
+  ASSERT_TRUE(Copia().RestoreReceitas(File("grande.fbk")));
+
+  EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.isEmpty() ? QString() : Messages.first().Text);
+  const auto lRestored = Snapshot();
+  for (auto it = lBackedUp.cbegin(); it != lBackedUp.cend(); ++it) {
+    EXPECT_EQ(lRestored.value(it.key()).size(), it.value().size()) << qPrintable(it.key());
+    EXPECT_TRUE(lRestored.value(it.key()) == it.value()) << qPrintable(it.key());
+  }
+}
+
 struct TDamagedCase {
   const char* Name;
   std::function<QByteArray(const QByteArray&)> Damage;  // the backup's bytes -> what is left of them

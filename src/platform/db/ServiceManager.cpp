@@ -20,6 +20,11 @@ using namespace Firebird;
 
 namespace {
 
+// The most backup data one send carries: a piece of 0xFFFF bytes (what the item's two-byte length
+// allows) with its 3-byte header is more than the service takes in one send, and the restore of
+// any backup past about 64 KiB then reads garbage ("Expected backup version 1..10. Found 0").
+constexpr qint64 kMaxStdinPiece = 0xFFFC;
+
 // Reads the service's output a line at a time until it ends. A restore reads its backup through
 // the service's standard input, fed here from aInput as the service asks for it: the backup tool then
 // sees the true end of the data, where a file it opens itself that ends early makes it ask the console
@@ -38,8 +43,8 @@ void Converse(IService* aService, ThrowStatusWrapper* aStatus, QIODevice* aInput
   for (;;) {
     lSend.clear();
     if (lWanted > 0 && aInput) {
-      // A send item's length has two bytes; an empty one tells the service the data has ended.
-      const QByteArray lChunk = aInput->read(qMin<qint64>(lWanted, 0xFFFF));
+      // An empty piece tells the service the data has ended.
+      const QByteArray lChunk = aInput->read(qMin<qint64>(lWanted, kMaxStdinPiece));
       lSend.push_back(isc_info_svc_line);
       lSend.push_back(static_cast<unsigned char>(lChunk.size() & 0xFF));
       lSend.push_back(static_cast<unsigned char>((lChunk.size() >> 8) & 0xFF));
