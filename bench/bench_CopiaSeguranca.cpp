@@ -40,8 +40,8 @@ void BM_Restaura(benchmark::State& aState) {
     lServices.Restore(lBackup, lRestored);
     const auto t1 = TClock::now();
     QProcess lGbakProcess;
-    lGbakProcess.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                                 lBackup, lByGbak});
+    lGbakProcess.start(QStringLiteral("gbak"),
+                       {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), lBackup, lByGbak});
     if (!lGbakProcess.waitForFinished(600000) || lGbakProcess.exitCode() != 0) {
       aState.SkipWithError("gbak -c failed");
       break;

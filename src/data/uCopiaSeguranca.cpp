@@ -4,9 +4,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Notation.h"
 #include "data/uDBConfiguration.h"
+#include "platform/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,15 +105,18 @@ bool TCopiaSeguranca::BackupReceitas(const QString& aFile, const TServiceManager
   return true;
 }
 
+QString TCopiaSeguranca::RestoredFileName(const QString& aBook) { return aBook + QStringLiteral(".restaurado"); }
+
 bool TCopiaSeguranca::RestoreReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine) {
+  return PrepareRestore(aFile, aOnLine) && SwapRestored();
+}
+
+bool TCopiaSeguranca::PrepareRestore(const QString& aFile, const TServiceManager::TLineHandler& aOnLine) {
   TSQLConnection& lConnection = OpenConnection(oDBConfig);
   if (RefuseOnServer()) return false;
-  const QString lBook = Book();
-  const QString lRestored = lBook + QStringLiteral(".restaurado");
-  const QString lPrevious = PreviousFileName(lBook);
-
-  RemoveIfThere(lRestored);  // what an interrupted restore left
+  const QString lRestored = RestoredFileName(Book());
   try {
+    RemoveIfThere(lRestored);  // what an interrupted restore left
     Services().Restore(aFile, lRestored, aOnLine);
     CheckOpens(lConnection.Params(), lRestored);
   } catch (const EDatabaseError& e) {
@@ -119,25 +126,30 @@ bool TCopiaSeguranca::RestoreReceitas(const QString& aFile, const TServiceManage
                      .arg(aFile, e.Message()));
     return false;
   }
+  return true;
+}
+
+void TCopiaSeguranca::DiscardRestored() { QFile::remove(RestoredFileName(Book())); }
+
+bool TCopiaSeguranca::SwapRestored() {
+  TSQLConnection& lConnection = OpenConnection(oDBConfig);
+  const QString lBook = Book();
+  const QString lRestored = RestoredFileName(lBook);
   // The restored book is shared as the one it replaces was.
   QFile::setPermissions(lRestored, QFile::permissions(lBook));
+  struct stat lBookStat;
+  if (::stat(QFile::encodeName(lBook).constData(), &lBookStat) == 0)
+    (void)::chown(QFile::encodeName(lRestored).constData(), static_cast<uid_t>(-1), lBookStat.st_gid);
 
   lConnection.Close();
   QString lFailure;
-  if (QFileInfo::exists(lPrevious) && !QFile::remove(lPrevious)) {
-    lFailure = lPrevious;
-  } else if (!QFile::rename(lBook, lPrevious)) {
-    lFailure = lBook;
-  } else if (!QFile::rename(lRestored, lBook)) {
-    QFile::rename(lPrevious, lBook);
-    lFailure = lBook;
-  }
-  if (!lFailure.isEmpty()) QFile::remove(lRestored);
+  const bool lSwapped = ReplaceKeepingPrevious(lBook, lRestored, PreviousFileName(lBook), &lFailure, oOnSwapStep);
+  if (!lSwapped) QFile::remove(lRestored);
   lConnection.Open();
-  if (!lFailure.isEmpty()) {
+  if (!lSwapped) {
     ShowErrorBox(QStringLiteral("A cópia não pôde tomar o lugar do livro: não foi possível trocar o arquivo \"%1\". "
                                 "O livro não foi alterado.")
-                     .arg(lFailure));
+                     .arg(lFailure.section(QStringLiteral(": "), 0, 0)));
     return false;
   }
   return true;

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 class TCopiaSegurancaTest : public TDatabaseFixture {
@@ -183,6 +185,7 @@ TEST_F(TCopiaSegurancaTest, ABackupThatCannotBeWrittenSaysWhereAndLeavesNoFile) 
       QStringLiteral("Não foi possível gravar a cópia de segurança \"%1\".").arg(lTarget)))
       << qPrintable(Messages.first().Text);
   EXPECT_FALSE(QFileInfo::exists(lTarget));
+  EXPECT_FALSE(QFileInfo::exists(lTarget + QStringLiteral(".parcial")));
 }
 
 TEST_F(TCopiaSegurancaTest, AFailedBackupLeavesAnOlderBackupOfThatNameAsItWas) {
@@ -197,6 +200,33 @@ TEST_F(TCopiaSegurancaTest, AFailedBackupLeavesAnOlderBackupOfThatNameAsItWas) {
   ASSERT_EQ(Messages.size(), 1);
   ASSERT_TRUE(lOlder.open(QIODevice::ReadOnly));
   EXPECT_EQ(lOlder.readAll(), QByteArray("a backup of last week"));
+}
+
+// Every backup carries the persons' rows: it is for its owner's eyes only, whatever the umask, and
+// so is the partial file while it is written; one that a killed backup left goes at the next.
+TEST_F(TCopiaSegurancaTest, ABackupIsReadableByItsOwnerOnlyAndTakesTheLeftoverPartialAway) {
+  const mode_t lUmask = ::umask(022);
+  QFile lLeftover(File("copia.fbk.parcial"));
+  ASSERT_TRUE(lLeftover.open(QIODevice::WriteOnly));
+  lLeftover.write("what a killed backup left");
+  lLeftover.close();
+  ASSERT_TRUE(QFile::setPermissions(lLeftover.fileName(),
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+  QStringList lPartialModes;
+  const bool lWritten = Copia().BackupReceitas(File("copia.fbk"), [&](const QString&) {
+    lPartialModes << QString::number(QFileInfo(File("copia.fbk.parcial")).permissions(), 16);
+  });
+  ::umask(lUmask);
+  ASSERT_TRUE(lWritten);
+  EXPECT_EQ(QFileInfo(File("copia.fbk")).permissions(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+  EXPECT_FALSE(QFileInfo::exists(File("copia.fbk.parcial")));
+  ASSERT_FALSE(lPartialModes.isEmpty());
+  lPartialModes.removeDuplicates();
+  EXPECT_EQ(lPartialModes, QStringList{QString::number(
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser, 16)});
+  // And it restores.
+  EXPECT_TRUE(Copia().RestoreReceitas(File("copia.fbk")));
 }
 
 TEST_F(TCopiaSegurancaTest, TheEmbeddedBookIsNoServerBook) { EXPECT_FALSE(Copia().IsServerMode()); }

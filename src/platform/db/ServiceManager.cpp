@@ -4,15 +4,17 @@
 #include "platform/db/FbClient.h"
 #include "platform/db/FbRef.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/Files.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include <vector>
+
+#include <unistd.h>
 
 #include <ibase.h>
 
@@ -100,25 +102,30 @@ TServiceManager::TServiceManager(const QString& aUserName, const QString& aPassw
     : oUserName(aUserName), oPassword(aPassword), oThroughServer(aThroughServer) {}
 
 void TServiceManager::Backup(const QString& aDatabase, const QString& aBackupFile, const TLineHandler& aOnLine) const {
-  if (oThroughServer) {
-    // The server's user may not reach the folder named here: the data comes to this process, which
-    // writes the file as the user who asked for it.
-    QSaveFile lOutput(aBackupFile);
-    if (!lOutput.open(QIODevice::WriteOnly))
-      throw EDatabaseError(
-          QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
-    Run(isc_action_svc_backup, aDatabase, QStringLiteral("stdout"), nullptr, &lOutput, aOnLine);
-    if (!lOutput.commit())
-      throw EDatabaseError(
-          QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
-    return;
-  }
-  // The engine writes a file of its own beside the one named, which replaces that one only when
-  // the backup is whole: a failure leaves an older backup of that name as it was.
+  // The backup is written under a name of its own, which replaces the one named only when the
+  // backup is whole: a failure leaves an older backup of that name as it was. The file is made
+  // here, for its owner alone, before the engine writes a byte of the persons' rows into it; a
+  // partial file a killed backup left goes first.
   const QString lPartial = aBackupFile + QStringLiteral(".parcial");
-  QFile::remove(lPartial);
+  QString lError;
+  if (!CreatePrivateFile(lPartial, &lError))
+    throw EDatabaseError(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(aBackupFile, lError));
   try {
-    Run(isc_action_svc_backup, aDatabase, lPartial, nullptr, nullptr, aOnLine);
+    if (oThroughServer) {
+      // The server's user may not reach the folder named here: the data comes to this process,
+      // which writes the file as the user who asked for it.
+      QFile lOutput(lPartial);
+      if (!lOutput.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EDatabaseError(
+            QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
+      Run(isc_action_svc_backup, aDatabase, QStringLiteral("stdout"), nullptr, &lOutput, aOnLine);
+      if (!lOutput.flush() || ::fsync(lOutput.handle()) != 0)
+        throw EDatabaseError(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
+    } else {
+      // The engine writes into the file made above and keeps its mode.
+      Run(isc_action_svc_backup, aDatabase, lPartial, nullptr, nullptr, aOnLine);
+    }
   } catch (...) {
     QFile::remove(lPartial);
     throw;

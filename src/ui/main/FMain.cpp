@@ -523,14 +523,20 @@ void TfrmMain::actRestaurarCopiaClick() {
   const QString lArquivo = AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
                                               kFiltroCopia, QDir::homePath(), false});
   if (lArquivo.isEmpty()) return;
+  // The file is restored and read before the question: a file that is no backup of a book gives
+  // its message and asks nothing.
+  if (!WithProgress(
+          QStringLiteral("Restaurar Cópia"), lCopia.StepCount(),
+          [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.PrepareRestore(lArquivo, aOnLine); }))
+    return;
   if (!AskConfirmation(this,
                        QStringLiteral("Restaurar a cópia \"%1\"? O livro de receitas aberto será substituído "
                                       "por ela; o atual fica guardado como %2.")
-                           .arg(lArquivo, QFileInfo(TCopiaSeguranca::PreviousFileName(lCopia.Book())).fileName())))
+                           .arg(lArquivo, QFileInfo(TCopiaSeguranca::PreviousFileName(lCopia.Book())).fileName()))) {
+    lCopia.DiscardRestored();
     return;
-  const bool lRestaurada = WithProgress(
-      QStringLiteral("Restaurar Cópia"), lCopia.StepCount(),
-      [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.RestoreReceitas(lArquivo, aOnLine); });
+  }
+  const bool lRestaurada = lCopia.SwapRestored();
   if (!lRestaurada) return;
   Reload();
   ShowInformation(QStringLiteral("Cópia restaurada. O livro anterior foi guardado em \"%1\".")

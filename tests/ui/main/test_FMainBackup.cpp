@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QStringList kBackupMenu = {QStringLiteral("Arquivo"), QStringLiteral("Cópia de Segurança...")};
@@ -79,11 +81,12 @@ protected:
     ASSERT_TRUE(QFileInfo::exists(aFile));
   }
 
-  // Chooses "Restaurar Cópia...", names aFile and answers the confirmation with aButton.
+  // Chooses "Restaurar Cópia...", names aFile and answers the confirmation with aButton; with no
+  // button, no confirmation may come (the driver reports one that does).
   void RestoreFrom(const QString& aFile, const QString& aButton) {
     TModalDriver lDriver;
-    lDriver.On(QStringLiteral("dlgRestaurarCopia"), [&](QWidget* d) { ChooseFile(d, aFile); })
-        .On(QStringLiteral("dlgConfirmacao"), [&](QWidget* d) { ClickButton(d, aButton); });
+    lDriver.On(QStringLiteral("dlgRestaurarCopia"), [&](QWidget* d) { ChooseFile(d, aFile); });
+    if (!aButton.isEmpty()) lDriver.On(QStringLiteral("dlgConfirmacao"), [&](QWidget* d) { ClickButton(d, aButton); });
     ChooseMenuItem(oForm->menuBar(), kRestoreMenu);
     ExpectDone(lDriver);
   }
@@ -160,9 +163,9 @@ TEST_F(TBackupCommandTest, BackupChangeRestoreGivesTheBookBackAsItWas) {
 
 struct TUnchangedCase {
   const char* Name;
-  bool Damaged;         // the backup named is cut short
-  const char* Answer;   // the confirmation's button
-  const char* Message;  // the start of the one message shown, or null for none
+  std::function<void(const QString&)> Damage;  // done to the backup's file before the restore
+  const char* Answer;                          // the confirmation's button; null: no question may come
+  const char* Message;                         // the start of the one message shown, or null for none
 };
 
 void PrintTo(const TUnchangedCase& aCase, std::ostream* aStream) { *aStream << aCase.Name; }
@@ -174,18 +177,14 @@ TEST_P(TRestoreLeavesTheBookTest, AndTheTreeUnchanged) {
   BackUpTo(File("livro.fbk"));
   Messages.clear();
   QString lFile = File("livro.fbk");
-  if (c.Damaged) {
-    QFile lBackup(lFile);
-    ASSERT_TRUE(lBackup.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(lBackup.resize(lBackup.size() / 2));
-  }
+  if (c.Damage) c.Damage(lFile);
   Exec(QStringLiteral("update Receita set Descricao = 'Bolo de milho' where Descricao = 'Bolo de fubá'"));
   ReloadTree();
   const auto lBefore = Snapshot();
   const QStringList lNodes = Nodes();
   ASSERT_EQ(lNodes, QStringList({"Bolos", "Bolo de milho", "Doces", "Pudim"}));
 
-  RestoreFrom(lFile, QString::fromLatin1(c.Answer));
+  RestoreFrom(lFile, c.Answer ? QString::fromLatin1(c.Answer) : QString());
 
   if (c.Message) {
     ASSERT_EQ(Messages.size(), 1);
@@ -198,13 +197,28 @@ TEST_P(TRestoreLeavesTheBookTest, AndTheTreeUnchanged) {
   EXPECT_EQ(Snapshot(), lBefore);
   EXPECT_EQ(Nodes(), lNodes);
   EXPECT_FALSE(QFileInfo::exists(TCopiaSeguranca::PreviousFileName(DatabaseFile())));
+  EXPECT_FALSE(QFileInfo::exists(TCopiaSeguranca::RestoredFileName(DatabaseFile())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, TRestoreLeavesTheBookTest,
-    ::testing::Values(TUnchangedCase{"DamagedBackup", true, "btnSim",
+    ::testing::Values(TUnchangedCase{"DamagedBackup",
+                                     [](const QString& aFile) {
+                                       QFile lBackup(aFile);
+                                       ASSERT_TRUE(lBackup.open(QIODevice::ReadWrite));
+                                       ASSERT_TRUE(lBackup.resize(lBackup.size() / 2));
+                                     },
+                                     nullptr,
                                      "A cópia de segurança \"%1\" não pôde ser restaurada: o arquivo está danificado"},
-                      TUnchangedCase{"NotConfirmed", false, "btnNao", nullptr}),
+                      TUnchangedCase{"NoBackupAtAll",
+                                     [](const QString& aFile) {
+                                       QFile lBackup(aFile);
+                                       ASSERT_TRUE(lBackup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                                       lBackup.write("Bolo de fubá: 2 xícaras de fubá, 3 ovos.\n");
+                                     },
+                                     nullptr,
+                                     "A cópia de segurança \"%1\" não pôde ser restaurada: o arquivo está danificado"},
+                      TUnchangedCase{"NotConfirmed", {}, "btnNao", nullptr}),
     [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 }  // namespace

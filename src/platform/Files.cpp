@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Reason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QByteArray Native(const QString& aFile) { return QFile::encodeName(aFile); }
+
+// A rename is on the disk only once its folder is.
+void SyncFolder(const QString& aFile) {
+  const int lFolder = ::open(Native(QFileInfo(aFile).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lFolder < 0) return;
+  ::fsync(lFolder);
+  ::close(lFolder);
+}
+
+bool Fail(QString* aError, const QString& aWhat) {
+  if (aError) *aError = QStringLiteral("%1: %2").arg(aWhat, Reason());
+  return false;
+}
+
+void Step(const TFileStepHandler& aOnStep, int aStep) {
+  if (aOnStep) aOnStep(aStep);
+}
+
+}  // namespace
+
+bool ReplaceKeepingPrevious(const QString& aTarget, const QString& aNew, const QString& aPrevious, QString* aError,
+                            const TFileStepHandler& aOnStep) {
+  const QByteArray lTarget = Native(aTarget), lNew = Native(aNew), lPrevious = Native(aPrevious);
+  // The old file's second name is made under a name of its own, then renamed over an older
+  // previous file: a kill in between leaves that older one, or a stray link, never less.
+  const QByteArray lLink = Native(aPrevious + QStringLiteral(".novo"));
+  if (::unlink(lLink.constData()) != 0 && errno != ENOENT) return Fail(aError, aPrevious + QStringLiteral(".novo"));
+  if (::link(lTarget.constData(), lLink.constData()) == 0) {
+    Step(aOnStep, 1);
+    if (::rename(lLink.constData(), lPrevious.constData()) != 0) {
+      const bool lFailed = Fail(aError, aPrevious);
+      ::unlink(lLink.constData());
+      return lFailed;
+    }
+    Step(aOnStep, 2);
+    if (::rename(lNew.constData(), lTarget.constData()) != 0) return Fail(aError, aTarget);
+    Step(aOnStep, 3);
+    SyncFolder(aTarget);
+    return true;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK) return Fail(aError, aTarget);
+  // No hard links here: one exchange puts the new file in the place, the old one under the new
+  // file's name, which then becomes the previous file.
+  if (::renameat2(AT_FDCWD, lNew.constData(), AT_FDCWD, lTarget.constData(), RENAME_EXCHANGE) != 0)
+    return Fail(aError, aTarget);
+  Step(aOnStep, 2);
+  if (::rename(lNew.constData(), lPrevious.constData()) != 0) return Fail(aError, aPrevious);
+  Step(aOnStep, 3);
+  SyncFolder(aTarget);
+  return true;
+}
+
+bool CreatePrivateFile(const QString& aFile, QString* aError) {
+  const QByteArray lFile = Native(aFile);
+  if (::unlink(lFile.constData()) != 0 && errno != ENOENT) return Fail(aError, aFile);
+  // O_EXCL: a link another user planted under this name is not followed.
+  const int lFd = ::open(lFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (lFd < 0) return Fail(aError, aFile);
+  ::close(lFd);
+  return true;
+}
