@@ -51,6 +51,9 @@ bool ReplaceKeepingPrevious(const QString& aTarget, const QString& aNew, const Q
       ::unlink(lLink.constData());
       return lFailed;
     }
+    // Where the previous file already was the old one (a swap killed after this step), rename
+    // leaves both names: the link's goes here.
+    ::unlink(lLink.constData());
     Step(aOnStep, 2);
     if (::rename(lNew.constData(), lTarget.constData()) != 0) return Fail(aError, aTarget);
     Step(aOnStep, 3);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <functional>
 
@@ -228,6 +229,70 @@ TEST_F(TCopiaSegurancaTest, ABackupIsReadableByItsOwnerOnlyAndTakesTheLeftoverPa
   // And it restores.
   EXPECT_TRUE(Copia().RestoreReceitas(File("copia.fbk")));
 }
+
+// The program killed (SIGKILL, in a child process) at a moment of a backup or a restore, the swap
+// included: the book's name then holds the book as it was or the restored one, whole, and the next
+// backup or restore clears what the killed one left.
+struct TKillCase {
+  const char* Name;
+  const char* Operation;  // backup | restore
+  const char* Kind;       // linha: after that line of the service's output; passo: after that step of the swap
+  int At;
+  bool Restored;  // the book then is the restored one
+};
+
+void PrintTo(const TKillCase& aCase, std::ostream* aStream) { *aStream << aCase.Name; }
+
+class TKilledCopyTest : public TCopiaSegurancaTest, public ::testing::WithParamInterface<TKillCase> {};
+
+TEST_P(TKilledCopyTest, LeavesAWholeBookThatOpens) {
+  const TKillCase& c = GetParam();
+  const auto lBackedUp = Snapshot();
+  ASSERT_TRUE(Copia().BackupReceitas(File("copia.fbk")));
+  ChangeBook();
+  const auto lChanged = Snapshot();
+  const bool lBackup = QLatin1String(c.Operation) == QLatin1String("backup");
+  const QString lFile = File(lBackup ? "nova.fbk" : "copia.fbk");
+
+  // The child is the book's only user while it runs.
+  Connection.Close();
+  QProcess lHelper;
+  lHelper.setProcessChannelMode(QProcess::MergedChannels);
+  lHelper.start(QStringLiteral(MEXOLAR_COPIA_HELPER), {ProgramFile(), QString::fromLatin1(c.Operation), lFile,
+                                                       QString::fromLatin1(c.Kind), QString::number(c.At)});
+  ASSERT_TRUE(lHelper.waitForFinished(60000));
+  const QString lOutput = QString::fromUtf8(lHelper.readAll());
+  ASSERT_EQ(lHelper.exitStatus(), QProcess::CrashExit) << qPrintable(lOutput);
+  ASSERT_TRUE(lOutput.contains(QStringLiteral("KILLED %1 %2").arg(c.Kind).arg(c.At))) << qPrintable(lOutput);
+
+  Connection.Open();
+  EXPECT_TRUE(Snapshot() == (c.Restored ? lBackedUp : lChanged)) << qPrintable(lOutput);
+  const QFile::Permissions lOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+  if (lBackup) {
+    EXPECT_FALSE(QFileInfo::exists(lFile));
+    if (QFileInfo::exists(lFile + QStringLiteral(".parcial"))) {
+      EXPECT_EQ(QFileInfo(lFile + QStringLiteral(".parcial")).permissions(), lOwnerOnly);
+    }
+    ASSERT_TRUE(Copia().BackupReceitas(lFile));
+    EXPECT_FALSE(QFileInfo::exists(lFile + QStringLiteral(".parcial")));
+    EXPECT_EQ(QFileInfo(lFile).permissions(), lOwnerOnly);
+  }
+  ASSERT_TRUE(Copia().RestoreReceitas(File("copia.fbk")));
+  EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.isEmpty() ? QString() : Messages.first().Text);
+  EXPECT_TRUE(Snapshot() == lBackedUp);
+  const QStringList lLeft = QDir(Root() + QStringLiteral("/Data")).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(lLeft, QStringList({QStringLiteral("RECEITA.gdb"), QStringLiteral("RECEITA.gdb.anterior")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(CopiaSeguranca, TKilledCopyTest,
+                         ::testing::Values(TKillCase{"BackupAtItsStart", "backup", "linha", 1, false},
+                                           TKillCase{"BackupHalfWay", "backup", "linha", 100, false},
+                                           TKillCase{"RestoreAtItsStart", "restore", "linha", 1, false},
+                                           TKillCase{"RestoreHalfWay", "restore", "linha", 100, false},
+                                           TKillCase{"SwapOldBookLinked", "restore", "passo", 1, false},
+                                           TKillCase{"SwapPreviousReplaced", "restore", "passo", 2, false},
+                                           TKillCase{"SwapDone", "restore", "passo", 3, true}),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 TEST_F(TCopiaSegurancaTest, TheEmbeddedBookIsNoServerBook) { EXPECT_FALSE(Copia().IsServerMode()); }
 
