@@ -14,6 +14,9 @@
 
 namespace {
 
+// The service's refusal: "You must be either SYSDBA or owner of the database".
+constexpr long kTarefaNegada = 335544788;
+
 // The tables a restored file must hold to be taken for a recipe book.
 const char* const kTabelas[] = {"Responsavel", "Ingrediente", "Receita", "ReceitaFinal"};
 
@@ -79,6 +82,34 @@ bool TCopiaSeguranca::RefuseOnServer() const {
   return true;
 }
 
+QString TCopiaSeguranca::BackupLoginSQL() {
+  return QStringLiteral("select current_user as USUARIO, current_role as PAPEL, MON$OWNER as DONO from MON$DATABASE");
+}
+
+QString TCopiaSeguranca::ServerBackupMessage() {
+  return QStringLiteral(
+      "O livro de receitas está num servidor: quem faz as cópias de segurança dele é o dono do "
+      "servidor, com o comando \"scripts/fb-server backup ARQUIVO\" (ou \"scripts/fb-server "
+      "backup --keep 7 PASTA\", que guarda as sete últimas numa pasta).");
+}
+
+bool TCopiaSeguranca::RefuseBackupOnServer() const {
+  if (!IsServerMode()) return false;
+  // The server's backup service serves only SYSDBA, the book's owner and its administrators.
+  const TQueryResult lResult = OpenConnection(oDBConfig).Query(BackupLoginSQL());
+  if (!lResult.Rows.isEmpty()) {
+    const QString lUser = lResult.Rows.first().value(0).toString().trimmed();
+    const QString lRole = lResult.Rows.first().value(1).toString().trimmed();
+    const QString lOwner = lResult.Rows.first().value(2).toString().trimmed();
+    if (lUser.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0 ||
+        lUser.compare(lOwner, Qt::CaseInsensitive) == 0 ||
+        lRole.compare(QLatin1String("RDB$ADMIN"), Qt::CaseInsensitive) == 0)
+      return false;
+  }
+  ShowInformation(ServerBackupMessage());
+  return true;
+}
+
 int TCopiaSeguranca::StepCount() const {
   const TQueryResult lResult = OpenConnection(oDBConfig).Query(
       QStringLiteral("select count(*) as TABELAS from rdb$relations "
@@ -99,6 +130,11 @@ bool TCopiaSeguranca::BackupReceitas(const QString& aFile, const TServiceManager
   try {
     lServices.Backup(Book(), aFile, aOnLine);
   } catch (const EDatabaseError& e) {
+    // The service's own refusal of a login that may not back up, as the check above would say it.
+    if (e.ErrorCode() == kTarefaNegada) {
+      ShowInformation(ServerBackupMessage());
+      return false;
+    }
     ShowErrorBox(QStringLiteral("Não foi possível gravar a cópia de segurança \"%1\".\n\n%2").arg(aFile, e.Message()));
     return false;
   }

@@ -28,6 +28,11 @@ public:
   bool IsServerMode() const;
   // In server mode: shows that the server's owner restores the book, and gives true.
   bool RefuseOnServer() const;
+  // In server mode, for a login that is neither SYSDBA nor the book's owner: shows that the server's
+  // owner makes the backups, with the command, and gives true.
+  bool RefuseBackupOnServer() const;
+  static QString BackupLoginSQL();
+  static QString ServerBackupMessage();
   // How many tables the book has: the steps a backup or restore reports in its output.
   int StepCount() const;
   // A line of output that starts the next step.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every statement the data layer runs, as its named builder writes it, character for character.
+#include "data/uCopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
 
 #include <QDate>
@@ -53,6 +54,8 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
       {"SearchRespSQL", TDBConfig::SearchRespSQL(QStringLiteral("an")),
        "Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%an%'"},
       {"SearchRespForComboSQL", TDBConfig::SearchRespForComboSQL(), "Select ID, Nome from Responsavel order by Nome"},
+      {"BackupLoginSQL", TCopiaSeguranca::BackupLoginSQL(),
+       "select current_user as USUARIO, current_role as PAPEL, MON$OWNER as DONO from MON$DATABASE"},
   };
   for (const auto& c : lCases) EXPECT_EQ(c.Got.toStdString(), c.Expected) << c.Builder;
 }

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +68,45 @@ TEST_F(TServerBackupTest, TheDataLayerRefusesToRestoreOnTheServerToo) {
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_EQ(Messages.first().Type, TMsgDlgType::mtInformation);
   EXPECT_FALSE(QFileInfo::exists(TCopiaSeguranca::PreviousFileName(DatabaseFile())));
+}
+
+// A login made for sharing may not use the server's backup service: the program says who makes the
+// backups, and how, instead of the engine's text, and asks for no file.
+TEST_F(TServerBackupTest, ASharersBackupSaysTheServersOwnerMakesThem) {
+  const QString lLogin = QStringLiteral("COPIA%1").arg(getpid());
+  Exec(QStringLiteral("create user %1 password 'Fuba123' using plugin Srp").arg(lLogin));
+  TSQLConnection lUser;
+  qputenv("ISC_USER", lLogin.toUtf8());
+  qputenv("ISC_PASSWORD", "Fuba123");
+  TDBConfig::GetInstance()->ConfigureSQLConn(&lUser);
+  TDBConfig::GetInstance()->SetSQLConn(&lUser);
+  // The data layer, asked directly, turns the service's refusal into the same message.
+  EXPECT_FALSE(TCopiaSeguranca(*TDBConfig::GetInstance()).BackupReceitas(File("partilha.fbk")));
+
+  auto* lForm = new TfrmMain();
+  lForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(lForm));
+  {
+    TModalDriver lDriver(3000);  // a file dialog would be an unexpected modal, closed and reported
+    ChooseMenuItem(lForm->menuBar(), {QStringLiteral("Arquivo"), QStringLiteral("Cópia de Segurança...")});
+    QTest::qWait(50);
+    EXPECT_TRUE(lDriver.Failures().isEmpty()) << qPrintable(lDriver.Failures().join(QLatin1Char('\n')));
+  }
+  delete lForm;  // and the data-access object with it
+  lUser.Close();
+  TDBConfig::GetInstance()->SetSQLConn(&Connection);
+  qputenv("ISC_USER", "SYSDBA");
+  qputenv("ISC_PASSWORD", ServerPassword(ServerStateDir()).toUtf8());
+  Exec(QStringLiteral("drop user %1 using plugin Srp").arg(lLogin));
+
+  ASSERT_EQ(Messages.size(), 2);
+  for (const TMessageBoxRequest& lMessage : Messages) {
+    EXPECT_EQ(lMessage.Type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(lMessage.Text, TCopiaSeguranca::ServerBackupMessage());
+  }
+  EXPECT_TRUE(TCopiaSeguranca::ServerBackupMessage().contains(QLatin1String("scripts/fb-server backup")));
+  EXPECT_FALSE(QFileInfo::exists(File("partilha.fbk")));
+  EXPECT_FALSE(QFileInfo::exists(File("partilha.fbk.parcial")));
 }
 
 TEST_F(TServerBackupTest, ABackupThroughTheServerGoesWhereOnlyTheUserMayWriteAndRestores) {

@@ -507,6 +507,7 @@ bool WithProgress(const QString& aCaption, int aSteps,
 
 void TfrmMain::actCopiaSegurancaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
+  if (lCopia.RefuseBackupOnServer()) return;
   const QString lArquivo =
       AskFileName(this, {QStringLiteral("dlgCopiaSeguranca"), QStringLiteral("Cópia de Segurança"), kFiltroCopia,
                          QDir::home().filePath(TCopiaSeguranca::DefaultFileName(Today())), true});
