@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,4 +82,47 @@ bool CreatePrivateFile(const QString& aFile, QString* aError) {
   if (lFd < 0) return Fail(aError, aFile);
   ::close(lFd);
   return true;
+}
+
+bool CopyPrivateFile(const QString& aSource, const QString& aCopy, QString* aError) {
+  if (!CreatePrivateFile(aCopy, aError)) return false;
+  const int lIn = ::open(Native(aSource).constData(), O_RDONLY | O_CLOEXEC);
+  if (lIn < 0) {
+    const bool lFailed = Fail(aError, aSource);
+    ::unlink(Native(aCopy).constData());
+    return lFailed;
+  }
+  const int lOut = ::open(Native(aCopy).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+  bool lDone = lOut >= 0;
+  QString lWhat = aCopy;
+  if (lDone && ::ioctl(lOut, FICLONE, lIn) != 0) {
+    // No shared blocks here: the kernel copies them, else this process does.
+    for (;;) {
+      const ssize_t lCopied = ::copy_file_range(lIn, nullptr, lOut, nullptr, 1 << 30, 0);
+      if (lCopied > 0) continue;
+      if (lCopied == 0) break;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+        lDone = false;
+        break;
+      }
+      char lBuffer[1 << 16];
+      ssize_t lRead;
+      while (lDone && (lRead = ::read(lIn, lBuffer, sizeof lBuffer)) > 0)
+        for (ssize_t lAt = 0; lDone && lAt < lRead;) {
+          const ssize_t lWritten = ::write(lOut, lBuffer + lAt, static_cast<size_t>(lRead - lAt));
+          lDone = lWritten > 0;
+          lAt += lWritten;
+        }
+      if (lDone && lRead < 0) {
+        lDone = false;
+        lWhat = aSource;
+      }
+      break;
+    }
+  }
+  if (!lDone) Fail(aError, lWhat);
+  if (lOut >= 0) ::close(lOut);
+  ::close(lIn);
+  if (!lDone) ::unlink(Native(aCopy).constData());
+  return lDone;
 }

@@ -22,3 +22,8 @@ bool ReplaceKeepingPrevious(const QString& aTarget, const QString& aNew, const Q
 // Creates aFile empty, readable and writable by its owner only, replacing a file of that name; what
 // may read a backup is then settled before a byte of it is written. False with the reason in aError.
 bool CreatePrivateFile(const QString& aFile, QString* aError);
+
+// Copies aSource to aCopy, a new file readable and writable by its owner only (a file of that name
+// is replaced), sharing the blocks where the file system can. False with the reason in aError, and
+// no copy left.
+bool CopyPrivateFile(const QString& aSource, const QString& aCopy, QString* aError);

@@ -48,6 +48,7 @@ protected:
       aWhileRunning();
     });
     const int lStatus = RunReportingApplicationError([] { return RunMexolar(*TApplication::Instance()); });
+    WaitForEndCopy();
     EXPECT_FALSE(oTimedOut) << "the event loop did not end";
     return lStatus;
   }
@@ -176,6 +177,7 @@ TEST_F(TStartupTest, ASignalWhileTheStartupBoxIsOpenEndsTheProgramInOrder) {
   QObject::connect(&lLoopDeadline, &QTimer::timeout, [] { QCoreApplication::exit(99); });
   lLoopDeadline.start(15000);
   const int lStatus = RunReportingApplicationError([] { return RunMexolar(*TApplication::Instance()); });
+  WaitForEndCopy();
   const bool lLoopReached = !lLoopDeadline.isActive();
   SetMessageHandler(lOld);
   EXPECT_TRUE(lClosedBySignal) << "the box stayed open after the signal";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/FMain.h"
+#include "ui/main/FCopias.h"
 
 #include "ui_FMain.h"
 
@@ -492,8 +493,6 @@ void TfrmMain::actListaComprasClick() {
 
 namespace {
 
-const QString kFiltroCopia = QStringLiteral("Cópias de segurança (*.fbk)");
-
 // Runs a backup or restore under the progress dialog, which is released on every path.
 bool WithProgress(const QString& aCaption, int aSteps,
                   const std::function<bool(const TServiceManager::TLineHandler&)>& aWork) {
@@ -521,8 +520,12 @@ void TfrmMain::actCopiaSegurancaClick() {
 void TfrmMain::actRestaurarCopiaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
   if (lCopia.RefuseOnServer()) return;
-  const QString lArquivo = AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
-                                              kFiltroCopia, QDir::homePath(), false});
+  // The book's automatic copies come first; any other backup file is one button away.
+  const QList<TCopiasAutomaticas::TCopia> lCopias = TCopiasAutomaticas::Lista(lCopia.Book());
+  const QString lArquivo =
+      lCopias.isEmpty() ? AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
+                                             kFiltroCopia, QDir::homePath(), false})
+                        : RunForm(frmCopias, &TfrmCopias::Execute, lCopias);
   if (lArquivo.isEmpty()) return;
   // The file is restored and read before the question: a file that is no backup of a book gives
   // its message and asks nothing.
