@@ -70,9 +70,8 @@ QList<TCopiasAutomaticas::TCopia> TCopiasAutomaticas::Lista(const QString& aBook
     if (!lDia.isValid()) continue;
     lCopias.append({lArquivo.absoluteFilePath(), lDia, lPartes.captured(2).toInt()});
   }
-  std::sort(lCopias.begin(), lCopias.end(), [](const TCopia& a, const TCopia& b) {
-    return a.Dia != b.Dia ? a.Dia > b.Dia : a.Arquivo > b.Arquivo;
-  });
+  std::sort(lCopias.begin(), lCopias.end(),
+            [](const TCopia& a, const TCopia& b) { return a.Dia != b.Dia ? a.Dia > b.Dia : a.Arquivo > b.Arquivo; });
   return lCopias;
 }
 
@@ -118,8 +117,8 @@ bool TCopiasAutomaticas::Prepara() {
   if (!QDir().mkpath(lPasta)) return false;
   // Every copy carries the persons' rows: the folders are the user's alone.
   for (QDir lAcima(lPasta); lAcima.dirName() != QLatin1String("mexolar") && !lAcima.isRoot(); lAcima.cdUp())
-    QFile::setPermissions(lAcima.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner);
+    QFile::setPermissions(lAcima.absolutePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   QFile::setPermissions(QFileInfo(lPasta).absolutePath(),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   QString lErro;
@@ -145,8 +144,7 @@ bool TCopiasAutomaticas::Conclui() {
     if (!lDias.contains(lCopia.Dia)) lDias.append(lCopia.Dia);
   const QList<QDate> lVao = Descartadas(lDias);
   for (const TCopia& lCopia : lCopias)
-    if (lVao.contains(lCopia.Dia) || (lCopia.Dia == oDia && lCopia.Arquivo != oArquivo))
-      QFile::remove(lCopia.Arquivo);
+    if (lVao.contains(lCopia.Dia) || (lCopia.Dia == oDia && lCopia.Arquivo != oArquivo)) QFile::remove(lCopia.Arquivo);
   for (const QFileInfo& lResto : QDir(lPasta).entryInfoList(
            {QStringLiteral("*") + kSufixoParcial, QStringLiteral("*") + kSufixoInstante}, QDir::Files))
     QFile::remove(lResto.absoluteFilePath());

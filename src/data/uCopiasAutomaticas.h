@@ -48,8 +48,8 @@ public:
 private:
   QString oBook;
   QDate oDia;
-  QString oArquivo;    // the copy
-  QString oInstante;   // the snapshot of the book it is made from
+  QString oArquivo;   // the copy
+  QString oInstante;  // the snapshot of the book it is made from
 };
 
 // The end's copy, begun on its own thread by Begin and waited for by Wait (which does nothing when

@@ -30,8 +30,7 @@ QString TfrmCopias::Execute(const QList<TCopiasAutomaticas::TCopia>& aCopias) {
   oArquivo.clear();
   oUi->lstCopias->clear();
   for (const TCopiasAutomaticas::TCopia& lCopia : aCopias)
-    new QTreeWidgetItem(oUi->lstCopias,
-                        {Notation::RegionalDateText(lCopia.Dia), QString::number(lCopia.Receitas)});
+    new QTreeWidgetItem(oUi->lstCopias, {Notation::RegionalDateText(lCopia.Dia), QString::number(lCopia.Receitas)});
   if (oUi->lstCopias->topLevelItemCount() > 0) oUi->lstCopias->setCurrentItem(oUi->lstCopias->topLevelItem(0));
   oUi->lstCopias->resizeColumnToContents(0);
   exec();
