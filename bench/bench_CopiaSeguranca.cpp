@@ -17,7 +17,7 @@
 #include "app/Startup.h"
 #include "platform/Forms.h"
 #include "platform/db/ServiceManager.h"
-#include "data/uCopiasAutomaticas.h"
+#include "data/CopiasAutomaticas.h"
 #include "data/uDBConfiguration.h"
 
 #include <QCoreApplication>

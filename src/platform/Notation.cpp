@@ -176,8 +176,8 @@ QString DecimalText(double aValue) {
 }
 
 QDate DateFromText(const QString& aText) {
-  static const QRegularExpression lForma(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-  return lForma.match(aText).hasMatch() ? QDate::fromString(aText, QStringLiteral("yyyy-MM-dd")) : QDate();
+  static const QRegularExpression kForma(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  return kForma.match(aText).hasMatch() ? QDate::fromString(aText, QStringLiteral("yyyy-MM-dd")) : QDate();
 }
 
 QString DateText(const QDate& aDate) { return aDate.toString(QStringLiteral("yyyy-MM-dd")); }

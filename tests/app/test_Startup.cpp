@@ -10,7 +10,7 @@
 #include "MenuDriver.h"
 #include "QtPrint.h"
 #include "data/UDM.h"
-#include "data/uCopiasAutomaticas.h"
+#include "data/CopiasAutomaticas.h"
 #include "data/uDBConfiguration.h"
 #include "platform/Clock.h"
 

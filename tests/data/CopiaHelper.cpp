@@ -8,7 +8,7 @@
 // Without a moment it runs to its end and prints RESULT true|false; every message box is printed
 // as BOX text.
 #include "platform/Dialogs.h"
-#include "data/uCopiaSeguranca.h"
+#include "data/CopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
 
 #include <QCoreApplication>

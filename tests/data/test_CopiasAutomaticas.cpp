@@ -3,8 +3,8 @@
 // keeps, and that a copy made from the closed book's snapshot restores the book.
 #include "DatabaseFixture.h"
 #include "QtPrint.h"
-#include "data/uCopiaSeguranca.h"
-#include "data/uCopiasAutomaticas.h"
+#include "data/CopiaSeguranca.h"
+#include "data/CopiasAutomaticas.h"
 #include "data/uDBConfiguration.h"
 #include "platform/Notation.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/uCopiasAutomaticas.h"
+#include "data/CopiasAutomaticas.h"
 
 #include <QDialog>
 

@@ -11,8 +11,8 @@
 #include "MenuDriver.h"
 #include "ModalDriver.h"
 #include "QtPrint.h"
-#include "data/uCopiaSeguranca.h"
-#include "data/uCopiasAutomaticas.h"
+#include "data/CopiaSeguranca.h"
+#include "data/CopiasAutomaticas.h"
 #include "platform/Notation.h"
 #include "data/uDBConfiguration.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/uCopiaSeguranca.h"
+#include "data/CopiaSeguranca.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Notation.h"
@@ -43,8 +43,7 @@ void CheckOpens(const QStringList& aParams, const QString& aDatabase) {
   TSQLConnection lCheck;
   lCheck.Params() = ParamsFor(aParams, aDatabase);
   lCheck.Open();
-  for (const char* lTabela : kTabelas)
-    lCheck.Query(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(lTabela)));
+  for (const QString& lSQL : TCopiaSeguranca::CheckOpensSQL()) lCheck.Query(lSQL);
   lCheck.Close();
 }
 
@@ -54,6 +53,22 @@ void RemoveIfThere(const QString& aFile) {
 }
 
 }  // namespace
+
+QStringList TCopiaSeguranca::CheckOpensSQL() {
+  QStringList lStatements;
+  for (const char* lTabela : kTabelas)
+    lStatements << QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(lTabela));
+  return lStatements;
+}
+
+QString TCopiaSeguranca::IsServerModeSQL() {
+  return QStringLiteral("select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO from rdb$database");
+}
+
+QString TCopiaSeguranca::StepCountSQL() {
+  return QStringLiteral(
+      "select count(*) as TABELAS from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null");
+}
 
 TCopiaSeguranca::TCopiaSeguranca(TDBConfig& aDBConfig) : oDBConfig(aDBConfig) {}
 
@@ -68,8 +83,7 @@ QString TCopiaSeguranca::Book() const { return TDBConfig::DatabasePathFor(TDBCon
 bool TCopiaSeguranca::IsServerMode() const {
   // The engine names the network protocol of a connection that came over one, and none for the
   // embedded engine.
-  const TQueryResult lResult = OpenConnection(oDBConfig).Query(
-      QStringLiteral("select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO from rdb$database"));
+  const TQueryResult lResult = OpenConnection(oDBConfig).Query(IsServerModeSQL());
   return !lResult.Rows.isEmpty() && !lResult.Rows.first().first().isNull();
 }
 
@@ -82,7 +96,7 @@ bool TCopiaSeguranca::RefuseOnServer() const {
   return true;
 }
 
-QString TCopiaSeguranca::BackupLoginSQL() {
+QString TCopiaSeguranca::RefuseBackupOnServerSQL() {
   return QStringLiteral("select current_user as USUARIO, current_role as PAPEL, MON$OWNER as DONO from MON$DATABASE");
 }
 
@@ -96,7 +110,7 @@ QString TCopiaSeguranca::ServerBackupMessage() {
 bool TCopiaSeguranca::RefuseBackupOnServer() const {
   if (!IsServerMode()) return false;
   // The server's backup service serves only SYSDBA, the book's owner and its administrators.
-  const TQueryResult lResult = OpenConnection(oDBConfig).Query(BackupLoginSQL());
+  const TQueryResult lResult = OpenConnection(oDBConfig).Query(RefuseBackupOnServerSQL());
   if (!lResult.Rows.isEmpty()) {
     const QString lUser = lResult.Rows.first().value(0).toString().trimmed();
     const QString lRole = lResult.Rows.first().value(1).toString().trimmed();
@@ -111,9 +125,7 @@ bool TCopiaSeguranca::RefuseBackupOnServer() const {
 }
 
 int TCopiaSeguranca::StepCount() const {
-  const TQueryResult lResult = OpenConnection(oDBConfig).Query(
-      QStringLiteral("select count(*) as TABELAS from rdb$relations "
-                     "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
+  const TQueryResult lResult = OpenConnection(oDBConfig).Query(StepCountSQL());
   return lResult.Rows.isEmpty() ? 0 : lResult.Rows.first().first().toInt();
 }
 

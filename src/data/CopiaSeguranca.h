@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TDBConfig;
 
@@ -31,12 +32,18 @@ public:
   // In server mode, for a login that is neither SYSDBA nor the book's owner: shows that the server's
   // owner makes the backups, with the command, and gives true.
   bool RefuseBackupOnServer() const;
-  static QString BackupLoginSQL();
+  static QString RefuseBackupOnServerSQL();
   static QString ServerBackupMessage();
   // How many tables the book has: the steps a backup or restore reports in its output.
   int StepCount() const;
   // A line of output that starts the next step.
   static bool IsStepLine(const QString& aLine);
+
+  // The statement texts, exactly as the operations run them: a count of each table of the book (a
+  // restored file must answer every one), the connection's network protocol, and the book's tables.
+  static QStringList CheckOpensSQL();
+  static QString IsServerModeSQL();
+  static QString StepCountSQL();
 
   // Writes a backup of the book to aFile. A failure shows its error box, leaves aFile as it was and
   // gives false.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/uCopiasAutomaticas.h"
+#include "data/CopiasAutomaticas.h"
 
 #include "platform/Files.h"
 #include "platform/Notation.h"
