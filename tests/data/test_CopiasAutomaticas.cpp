@@ -44,11 +44,13 @@ TEST(TCopiasAutomaticasRotation, KeepsTheLastSevenDaysAndTheNewestOfEachOfTheLas
       {"a month of daily copies", Days(D("2027-01-01"), D("2027-01-30")),
        Days(D("2027-01-01"), D("2027-01-09")) + Days(D("2027-01-11"), D("2027-01-16")) +
            Days(D("2027-01-18"), D("2027-01-23"))},
-      {"one a week for ten weeks", Days(D("2027-01-04"), D("2027-03-08"), 7), Days(D("2027-01-04"), D("2027-01-18"), 7)},
+      {"one a week for ten weeks", Days(D("2027-01-04"), D("2027-03-08"), 7),
+       Days(D("2027-01-04"), D("2027-01-18"), 7)},
       // A cook who cooks at weekends: the 7 newest are the last three weekends and a half; the four
       // weeks are among them.
-      {"weekends", {D("2027-01-02"), D("2027-01-03"), D("2027-01-09"), D("2027-01-10"), D("2027-01-16"),
-                    D("2027-01-17"), D("2027-01-23"), D("2027-01-24"), D("2027-01-30")},
+      {"weekends",
+       {D("2027-01-02"), D("2027-01-03"), D("2027-01-09"), D("2027-01-10"), D("2027-01-16"), D("2027-01-17"),
+        D("2027-01-23"), D("2027-01-24"), D("2027-01-30")},
        {D("2027-01-02"), D("2027-01-03")}},
       // A long pause: the seven newest reach back past it, to the 8th to 10th of November, and so do
       // the weeks (that of the 18th of January, of the 9th and of the 2nd of November: the 8th).
@@ -103,13 +105,17 @@ TEST_F(TCopiasAutomaticasTest, LiveInTheUsersDataFolderOneFolderABook) {
 }
 
 TEST_F(TCopiasAutomaticasTest, TheListReadsDayAndRecipesFromTheNamesNewestFirst) {
-  for (const char* lName : {"RECEITA-2027-01-02 (12 receitas).fbk", "RECEITA-2026-12-31 (9 receitas).fbk",
-                            "RECEITA-2027-01-03 (0 receitas).fbk", "RECEITA-2027-01-04.fbk", "OUTRO-2027-01-05 (1 receitas).fbk",
-                            "RECEITA-2027-01-06 (3 receitas).fbk.parcial", "RECEITA-2027-13-40 (3 receitas).fbk"})
+  for (const char* lName :
+       {"RECEITA-2027-01-02 (12 receitas).fbk", "RECEITA-2026-12-31 (9 receitas).fbk",
+        "RECEITA-2027-01-03 (0 receitas).fbk", "RECEITA-2027-01-04.fbk", "OUTRO-2027-01-05 (1 receitas).fbk",
+        "RECEITA-2027-01-06 (3 receitas).fbk.parcial", "RECEITA-2027-13-40 (3 receitas).fbk"})
     Plant(QString::fromLatin1(lName));
   QStringList lGot;
   for (const auto& c : TCopiasAutomaticas::Lista(DatabaseFile()))
-    lGot << QStringLiteral("%1 %2 %3").arg(Notation::DateText(c.Dia)).arg(c.Receitas).arg(QFileInfo(c.Arquivo).fileName());
+    lGot << QStringLiteral("%1 %2 %3")
+                .arg(Notation::DateText(c.Dia))
+                .arg(c.Receitas)
+                .arg(QFileInfo(c.Arquivo).fileName());
   EXPECT_EQ(lGot, QStringList({"2027-01-03 0 RECEITA-2027-01-03 (0 receitas).fbk",
                                "2027-01-02 12 RECEITA-2027-01-02 (12 receitas).fbk",
                                "2026-12-31 9 RECEITA-2026-12-31 (9 receitas).fbk"}));
@@ -139,9 +145,10 @@ TEST_F(TCopiasAutomaticasTest, ACopyOfTheClosedBookRestoresItAndIsTheUsersAlone)
   EXPECT_EQ(lCopias.first().Receitas, 1);
   EXPECT_EQ(QFileInfo(lCopias.first().Arquivo).permissions(),
             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-  EXPECT_EQ(QFileInfo(Pasta()).permissions(),
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-  EXPECT_EQ(QDir(Pasta()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(lCopias.first().Arquivo).fileName()})
+  EXPECT_EQ(QFileInfo(Pasta()).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                                  QFile::WriteUser | QFile::ExeUser);
+  EXPECT_EQ(QDir(Pasta()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QFileInfo(lCopias.first().Arquivo).fileName()})
       << "the snapshot is gone";
 
   Exec(QStringLiteral("delete from ReceitaFinal"));
