@@ -102,8 +102,10 @@ void TCopiasAutomaticas::SetLigadas(bool aLigadas) {
 
 bool TCopiasAutomaticas::Devida(const QString& aBook, const QDate& aHoje) {
   if (!Ligadas() || Pasta(aBook).isEmpty() || !QFileInfo::exists(aBook)) return false;
-  const QList<TCopia> lCopias = Lista(aBook);
-  return lCopias.isEmpty() || lCopias.first().Dia < aHoje;
+  // A copy dated later (a clock set back) does not stop today's.
+  for (const TCopia& lCopia : Lista(aBook))
+    if (lCopia.Dia == aHoje) return false;
+  return true;
 }
 
 TCopiasAutomaticas::TCopiasAutomaticas(const QString& aBook, const QDate& aHoje, int aReceitas)
@@ -116,11 +118,8 @@ bool TCopiasAutomaticas::Prepara() {
   const QString lPasta = QFileInfo(oArquivo).absolutePath();
   if (!QDir().mkpath(lPasta)) return false;
   // Every copy carries the persons' rows: the folders are the user's alone.
-  for (QDir lAcima(lPasta); lAcima.dirName() != QLatin1String("mexolar") && !lAcima.isRoot(); lAcima.cdUp())
-    QFile::setPermissions(lAcima.absolutePath(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  QFile::setPermissions(QFileInfo(lPasta).absolutePath(),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  for (const QString& lFolder : {lPasta, QFileInfo(lPasta).absolutePath()})
+    QFile::setPermissions(lFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   QString lErro;
   return CopyPrivateFile(oBook, oInstante, &lErro);
 }

@@ -128,6 +128,8 @@ TEST_F(TCopiasAutomaticasTest, AreDueOnceADayAndNeverWhenTurnedOff) {
   Plant(QStringLiteral("RECEITA-2027-01-02 (1 receitas).fbk"));
   EXPECT_FALSE(TCopiasAutomaticas::Devida(DatabaseFile(), D("2027-01-02")));
   EXPECT_TRUE(TCopiasAutomaticas::Devida(DatabaseFile(), D("2027-01-03")));
+  Plant(QStringLiteral("RECEITA-2027-01-09 (1 receitas).fbk"));
+  EXPECT_TRUE(TCopiasAutomaticas::Devida(DatabaseFile(), D("2027-01-03"))) << "a clock set back";
   TCopiasAutomaticas::SetLigadas(false);
   EXPECT_FALSE(TCopiasAutomaticas::Devida(DatabaseFile(), D("2027-01-03")));
   // The setting lives in the user's settings file.
