@@ -8,11 +8,10 @@
 
 #include "ui_FCopias.h"
 
-#include <QDir>
-
 TfrmCopias* frmCopias = nullptr;
 
 const QString kFiltroCopia = QStringLiteral("Cópias de segurança (*.fbk)");
+const QString kPastaCopia = QStringLiteral("CopiaSeguranca");
 
 TfrmCopias::TfrmCopias(QWidget* aParent) : QDialog(aParent), oUi(std::make_unique<Ui::TfrmCopias>()) {
   oUi->setupUi(this);
@@ -46,7 +45,7 @@ void TfrmCopias::btnRestaurarClick() {
 
 void TfrmCopias::btnOutroArquivoClick() {
   const QString lArquivo = AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
-                                              kFiltroCopia, QDir::homePath(), false});
+                                              kFiltroCopia, kPastaCopia, QString(), false, QString()});
   if (lArquivo.isEmpty()) return;
   oArquivo = lArquivo;
   accept();

@@ -37,5 +37,7 @@ private:
 // The dialog while it is open.
 extern TfrmCopias* frmCopias;
 
-// The backup files a restore asks for.
+// The backup files a backup or restore asks for, and the kind of file whose folder the file dialog
+// remembers: backups are written and restored from one folder, the one last used for either.
 extern const QString kFiltroCopia;
+extern const QString kPastaCopia;

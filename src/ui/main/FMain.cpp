@@ -120,7 +120,11 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   OnTriggered(oUi->actExportarPDF, this, &TfrmMain::actExportarPDFClick);
   OnTriggered(oUi->actCustoReceita, this, &TfrmMain::actCustoReceitaClick);
   OnTriggered(oUi->actListaCompras, this, &TfrmMain::actListaComprasClick);
-  SetOnShow(this, [this] { FormShow(); });
+  SetOnShow(this, [this] {
+    // Brought within a screen smaller than the form before the book is read.
+    if (FitOnScreen(this)) CenterOnScreen(this);
+    FormShow();
+  });
 
   Guarded([this] { FormCreate(); });
 }
@@ -156,7 +160,23 @@ bool TfrmMain::eventFilter(QObject* aWatched, QEvent* aEvent) {
 
 void TfrmMain::FormCreate() { oReceita = std::make_unique<TReceitaMain>(); }
 
-void TfrmMain::FormShow() { Reload(); }
+QString TfrmMain::NenhumLivroText() {
+  return QStringLiteral(
+      "Nenhum livro de receitas está aberto: resolva o que a mensagem de abertura disse e abra o "
+      "Mexolar de novo.");
+}
+
+void TfrmMain::FormShow() {
+  // A book that could not be opened was reported once; the window says where it stands instead
+  // of a second box over an empty tree.
+  const TSQLConnection* lConexao = TDBConfig::GetInstance()->SQLConnection();
+  if (!lConexao || !lConexao->Connected()) {
+    oUi->stbMain->showMessage(NenhumLivroText());
+    return;
+  }
+  oUi->stbMain->clearMessage();
+  Reload();
+}
 
 void TfrmMain::FormDestroy() {
   oReceita.reset();
@@ -455,7 +475,7 @@ void TfrmMain::actCopiaSegurancaClick() {
   if (lCopia.RefuseBackupOnServer()) return;
   const QString lArquivo =
       AskFileName(this, {QStringLiteral("dlgCopiaSeguranca"), QStringLiteral("Cópia de Segurança"), kFiltroCopia,
-                         QDir::home().filePath(TCopiaSeguranca::DefaultFileName(Today())), true});
+                         kPastaCopia, TCopiaSeguranca::DefaultFileName(Today()), true, QString()});
   if (lArquivo.isEmpty()) return;
   if (WithProgress(
           QStringLiteral("Cópia de Segurança"), lCopia.StepCount(),
@@ -470,7 +490,7 @@ void TfrmMain::actRestaurarCopiaClick() {
   const QList<TCopiasAutomaticas::TCopia> lCopias = TCopiasAutomaticas::Lista(lCopia.Book());
   const QString lArquivo =
       lCopias.isEmpty() ? AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
-                                             kFiltroCopia, QDir::homePath(), false})
+                                             kFiltroCopia, kPastaCopia, QString(), false, QString()})
                         : RunForm(frmCopias, &TfrmCopias::Execute, lCopias);
   if (lArquivo.isEmpty()) return;
   // The file is restored and read before the question: a file that is no backup of a book gives
