@@ -6,7 +6,11 @@
 #include "MenuDriver.h"
 #include "ModalDriver.h"
 #include "platform/db/ServiceManager.h"
+#include "app/Startup.h"
 #include "data/CopiaSeguranca.h"
+#include "data/CopiasAutomaticas.h"
+#include "platform/Clock.h"
+#include "platform/Forms.h"
 #include "data/uDBConfiguration.h"
 
 #include <QCryptographicHash>
@@ -18,6 +22,7 @@
 #include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +112,18 @@ TEST_F(TServerBackupTest, ASharersBackupSaysTheServersOwnerMakesThem) {
   EXPECT_TRUE(TCopiaSeguranca::ServerBackupMessage().contains(QLatin1String("scripts/fb-server backup")));
   EXPECT_FALSE(QFileInfo::exists(File("partilha.fbk")));
   EXPECT_FALSE(QFileInfo::exists(File("partilha.fbk.parcial")));
+}
+
+// The program's end copies no book a server holds: a snapshot of a file the server has open would
+// be no book at all, and the server's books are its owner's to keep.
+TEST_F(TServerBackupTest, TheEndMakesNoAutomaticCopyOfAServersBook) {
+  ASSERT_TRUE(TCopiasAutomaticas::Devida(DatabaseFile(), Today())) << "due, but for the server";
+  QTimer::singleShot(0, [] { frmMain->close(); });
+  EXPECT_EQ(RunReportingApplicationError([] { return RunMexolar(*TApplication::Instance()); }), 0);
+  WaitForEndCopy();
+  EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.value(0).Text);
+  EXPECT_TRUE(TCopiasAutomaticas::Lista(DatabaseFile()).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(TCopiasAutomaticas::Pasta(DatabaseFile())));
 }
 
 TEST_F(TServerBackupTest, ABackupThroughTheServerGoesWhereOnlyTheUserMayWriteAndRestores) {
