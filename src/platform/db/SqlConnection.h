@@ -16,15 +16,20 @@
 // its error code and SQLSTATE are kept for callers that need to tell errors apart.
 class EDatabaseError : public std::runtime_error {
 public:
-  explicit EDatabaseError(const QString& aMessage, long aErrorCode = 0, const QString& aSqlState = {});
+  explicit EDatabaseError(const QString& aMessage, long aErrorCode = 0, const QString& aSqlState = {},
+                          bool aConnectionLost = false);
   QString Message() const { return oMessage; }
   long ErrorCode() const { return oErrorCode; }
   QString SqlState() const { return oSqlState; }
+  // The server went away or cut the connection (it stopped, restarted, or the network failed): the
+  // attachment is gone, not the book.
+  bool ConnectionLost() const { return oConnectionLost; }
 
 private:
   QString oMessage;
   long oErrorCode;
   QString oSqlState;
+  bool oConnectionLost;
 };
 
 // One column of a query result as the data set keeps it.
@@ -92,6 +97,11 @@ public:
   void Open();
   void Close();
   bool Connected() const;
+  // A connection whose server went away gives its attachment up and says so here; the next
+  // statement, transaction or Ping opens it again with the same parameters (a new Session).
+  bool Lost() const;
+  // Whether the book answers: a lost connection tries to open again first. Raises nothing.
+  bool Ping();
   // Changes with every open, never given twice in a process: whoever keeps state about the
   // database sees that the connection may now reach another file.
   quint64 Session() const;
@@ -119,6 +129,8 @@ public:
 
 private:
   friend struct TFbConnectionAccess;  // the statements prepared on it, in this folder
+  // Opens again a connection that was lost; nothing for one that is open or was closed.
+  void Reattach();
   struct TImpl;
   std::unique_ptr<TImpl> oImpl;
   QStringList oParams;
