@@ -202,7 +202,7 @@ TEST_F(TLiveTest, AnotherProgramsSaveShowsWithoutACommandAndTheStatusBarSaysWher
   const int lResp = AddResponsavel(QStringLiteral("Bia"));
   const QList<int> lLines = AddIngredientes(QStringLiteral("Farinha"), 2);
   ShowWindow();
-  const QString lLivro = Control<QLabel>(oForm, "lblLivro")->text();
+  const QString lLivro = Control<QLabel>(oForm, "lblLivro")->toolTip();
   EXPECT_TRUE(lLivro.startsWith(QStringLiteral("Servidor localhost: "))) << qPrintable(lLivro);
   EXPECT_TRUE(lLivro.contains(DatabaseFile())) << qPrintable(lLivro);
   EXPECT_TRUE(lLivro.contains(QStringLiteral("usuário ") + Ana())) << qPrintable(lLivro);

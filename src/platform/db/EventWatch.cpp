@@ -84,6 +84,17 @@ private:
 
 }  // namespace
 
+bool EmbeddedEngineShared() {
+  FbEnsureLockFolder();
+  TFbRef<IFirebirdConf> lConf(FbMaster()->getConfigManager()->getFirebirdConf());
+  if (!lConf) return false;
+  const char* lMode = lConf->asString(lConf->getKey("ServerMode"));
+  const QString lName = QString::fromLatin1(lMode ? lMode : "").trimmed();
+  for (const char* lShared : {"Classic", "SuperClassic", "ThreadedShared", "MultiProcess"})
+    if (lName.compare(QLatin1String(lShared), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 struct TEventWatch::TImpl {
   TSQLConnection* Connection = nullptr;
   quint64 Session = 0;

@@ -8,6 +8,11 @@
 #include <functional>
 #include <memory>
 
+// Whether this process's own engine lets other processes open the file it opens (the Classic and
+// SuperClassic modes of firebird.conf's ServerMode); in the default mode a book opened here is
+// this program's alone, and nobody else's commit can change it.
+bool EmbeddedEngineShared();
+
 // Tells, on the thread that started it, when commits on the connection's database have posted one
 // of the named events (POST_EVENT): the engine wakes the program, nothing polls. Several commits
 // before the program gets round to it are told once. While nothing is posted it costs nothing but

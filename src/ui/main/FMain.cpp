@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -64,6 +65,8 @@ constexpr int kMaxRetirados = 2000;
 constexpr int kVigiaMs = 2000;
 // A book without the change log's event is asked for changes this often instead.
 constexpr int kConsultaMs = 500;
+// The widest the status bar's word on the book gets, in pixels.
+constexpr int kLarguraLivro = 560;
 
 // A sheet's text as the box gives it back: line breaks as LF only.
 QString TextoDaCaixa(QString aTexto) {
@@ -286,13 +289,17 @@ void TfrmMain::VigiaLivro() {
     oForaDeAlcance = false;
     oUi->stbMain->showMessage(QStringLiteral("O livro de receitas está de novo ao alcance."), 5000);
   }
-  if (!oAvisos) oAvisos = std::make_unique<TEventWatch>();
-  const bool lAvisa = lDB->AvisaMudancas();
-  if (lAvisa && !oAvisos->Watching())
-    oAvisos->Start(*lConexao, {TDBConfig::EventoMudancaSQL()}, [this] { Guarded([this] { AcompanhaLivro(); }); });
-  // A file cannot go away under the program, nor change but through it: only a book on a server
-  // is watched for its answer.
-  if (lDB->LivroNoServidor()) {
+  // A book opened by this program alone changes only through it, and costs nothing to watch.
+  const bool lNoServidor = lDB->LivroNoServidor();
+  if (lNoServidor || EmbeddedEngineShared()) {
+    if (!oAvisos) oAvisos = std::make_unique<TEventWatch>();
+    if (!oAvisos->Watching() && lDB->AvisaMudancas())
+      oAvisos->Start(*lConexao, {TDBConfig::EventoMudancaSQL()}, [this] { Guarded([this] { AcompanhaLivro(); }); });
+  }
+  // A file cannot go away under the program: only a book on a server is asked whether it still
+  // answers, and, when it does not tell its changes, for them.
+  if (lNoServidor) {
+    const bool lAvisa = oAvisos && oAvisos->Watching();
     const int lIntervalo = lAvisa ? kVigiaMs : kConsultaMs;
     if (!oVigia.isActive() || oVigia.interval() != lIntervalo) oVigia.start(lIntervalo);
   } else {
@@ -303,9 +310,13 @@ void TfrmMain::VigiaLivro() {
 
 void TfrmMain::MostraLivro() {
   const int lReceitas = oReceita ? oReceita->ListReceitas().Count() : 0;
-  oLblLivro->setText(QStringLiteral("%1 · %2 %3")
-                         .arg(TDBConfig::GetInstance()->DescricaoLivro(), Notation::CountText(lReceitas),
-                              lReceitas == 1 ? QStringLiteral("receita") : QStringLiteral("receitas")));
+  const QString lTexto = QStringLiteral("%1 · %2 %3")
+                             .arg(TDBConfig::GetInstance()->DescricaoLivro(), Notation::CountText(lReceitas),
+                                  lReceitas == 1 ? QStringLiteral("receita") : QStringLiteral("receitas"));
+  // A long path gives up its middle, not the window's width; the whole text is the hint.
+  oLblLivro->setToolTip(lTexto);
+  oLblLivro->setText(oLblLivro->fontMetrics().elidedText(lTexto, Qt::ElideMiddle, kLarguraLivro));
+  if (QLayout* lLayout = oUi->stbMain->layout()) lLayout->activate();
 }
 
 void TfrmMain::PerdeLivro() {
