@@ -10,6 +10,10 @@ class TfrmMain;
 // Two cooks on one served book, each with a login of their own (not SYSDBA): Ana's connection is
 // the program's (TDBConfig and, when shown, the main window); Bia's is another program's.
 class TLiveFixture : public TServerFixture {
+public:
+  // Runs the event loop until aDone holds or aTimeoutMs pass; whether it held.
+  static bool WaitUntil(const std::function<bool()>& aDone, int aTimeoutMs);
+
 protected:
   static void SetUpTestSuite();
   void SetUp() override;
@@ -24,8 +28,6 @@ protected:
 
   // Shows the main window on Ana's connection.
   void ShowWindow();
-  // Runs the event loop until aDone holds or aTimeoutMs pass; whether it held.
-  static bool WaitUntil(const std::function<bool()>& aDone, int aTimeoutMs);
   // The whole book as a fresh load gives it, on the fixture's own connection.
   QString WholeLoad();
 
