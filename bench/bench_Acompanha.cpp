@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Another program's change reaching the main window: from the commit of one recipe's new title on a
+// second attachment to the window's tree showing it, painted, through the book's event and the
+// window's own update; beside it, in the same run, the floor of any change to a tree (one node
+// taken from a bare tree of the same shape, painted), and the processor time the watch costs while
+// nothing happens (percent of one core over three idle seconds).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <chrono>
+
+#include <sys/resource.h>
+
+#include "BenchBook.h"
+#include "catalogue/uReceita.h"
+#include "data/uDBConfiguration.h"
+#include "platform/db/EventWatch.h"
+#include "ui/main/FMain.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double Seconds(TClock::time_point aFrom, TClock::time_point aTo) {
+  return std::chrono::duration<double>(aTo - aFrom).count();
+}
+
+double ProcessorSeconds() {
+  rusage lUsage{};
+  getrusage(RUSAGE_SELF, &lUsage);
+  return double(lUsage.ru_utime.tv_sec + lUsage.ru_stime.tv_sec) +
+         double(lUsage.ru_utime.tv_usec + lUsage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_Acompanha(benchmark::State& aState) {
+  const int lRecipes = static_cast<int>(aState.range(0));
+  TBenchBook& lBook = TBenchBook::Get(lRecipes * TBenchBook::kLinesPerRecipe);
+  lBook.Bind();
+  std::vector<double> lLatency, lFloor;
+  {
+    // The floor: one node taken from a bare tree of the book's shape, painted.
+    QTreeWidget lNua;
+    lNua.setHeaderHidden(true);
+    lNua.setUniformRowHeights(true);
+    lNua.resize(229, 589);
+    QList<QTreeWidgetItem*> lTop;
+    for (int c = 0; c < TBenchBook::kCategories; ++c) {
+      lTop << new QTreeWidgetItem(QStringList{QStringLiteral("Categoria %1").arg(c)});
+      for (int i = c; i < lRecipes; i += TBenchBook::kCategories) {
+        auto* lItem = new QTreeWidgetItem(QStringList{QStringLiteral("Receita de avó nº %1").arg(i)});
+        lItem->setFlags(lItem->flags() | Qt::ItemNeverHasChildren);
+        lTop.back()->addChild(lItem);
+      }
+    }
+    lNua.addTopLevelItems(lTop);
+    for (QTreeWidgetItem* lItem : lTop) lItem->setExpanded(true);
+    lNua.show();
+    Pinta(&lNua);
+    for (int i = 0; i < 5; ++i) {
+      QTreeWidgetItem* lCategoria = lNua.topLevelItem(lNua.topLevelItemCount() - 1);
+      const auto f0 = TClock::now();
+      QTreeWidgetItem* lTaken = lCategoria->takeChild(lCategoria->childCount() - 1);
+      Pinta(&lNua);
+      lFloor.push_back(Seconds(f0, TClock::now()));
+      lCategoria->addChild(lTaken);
+      Pinta(&lNua);
+    }
+  }
+
+  TfrmMain lForm;
+  lForm.show();
+  auto* lTree = lForm.findChild<QTreeWidget*>(QStringLiteral("trvReceita"));
+  Pinta(lTree);
+  // The other program: a second attachment to the same book.
+  TSQLConnection lOutro;
+  lOutro.Params() = lBook.Connection().Params();
+  lOutro.Open();
+  // The window watches a shared book by itself; this book is this process's alone, so the
+  // benchmark wires the same watch to the same update.
+  TEventWatch lWatch;
+  bool lMostrada = false;
+  TClock::time_point lPintada;
+  lWatch.Start(lBook.Connection(), {TDBConfig::EventoMudancaSQL()}, [&] {
+    lForm.AcompanhaLivro();
+    Pinta(lTree);
+    lPintada = TClock::now();
+    lMostrada = true;
+  });
+  QCoreApplication::processEvents();
+
+  // While nothing happens.
+  const double c0 = ProcessorSeconds();
+  const auto w0 = TClock::now();
+  {
+    QEventLoop lLoop;
+    QTimer::singleShot(3000, &lLoop, &QEventLoop::quit);
+    lLoop.exec();
+  }
+  const double lIdle = (ProcessorSeconds() - c0) / Seconds(w0, TClock::now());
+
+  const int lID = lForm.Receita().ListReceitas().Items(lRecipes / 2)->ID();
+  int lVez = 0;
+  for (auto _ : aState) {
+    lMostrada = false;
+    lOutro.ExecuteDirect(
+        QStringLiteral("update Receita set Descricao = 'Título novo %1' where ID = %2").arg(++lVez).arg(lID));
+    const auto t0 = TClock::now();
+    while (!lMostrada && Seconds(t0, TClock::now()) < 10) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!lMostrada) {
+      aState.SkipWithError("the change never showed");
+      break;
+    }
+    lLatency.push_back(Seconds(t0, lPintada));
+    aState.SetIterationTime(Seconds(t0, lPintada));
+  }
+  const int lPos = lForm.Receita().IndexOfReceita(lID);
+  if (lPos < 0 || !lForm.Receita().ListReceitas().Items(lPos)->Titulo().startsWith(QStringLiteral("Título novo")))
+    aState.SkipWithError("the catalogue does not hold the change");
+  lWatch.Stop();
+  lOutro.Close();
+  aState.counters["recipes"] = lRecipes;
+  aState.counters["commit_to_painted_ms"] = Median(lLatency) * 1e3;
+  aState.counters["floor_ms"] = Median(lFloor) * 1e3;
+  aState.counters["idle_core_pct"] = lIdle * 100;
+}
+
+}  // namespace
+
+BENCHMARK(BM_Acompanha)->Arg(10000)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Acompanha)->Arg(250000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
