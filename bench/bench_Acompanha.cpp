@@ -3,7 +3,8 @@
 // second attachment to the window's tree showing it, painted, through the book's event and the
 // window's own update; beside it, in the same run, the floor of any change to a tree (one node
 // taken from a bare tree of the same shape, painted), and the processor time the watch costs while
-// nothing happens (percent of one core over three idle seconds).
+// nothing happens (percent of one core over three idle seconds), and what asking the book's log
+// twice a second costs instead (the way of a file shared by engines in Classic mode).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -101,6 +102,19 @@ void BM_Acompanha(benchmark::State& aState) {
     lLoop.exec();
   }
   const double lIdle = (ProcessorSeconds() - c0) / Seconds(w0, TClock::now());
+  // The same idle seconds for a file shared by an engine in Classic mode: the window asks the
+  // book's log twice a second.
+  const double p0 = ProcessorSeconds();
+  const auto q0 = TClock::now();
+  {
+    QEventLoop lLoop;
+    QTimer lAsk;
+    QObject::connect(&lAsk, &QTimer::timeout, [&] { lForm.AcompanhaLivro(); });
+    lAsk.start(500);
+    QTimer::singleShot(3000, &lLoop, &QEventLoop::quit);
+    lLoop.exec();
+  }
+  const double lPoll = (ProcessorSeconds() - p0) / Seconds(q0, TClock::now());
 
   const int lID = lForm.Receita().ListReceitas().Items(lRecipes / 2)->ID();
   int lVez = 0;
@@ -126,6 +140,7 @@ void BM_Acompanha(benchmark::State& aState) {
   aState.counters["commit_to_painted_ms"] = Median(lLatency) * 1e3;
   aState.counters["floor_ms"] = Median(lFloor) * 1e3;
   aState.counters["idle_core_pct"] = lIdle * 100;
+  aState.counters["asking_idle_core_pct"] = lPoll * 100;
 }
 
 }  // namespace

@@ -545,9 +545,8 @@ QString TDBConfig::DescricaoLivro() {
     // configuration sends every path to, on this machine.
     const QString lBanco = lConnection.Param(QStringLiteral("Database"));
     const qsizetype lDoisPontos = lBanco.indexOf(QLatin1Char(':'));
-    const QString lServidor = lDoisPontos > 1 && !lBanco.startsWith(QLatin1Char('/'))
-                                  ? lBanco.left(lDoisPontos)
-                                  : QStringLiteral("localhost");
+    const QString lServidor = lDoisPontos > 1 && !lBanco.startsWith(QLatin1Char('/')) ? lBanco.left(lDoisPontos)
+                                                                                      : QStringLiteral("localhost");
     oDescricao = QStringLiteral("Servidor %1: %2, usuário %3").arg(lServidor, lArquivo, lLogin);
   }
   oSessaoDescrita = lConnection.Session();
@@ -672,8 +671,7 @@ TDBConfig::TAlteracao TDBConfig::AlterIngredienteSeIgual(int aId, const QString&
 
 TDBConfig::TAlteracao TDBConfig::AlterReponsavelSeIgual(int aId, const QString& aNome, const QString& aSenha,
                                                         const QString& aTel, const QString& aEmail,
-                                                        const QString& aLogin, bool aIsUser,
-                                                        const QByteArray& aMarca) {
+                                                        const QString& aLogin, bool aIsUser, const QByteArray& aMarca) {
   return SeIgual(
       Connection(), [&] { return MarcaResponsavelNoLivro(aId); }, aMarca,
       [&] { return AlterReponsavel(aId, aNome, aSenha, aTel, aEmail, aLogin, aIsUser); });

@@ -56,8 +56,8 @@ void TLiveFixture::TearDown() {
 }
 
 void TLiveFixture::OpenAs(TSQLConnection& aConnection, const QString& aLogin) const {
-  aConnection.Params() = QStringList{QStringLiteral("Database=") + DatabaseFile(), QStringLiteral("User_Name=") + aLogin,
-                                     QStringLiteral("Password=") + Senha()};
+  aConnection.Params() = QStringList{QStringLiteral("Database=") + DatabaseFile(),
+                                     QStringLiteral("User_Name=") + aLogin, QStringLiteral("Password=") + Senha()};
   aConnection.Open();
 }
 

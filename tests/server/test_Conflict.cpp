@@ -29,7 +29,8 @@ protected:
   }
   QStringList Titles() {
     QStringList lTitles;
-    for (const auto& r : Rows(QStringLiteral("select Descricao from Receita order by ID"))) lTitles << r.at(0).toString();
+    for (const auto& r : Rows(QStringLiteral("select Descricao from Receita order by ID")))
+      lTitles << r.at(0).toString();
     return lTitles;
   }
   int oResp = 0;
@@ -67,7 +68,8 @@ TEST_F(TConflictTest, EachAnswerToAnotherCooksAlterationDoesWhatItSays) {
         BiaConnection.ExecuteDirect(TDBConfig::DeleteReceitaLinhasSQL(lID));
         BiaConnection.ExecuteDirect(TDBConfig::DeleteReceitaSQL(lID));
       } else {
-        BiaConnection.ExecuteDirect(QStringLiteral("update Receita set Descricao = 'Bolo de Bia' where ID = %1").arg(lID));
+        BiaConnection.ExecuteDirect(
+            QStringLiteral("update Receita set Descricao = 'Bolo de Bia' where ID = %1").arg(lID));
       }
       TypeInto(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Bolo de Ana"));
       ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
@@ -103,7 +105,8 @@ TEST_F(TConflictTest, AnAlterationNobodyElseTouchedIsSavedWithoutAQuestion) {
   TDBConfig::GetInstance()->CarregaReceitas(&lLivro);
   TModalDriver lDriver;
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
-    BiaConnection.ExecuteDirect(QStringLiteral("update Receita set Descricao = 'Pudim de Bia' where ID = %1").arg(lOutra));
+    BiaConnection.ExecuteDirect(
+        QStringLiteral("update Receita set Descricao = 'Pudim de Bia' where ID = %1").arg(lOutra));
     TypeInto(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Bolo de Ana"));
     ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
   });
@@ -120,7 +123,8 @@ TEST_F(TConflictTest, AnIngredientRenamedMeanwhileIsReplacedOnlyWhenAsked) {
   const struct {
     const char* Answer;
     QStringList Names;
-  } lCases[] = {{"btnSubstituir", {"Ovo caipira"}}, {"btnSalvarComoNovo", {"Ovo de Bia", "Ovo caipira"}},
+  } lCases[] = {{"btnSubstituir", {"Ovo caipira"}},
+                {"btnSalvarComoNovo", {"Ovo de Bia", "Ovo caipira"}},
                 {"btnVoltar", {"Ovo de Bia"}}};
   for (const auto& c : lCases) {
     SCOPED_TRACE(c.Answer);

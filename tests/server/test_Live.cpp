@@ -135,8 +135,7 @@ TEST_F(TLiveTest, EachChangeOfTheOtherLoginShowsInTheTreeWithinASecondAndTheView
         lClock.start();
         const QString lExpected = WholeLoad();
         ASSERT_TRUE(WaitUntil(
-            [&] { return CatalogueText(oForm->Receita()) == lExpected && Shown() == Built(oForm->Receita()); },
-            5000))
+            [&] { return CatalogueText(oForm->Receita()) == lExpected && Shown() == Built(oForm->Receita()); }, 5000))
             << "step " << lPasso;
         lPior = std::max(lPior, lClock.elapsed());
         EXPECT_LT(lClock.elapsed(), kUmSegundo) << "step " << lPasso;
@@ -211,10 +210,9 @@ TEST_F(TLiveTest, AnotherProgramsSaveShowsWithoutACommandAndTheStatusBarSaysWher
   QProcessEnvironment lEnvironment = QProcessEnvironment::systemEnvironment();
   lEnvironment.insert(QStringLiteral("ISC_USER"), Bia());
   lEnvironment.insert(QStringLiteral("ISC_PASSWORD"), Senha());
-  TUserProcess lBia(
-      UserArgs(QStringList{QStringLiteral("save"), QStringLiteral("Pão de Bia"), QString::number(lResp)} +
-               LineArgs(lLines)),
-      lEnvironment);
+  TUserProcess lBia(UserArgs(QStringList{QStringLiteral("save"), QStringLiteral("Pão de Bia"), QString::number(lResp)} +
+                             LineArgs(lLines)),
+                    lEnvironment);
   ASSERT_TRUE(lBia.WaitForExit()) << qPrintable(lBia.Output());
   ASSERT_TRUE(lBia.HasLine(QStringLiteral("RESULT save true"))) << qPrintable(lBia.Output());
   QElapsedTimer lClock;

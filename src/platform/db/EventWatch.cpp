@@ -73,8 +73,7 @@ public:
     else
       oShared->Result.clear();
     oShared->Delivered = true;
-    if (oShared->Receiver)
-      QMetaObject::invokeMethod(oShared->Receiver, oShared->Wake, Qt::QueuedConnection);
+    if (oShared->Receiver) QMetaObject::invokeMethod(oShared->Receiver, oShared->Wake, Qt::QueuedConnection);
   }
 
 private:
@@ -104,14 +103,13 @@ struct TEventWatch::TImpl {
   TFbRef<TCallback> Callback;
   TFbRef<IEvents> Events;
   std::unique_ptr<QObject> Receiver;
-  bool First = true;  // the engine answers a new registration at once, with the counts it holds
 
   void Queue() {
     TFbStatus lStatus;
     try {
-      Events = TFbRef<IEvents>(TFbConnectionAccess::Attachment(*Connection)
-                                   ->queEvents(&lStatus, Callback.Get(), static_cast<unsigned>(Block.size()),
-                                               Block.data()));
+      Events =
+          TFbRef<IEvents>(TFbConnectionAccess::Attachment(*Connection)
+                              ->queEvents(&lStatus, Callback.Get(), static_cast<unsigned>(Block.size()), Block.data()));
     } catch (const FbException& e) {
       RaiseFbStatus(e.getStatus());
     }
@@ -134,10 +132,10 @@ struct TEventWatch::TImpl {
       Shared->Delivered = false;
       lResult = Shared->Result;
     }
-    // A registration is answered once, at once; after that each answer is one event.
+    // Each answer ends its registration. The engine answers a new one at once when its counts
+    // already differ from the block's (zero): one update too many, never one too few.
     Events.Reset();
-    const bool lPosted = !First && !lResult.empty() && CountsMoved(Block, lResult);
-    First = false;
+    const bool lPosted = !lResult.empty() && CountsMoved(Block, lResult);
     const bool lBroken = lResult.size() != Block.size();
     if (!lBroken) Block = lResult;
     bool lQueued = false;
@@ -145,8 +143,7 @@ struct TEventWatch::TImpl {
       try {
         Queue();
         lQueued = true;
-      } catch (const std::exception&) {
-      }
+      } catch (const std::exception&) {}
     }
     if (!lQueued) Session = 0;
     if (lPosted || !lQueued) OnPosted();
@@ -164,7 +161,6 @@ void TEventWatch::Start(TSQLConnection& aConnection, const QStringList& aNames, 
   d.Session = aConnection.Session();
   d.Block = EventBlock(aNames);
   d.OnPosted = std::move(aOnPosted);
-  d.First = true;
   d.Receiver = std::make_unique<QObject>();
   d.Shared = std::make_shared<TShared>();
   d.Shared->Receiver = d.Receiver.get();

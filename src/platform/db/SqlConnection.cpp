@@ -31,8 +31,7 @@
 
 using namespace Firebird;
 
-EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState,
-                               bool aConnectionLost)
+EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState, bool aConnectionLost)
     : std::runtime_error(aMessage.toStdString()),
       oMessage(aMessage),
       oErrorCode(aErrorCode),

@@ -24,13 +24,15 @@ bool AskConfirmation(QWidget* aOwner, const QString& aText) {
 }
 
 TRespostaConflito AskConflict(QWidget* aOwner, const QString& aCoisa, const QString& aNovo, bool aExcluida) {
-  const QString lTexto =
-      aExcluida ? QStringLiteral("Outro usuário excluiu %1 desde que você abriu a edição. Deseja salvar o que você "
-                                 "digitou como %2, ou voltar à edição?")
-                      .arg(aCoisa, aNovo)
-                : QStringLiteral("Outro usuário alterou %1 desde que você abriu a edição. Deseja substituir a "
-                                 "alteração dele pela sua, salvar a sua como %2, ou voltar à edição?")
-                      .arg(aCoisa, aNovo);
+  const QString lTexto = aExcluida
+                             ? QStringLiteral(
+                                   "Outro usuário excluiu %1 desde que você abriu a edição. Deseja salvar o que você "
+                                   "digitou como %2, ou voltar à edição?")
+                                   .arg(aCoisa, aNovo)
+                             : QStringLiteral(
+                                   "Outro usuário alterou %1 desde que você abriu a edição. Deseja substituir a "
+                                   "alteração dele pela sua, salvar a sua como %2, ou voltar à edição?")
+                                   .arg(aCoisa, aNovo);
   QMessageBox lBox(QMessageBox::Warning, ApplicationTitle(), lTexto, QMessageBox::NoButton, aOwner);
   lBox.setObjectName(QStringLiteral("dlgConflito"));
   lBox.setFont(FormFont());

@@ -272,8 +272,11 @@ void TfrmMain::AcompanhaLivro() {
     return;
   }
   try {
+    const quint64 lVersao = oReceita->ListReceitas().Versao();
     lDB->AtualizaReceitas(oReceita.get());
-    AtualizaArvore(true);
+    // Nothing new (an asking of a book that does not tell, or the program's own commit): the tree
+    // is not built again for it.
+    if (oReceita->ListReceitas().Versao() != lVersao || oArvoreAlterada) AtualizaArvore(true);
     VigiaLivro();
   } catch (const EDatabaseError& e) {
     if (!e.ConnectionLost() && !lConexao->Lost()) throw;
@@ -289,18 +292,19 @@ void TfrmMain::VigiaLivro() {
     oForaDeAlcance = false;
     oUi->stbMain->showMessage(QStringLiteral("O livro de receitas está de novo ao alcance."), 5000);
   }
-  // A book opened by this program alone changes only through it, and costs nothing to watch.
+  // A book on a server tells its changes through the server's events, and is asked now and then
+  // whether it still answers. An engine of this program's own that shares the file with other
+  // programs (Classic mode) does not deliver another process's events promptly: the book's log is
+  // asked instead. A book opened by this program alone changes only through it: nothing runs.
   const bool lNoServidor = lDB->LivroNoServidor();
-  if (lNoServidor || EmbeddedEngineShared()) {
+  if (lNoServidor) {
     if (!oAvisos) oAvisos = std::make_unique<TEventWatch>();
     if (!oAvisos->Watching() && lDB->AvisaMudancas())
       oAvisos->Start(*lConexao, {TDBConfig::EventoMudancaSQL()}, [this] { Guarded([this] { AcompanhaLivro(); }); });
   }
-  // A file cannot go away under the program: only a book on a server is asked whether it still
-  // answers, and, when it does not tell its changes, for them.
-  if (lNoServidor) {
-    const bool lAvisa = oAvisos && oAvisos->Watching();
-    const int lIntervalo = lAvisa ? kVigiaMs : kConsultaMs;
+  const bool lAvisa = oAvisos && oAvisos->Watching();
+  const int lIntervalo = lNoServidor && lAvisa ? kVigiaMs : kConsultaMs;
+  if (lNoServidor || EmbeddedEngineShared()) {
     if (!oVigia.isActive() || oVigia.interval() != lIntervalo) oVigia.start(lIntervalo);
   } else {
     oVigia.stop();
@@ -322,8 +326,9 @@ void TfrmMain::MostraLivro() {
 void TfrmMain::PerdeLivro() {
   if (!oForaDeAlcance) {
     oForaDeAlcance = true;
-    oUi->stbMain->showMessage(QStringLiteral("O livro de receitas está fora de alcance: o servidor não responde. "
-                                             "O programa volta a ele sozinho quando ele responder."));
+    oUi->stbMain->showMessage(
+        QStringLiteral("O livro de receitas está fora de alcance: o servidor não responde. "
+                       "O programa volta a ele sozinho quando ele responder."));
   }
   if (oAvisos) oAvisos->Stop();
   if (!oVigia.isActive() || oVigia.interval() != kVigiaMs) oVigia.start(kVigiaMs);

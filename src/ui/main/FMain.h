@@ -112,8 +112,8 @@ private:
   TRecipeTree oArvoreNova;
   std::vector<QTreeWidgetItem*> oItensNovos;
   TRecipeTreeEdits oEdicoes;
-  bool oCarregando = false;      // the tree's own loading is changing the items
-  bool oArvoreAlterada = false;  // something else changed them since
+  bool oCarregando = false;              // the tree's own loading is changing the items
+  bool oArvoreAlterada = false;          // something else changed them since
   std::unique_ptr<TEventWatch> oAvisos;  // the book's word that it changed
   QTimer oVigia;                         // a server's book: whether it still answers, or again
   QLabel* oLblLivro = nullptr;           // where the book is and how many recipes it holds
