@@ -53,6 +53,15 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
       {"SearchRespSQL", TDBConfig::SearchRespSQL(QStringLiteral("an")),
        "Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%an%'"},
       {"SearchRespForComboSQL", TDBConfig::SearchRespForComboSQL(), "Select ID, Nome from Responsavel order by Nome"},
+      {"EventoMudancaSQL", TDBConfig::EventoMudancaSQL(), "RECEITA_MUDANCA"},
+      {"DescricaoLivroSQL", TDBConfig::DescricaoLivroSQL(),
+       "Select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO, rdb$get_context('SYSTEM', 'DB_NAME') as "
+       "ARQUIVO, current_user as LOGIN from rdb$database"},
+      {"TravaReceitaSQL", TDBConfig::TravaReceitaSQL(9), "Select ID from Receita where ID = 9 with lock"},
+      {"LeIngredienteSQL", TDBConfig::LeIngredienteSQL(7),
+       "Select Nome, Unidade, Preco from Ingrediente where ID = 7 with lock"},
+      {"LeResponsavelSQL", TDBConfig::LeResponsavelSQL(4),
+       "Select Nome, Telefone, Email, Login, IsUser from Responsavel where ID = 4 with lock"},
   };
   for (const auto& c : lCases) EXPECT_EQ(c.Got.toStdString(), c.Expected) << c.Builder;
 }

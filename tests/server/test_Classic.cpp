@@ -40,7 +40,8 @@ TEST_F(TClassicTest, EachCommitOfOneEmbeddedProgramShowsInTheOtherWithinASecond)
   ASSERT_TRUE(QFile::link(lEngine + QStringLiteral("/firebird.msg"), lConf + QStringLiteral("/firebird.msg")));
   ASSERT_TRUE(QFile::link(lEngine + QStringLiteral("/intl/fbintl.conf"), lConf + QStringLiteral("/intl/fbintl.conf")));
   // The engine refuses a character-set module reached through a link.
-  ASSERT_TRUE(QFile::copy(lEngine + QStringLiteral("/intl/libfbintl.so"), lConf + QStringLiteral("/intl/libfbintl.so")));
+  ASSERT_TRUE(
+      QFile::copy(lEngine + QStringLiteral("/intl/libfbintl.so"), lConf + QStringLiteral("/intl/libfbintl.so")));
 
   QProcessEnvironment lEnvironment = QProcessEnvironment::systemEnvironment();
   lEnvironment.insert(QStringLiteral("FIREBIRD"), lConf);
@@ -64,9 +65,9 @@ TEST_F(TClassicTest, EachCommitOfOneEmbeddedProgramShowsInTheOtherWithinASecond)
 
   for (int lVez = 1; lVez <= 3; ++lVez) {
     SCOPED_TRACE(lVez);
-    TUserProcess lWriter(
-        {lProgram, QStringLiteral("save"), QStringLiteral("Bolo %1").arg(lVez), QStringLiteral("1"), QStringLiteral("1=2")},
-        lEnvironment);
+    TUserProcess lWriter({lProgram, QStringLiteral("save"), QStringLiteral("Bolo %1").arg(lVez), QStringLiteral("1"),
+                          QStringLiteral("1=2")},
+                         lEnvironment);
     ASSERT_TRUE(lWriter.WaitForLine(QStringLiteral("RESULT save"))) << qPrintable(lWriter.Output());
     QElapsedTimer lClock;
     lClock.start();
