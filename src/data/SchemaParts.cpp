@@ -4,7 +4,7 @@
 #include <QFile>
 
 const std::vector<TSchemaParts::TPart>& TSchemaParts::Parts() {
-  static const std::vector<TPart> lParts = {
+  static const std::vector<TPart> kParts = {
       // The log is complete only with every one of its triggers active.
       {QStringLiteral("Change log"),
        QStringLiteral("Select iif(count(*) = 4, 1, 0) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('RECEITA_MUDANCA', "
@@ -14,7 +14,7 @@ const std::vector<TSchemaParts::TPart>& TSchemaParts::Parts() {
        QStringLiteral("Select iif(count(*) = 1, 1, 0) from RDB$TRIGGERS where RDB$TRIGGER_NAME = "
                       "'RECEITAMUDANCA_AVISO' and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0")},
   };
-  return lParts;
+  return kParts;
 }
 
 QStringList TSchemaParts::Statements(const QString& aName) {

@@ -74,8 +74,8 @@ void InstructionLines(const QJsonValue& aValue, QStringList& aLines) {
 
 // "Para a cobertura:", "----FROSTING----": a heading, not an ingredient.
 bool IsHeading(const QString& aLine) {
-  static const QRegularExpression cDashes(QStringLiteral("^-{2,}.*-{2,}$"));
-  return aLine.endsWith(u':') || cDashes.match(aLine).hasMatch();
+  static const QRegularExpression kDashes(QStringLiteral("^-{2,}.*-{2,}$"));
+  return aLine.endsWith(u':') || kDashes.match(aLine).hasMatch();
 }
 
 int LineOfOffset(const QByteArray& aText, int aOffset) { return int(aText.left(aOffset).count('\n')) + 1; }

@@ -12,9 +12,9 @@ namespace {
 enum class TFraming { Mmmmm, Dashes };
 enum class TPart { Outside, Header, Ingredients, Directions, Notes };
 
-constexpr int cNameColumn = 11;         // where the name starts in an ingredient column
-constexpr int cNameWidth = 28;          // what a column holds of it before a continuation line
-const int cSecondColumns[] = {41, 40};  // where the second column of a two-column list starts
+constexpr int kNameColumn = 11;         // where the name starts in an ingredient column
+constexpr int kNameWidth = 28;          // what a column holds of it before a continuation line
+const int kSecondColumns[] = {41, 40};  // where the second column of a two-column list starts
 
 bool StartsRecipe(const QString& aLine, TFraming& aFraming) {
   if (aLine.startsWith(QStringLiteral("MMMMM-"))) {
@@ -35,36 +35,36 @@ bool IsHeaderLine(const QString& aLine) {
 }
 
 bool EndsRecipe(const QString& aLine, TFraming aFraming) {
-  static const QRegularExpression cDashes(QStringLiteral("^-{5,}$"));
+  static const QRegularExpression kDashes(QStringLiteral("^-{5,}$"));
   const QStringView lLine = QStringView(aLine).trimmed();
   if (aFraming == TFraming::Mmmmm) return lLine == u"MMMMM";
-  return lLine.startsWith(u'-') && cDashes.match(lLine.toString()).hasMatch();
+  return lLine.startsWith(u'-') && kDashes.match(lLine.toString()).hasMatch();
 }
 
 // "MMMMM-----FROSTING-----", "----FROSTING----": the heading's text; an empty text for a bare
 // "MMMMM-----" rule. False for anything else.
 bool Heading(const QString& aLine, QString& aText) {
-  static const QRegularExpression cHeading(QStringLiteral("^(?:MMMMM)?-{2,}\\s*([^-].*?)\\s*-{2,}$"));
-  static const QRegularExpression cRule(QStringLiteral("^MMMMM-+$"));
+  static const QRegularExpression kHeading(QStringLiteral("^(?:MMMMM)?-{2,}\\s*([^-].*?)\\s*-{2,}$"));
+  static const QRegularExpression kRule(QStringLiteral("^MMMMM-+$"));
   // Most lines are neither: both patterns start with a dash or with the M of "MMMMM".
   const QStringView lView = QStringView(aLine).trimmed();
   if (lView.isEmpty() || (lView[0] != u'-' && lView[0] != u'M')) return false;
   const QString lLine = lView.toString();
-  if (cRule.match(lLine).hasMatch()) {
+  if (kRule.match(lLine).hasMatch()) {
     aText.clear();
     return true;
   }
-  const auto lMatch = cHeading.match(lLine);
+  const auto lMatch = kHeading.match(lLine);
   if (!lMatch.hasMatch()) return false;
   aText = lMatch.captured(1);
   return true;
 }
 
 bool HeaderField(const QString& aLine, QString& aName, QString& aValue) {
-  static const QRegularExpression cField(QStringLiteral("^\\s*(Title|Categories|Yield|Servings)\\s*:\\s*(.*)$"),
+  static const QRegularExpression kField(QStringLiteral("^\\s*(Title|Categories|Yield|Servings)\\s*:\\s*(.*)$"),
                                          QRegularExpression::CaseInsensitiveOption);
   if (!aLine.contains(u':')) return false;
-  const auto lMatch = cField.match(aLine);
+  const auto lMatch = kField.match(aLine);
   if (!lMatch.hasMatch()) return false;
   aName = lMatch.captured(1).toLower();
   aValue = lMatch.captured(2).trimmed();
@@ -72,10 +72,10 @@ bool HeaderField(const QString& aLine, QString& aName, QString& aValue) {
 }
 
 bool NotesMarker(const QString& aLine, QString& aRest) {
-  static const QRegularExpression cMarker(QStringLiteral("^\\s*(?:Observações|Notes)\\s*:\\s*(.*)$"),
+  static const QRegularExpression kMarker(QStringLiteral("^\\s*(?:Observações|Notes)\\s*:\\s*(.*)$"),
                                           QRegularExpression::CaseInsensitiveOption);
   if (!aLine.contains(u':')) return false;
-  const auto lMatch = cMarker.match(aLine);
+  const auto lMatch = kMarker.match(aLine);
   if (!lMatch.hasMatch()) return false;
   aRest = lMatch.captured(1);
   return true;
@@ -86,7 +86,7 @@ bool NotesMarker(const QString& aLine, QString& aRest) {
 bool IngredientColumn(QStringView aText, TIngredientText& aLine, bool& aContinued) {
   if (aText.size() > 7 && aText[7] != u' ') return false;
   if (aText.size() > 10 && aText[10] != u' ') return false;
-  const QString lName = aText.mid(cNameColumn).trimmed().toString();
+  const QString lName = aText.mid(kNameColumn).trimmed().toString();
   const QStringView lQuantity = aText.left(7).trimmed();
   if (lName.isEmpty()) return false;
   TIngredientText lLine;
@@ -108,8 +108,8 @@ struct TColumnItem {
 // An ingredient line in one column, or in two (both columns given back).
 bool IngredientRow(const QString& aLine, QList<TColumnItem>& aItems) {
   aItems.clear();
-  for (int lStart : cSecondColumns) {
-    if (aLine.size() <= lStart + cNameColumn || aLine[lStart - 1] != u' ') continue;
+  for (int lStart : kSecondColumns) {
+    if (aLine.size() <= lStart + kNameColumn || aLine[lStart - 1] != u' ') continue;
     TColumnItem lLeft, lRight;
     if (IngredientColumn(QStringView(aLine).left(lStart), lLeft.Line, lLeft.Continued) &&
         IngredientColumn(QStringView(aLine).mid(lStart), lRight.Line, lRight.Continued)) {
@@ -279,7 +279,7 @@ QStringList NamePieces(const QString& aName) {
   QStringList lPieces;
   QString lPiece;
   for (const QString& lWord : aName.split(u' ')) {
-    if (!lPiece.isEmpty() && lPiece.size() + 1 + lWord.size() > cNameWidth) {
+    if (!lPiece.isEmpty() && lPiece.size() + 1 + lWord.size() > kNameWidth) {
       lPieces << lPiece;
       lPiece = lWord;
     } else {
@@ -325,7 +325,7 @@ QByteArray WriteMealMaster(const QList<const TReceita*>& aRecipes) {
       const QStringList lPieces = NamePieces(lName);
       lLine(QuantityText(lIngrediente->Quantidade()).rightJustified(7) + u' ' + lUnit.leftJustified(2) + u' ' +
             lPieces[0]);
-      for (qsizetype i = 1; i < lPieces.size(); ++i) lLine(QString(cNameColumn, u' ') + u'-' + lPieces[i]);
+      for (qsizetype i = 1; i < lPieces.size(); ++i) lLine(QString(kNameColumn, u' ') + u'-' + lPieces[i]);
     }
     if (lReceita->LstIngrediente().Count() > 0) lLine(QString());
     for (const QString& lText : TextLines(lReceita->Preparo())) lLine(lText);

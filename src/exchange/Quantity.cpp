@@ -18,10 +18,10 @@ bool VulgarFraction(QChar aChar, TFraction& aFraction) {
   static const struct {
     char16_t Char;
     int Numerator, Denominator;
-  } cVulgar[] = {{u'½', 1, 2}, {u'⅓', 1, 3}, {u'⅔', 2, 3}, {u'¼', 1, 4}, {u'¾', 3, 4},
+  } kVulgar[] = {{u'½', 1, 2}, {u'⅓', 1, 3}, {u'⅔', 2, 3}, {u'¼', 1, 4}, {u'¾', 3, 4},
                  {u'⅕', 1, 5}, {u'⅖', 2, 5}, {u'⅗', 3, 5}, {u'⅘', 4, 5}, {u'⅙', 1, 6},
                  {u'⅚', 5, 6}, {u'⅛', 1, 8}, {u'⅜', 3, 8}, {u'⅝', 5, 8}, {u'⅞', 7, 8}};
-  for (const auto& lRow : cVulgar) {
+  for (const auto& lRow : kVulgar) {
     if (aChar.unicode() == lRow.Char) {
       aFraction = {lRow.Numerator, lRow.Denominator};
       return true;
@@ -111,17 +111,17 @@ bool ReadQuantity(QStringView aText, double& aValue) {
 
 QString QuantityText(double aValue) {
   if (!(aValue > 0)) return QString();
-  constexpr double cEpsilon = 1e-9;
-  const double lWhole = std::floor(aValue + cEpsilon);
+  constexpr double kEpsilon = 1e-9;
+  const double lWhole = std::floor(aValue + kEpsilon);
   const double lPart = aValue - lWhole;
   const QString lWholeText = lWhole > 0 ? QString::number(lWhole, 'f', 0) : QString();
-  if (lPart < cEpsilon) return lWholeText;
+  if (lPart < kEpsilon) return lWholeText;
   for (int lDenominator : {2, 4, 8, 3}) {
     const double lNumerator = std::round(lPart * lDenominator);
     if (lNumerator < 1 || lNumerator >= lDenominator) continue;
     const double lExact = lNumerator / lDenominator;
     const double lKept = std::round(lExact * 100) / 100;  // what a two-decimal column keeps of it
-    if (std::abs(lPart - lExact) > cEpsilon && (lDenominator != 3 || std::abs(lPart - lKept) > cEpsilon)) continue;
+    if (std::abs(lPart - lExact) > kEpsilon && (lDenominator != 3 || std::abs(lPart - lKept) > kEpsilon)) continue;
     const int lCommon = std::gcd(static_cast<int>(lNumerator), lDenominator);
     const QString lFraction =
         QStringLiteral("%1/%2").arg(static_cast<int>(lNumerator) / lCommon).arg(lDenominator / lCommon);

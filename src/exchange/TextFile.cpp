@@ -16,7 +16,7 @@ QString EFormatError::Message() const { return QString::fromStdString(what()); }
 namespace {
 
 // CP1252's characters for the bytes 0x80 to 0x9F; zero where the code page defines none.
-const char16_t cCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
@@ -28,7 +28,7 @@ QString FromCp1252(const QByteArray& aBytes) {
     const auto lCode = static_cast<unsigned char>(lByte);
     char16_t lChar = lCode;
     // An undefined byte becomes a C1 control character, which the check below refuses.
-    if (lCode >= 0x80 && lCode < 0xA0 && cCp1252High[lCode - 0x80] != 0) lChar = cCp1252High[lCode - 0x80];
+    if (lCode >= 0x80 && lCode < 0xA0 && kCp1252High[lCode - 0x80] != 0) lChar = kCp1252High[lCode - 0x80];
     *lOut++ = QChar(lChar);
   }
   return lText;
@@ -51,10 +51,10 @@ TTextLines DecodeText(const QByteArray& aBytes, const QString& aFile) {
   if (lEof >= 0) lBytes.truncate(lEof);
   QStringDecoder lUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString lText = lUtf8.decode(lBytes);
-  lResult.Encoding = cEncodingUtf8;
+  lResult.Encoding = kEncodingUtf8;
   if (lUtf8.hasError()) {
     lText = FromCp1252(lBytes);
-    lResult.Encoding = cEncodingCp1252;
+    lResult.Encoding = kEncodingCp1252;
   }
   lText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   lText.replace(u'\r', u'\n');

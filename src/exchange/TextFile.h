@@ -29,8 +29,8 @@ struct TTextLines {
   QString Encoding;  // "UTF-8" or "Latin-1/CP1252"
 };
 
-inline const QString cEncodingUtf8 = QStringLiteral("UTF-8");
-inline const QString cEncodingCp1252 = QStringLiteral("Latin-1/CP1252");
+inline const QString kEncodingUtf8 = QStringLiteral("UTF-8");
+inline const QString kEncodingCp1252 = QStringLiteral("Latin-1/CP1252");
 
 // Decodes as UTF-8 when the bytes are valid UTF-8 (a byte-order mark is skipped), else as CP1252,
 // which old MealMaster files use and which covers Latin-1's printable characters. Line breaks may

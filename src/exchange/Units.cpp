@@ -17,7 +17,7 @@ struct TUnitRow {
   const char* Spellings;
 };
 
-const TUnitRow cUnits[] = {
+const TUnitRow kUnits[] = {
     {"xícara", "c", "xicaras|xic|xicara de cha|xicaras de cha|xicara (cha)|xicaras (cha)|cup|cups"},
     {"colher de sopa", "tb|tbsp", "colheres de sopa|colher (sopa)|colheres (sopa)|c. sopa|tablespoon|tablespoons|tbs"},
     {"colher de chá", "ts|tsp", "colheres de cha|colher (cha)|colheres (cha)|c. cha|teaspoon|teaspoons"},
@@ -63,12 +63,12 @@ struct TUnitIndex {
 };
 
 const TUnitIndex& Index() {
-  static const TUnitIndex cIndex = [] {
+  static const TUnitIndex kIndex = [] {
     TUnitIndex lIndex;
-    for (int i = 0; i < int(std::size(cUnits)); ++i) {
-      QStringList lSpellings = QString::fromUtf8(cUnits[i].Spellings).split(u'|');
-      lSpellings << FoldedText(QString::fromUtf8(cUnits[i].Unit));
-      for (const QString& lMealMaster : QString::fromUtf8(cUnits[i].MealMaster).split(u'|', Qt::SkipEmptyParts)) {
+    for (int i = 0; i < int(std::size(kUnits)); ++i) {
+      QStringList lSpellings = QString::fromUtf8(kUnits[i].Spellings).split(u'|');
+      lSpellings << FoldedText(QString::fromUtf8(kUnits[i].Unit));
+      for (const QString& lMealMaster : QString::fromUtf8(kUnits[i].MealMaster).split(u'|', Qt::SkipEmptyParts)) {
         lIndex.ByMealMaster.insert(lMealMaster, i);
         lSpellings << lMealMaster;
       }
@@ -79,10 +79,10 @@ const TUnitIndex& Index() {
     }
     return lIndex;
   }();
-  return cIndex;
+  return kIndex;
 }
 
-QString BookUnit(int aRow) { return QString::fromUtf8(cUnits[aRow].Unit); }
+QString BookUnit(int aRow) { return QString::fromUtf8(kUnits[aRow].Unit); }
 
 // The row of a unit as written in a text line; the lone letters T and t keep their case.
 int RowOfWritten(const QString& aWritten) {
@@ -100,9 +100,9 @@ struct TWord {
 };
 
 QList<TWord> Words(const QString& aLine) {
-  static const QRegularExpression cWord(QStringLiteral("\\S+"));
+  static const QRegularExpression kWord(QStringLiteral("\\S+"));
   QList<TWord> lWords;
-  for (const auto& lMatch : cWord.globalMatch(aLine)) lWords.append({lMatch.captured(), lMatch.capturedStart()});
+  for (const auto& lMatch : kWord.globalMatch(aLine)) lWords.append({lMatch.captured(), lMatch.capturedStart()});
   return lWords;
 }
 
@@ -164,8 +164,8 @@ bool MealMasterOfUnit(const QString& aUnit, QString& aField) {
   aField.clear();
   if (aUnit.trimmed().isEmpty()) return true;
   const int lRow = RowOfWritten(aUnit.trimmed());
-  if (lRow < 0 || *cUnits[lRow].MealMaster == 0) return false;
-  aField = QString::fromUtf8(cUnits[lRow].MealMaster).section(u'|', 0, 0);
+  if (lRow < 0 || *kUnits[lRow].MealMaster == 0) return false;
+  aField = QString::fromUtf8(kUnits[lRow].MealMaster).section(u'|', 0, 0);
   return true;
 }
 
@@ -181,8 +181,8 @@ TIngredientText ReadIngredientText(const QString& aLine) {
     if (ReadQuantity(lText, lResult.Quantity)) lNext = lCount;
   }
   if (lNext == 0) {
-    static const QRegularExpression cGlued(QStringLiteral("^([0-9]+(?:[.,][0-9]+)?[½⅓⅔¼¾⅛⅜⅝⅞]?)(\\D.*)$"));
-    const auto lGlued = cGlued.match(lWords[0].Text);
+    static const QRegularExpression kGlued(QStringLiteral("^([0-9]+(?:[.,][0-9]+)?[½⅓⅔¼¾⅛⅜⅝⅞]?)(\\D.*)$"));
+    const auto lGlued = kGlued.match(lWords[0].Text);
     const int lRow = lGlued.hasMatch() ? RowOfWritten(lGlued.captured(2)) : -1;
     if (lRow >= 0 && lWords.size() > 1 && ReadQuantity(lGlued.captured(1), lResult.Quantity)) {
       lResult.Unit = FoldedText(lGlued.captured(2)) == FoldedText(BookUnit(lRow)) ? lGlued.captured(2) : BookUnit(lRow);

@@ -4,8 +4,8 @@
 // book's change log; and a book made before the log gains it.
 #include "CatalogueText.h"
 #include "DatabaseFixture.h"
-#include "data/uCacheCatalogo.h"
-#include "data/uCargaReceitas.h"
+#include "data/CacheCatalogo.h"
+#include "data/CargaReceitas.h"
 #include "data/SchemaParts.h"
 #include "data/uDBConfiguration.h"
 #include "catalogue/uReceita.h"

@@ -6,7 +6,7 @@
 #include "QtPrint.h"
 #include "RecipeProbe.h"
 #include "data/uDBConfiguration.h"
-#include "data/uImportacao.h"
+#include "data/Importacao.h"
 
 #include "exchange/JsonLd.h"
 #include "exchange/MealMaster.h"

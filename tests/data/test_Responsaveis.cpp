@@ -3,7 +3,7 @@
 // editor's lists, on a real database; passwords reach it only as salted hashes.
 #include "DatabaseFixture.h"
 #include "data/uDBConfiguration.h"
-#include "data/uSenha.h"
+#include "data/Senha.h"
 
 #include <QDate>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "CatalogueText.h"
 #include "catalogue/uReceita.h"
-#include "data/uCargaReceitas.h"
+#include "data/CargaReceitas.h"
 #include "data/uDBConfiguration.h"
 #include "ui/main/FMain.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BookCopyFixture.h"
 #include "BookFixture.h"
 #include "platform/Dialogs.h"
 #include "platform/db/SimpleDataSet.h"
@@ -14,25 +15,18 @@
 
 #include <gtest/gtest.h>
 
-// A fresh copy of the built RECEITA.gdb in a temporary Bin/Data tree, with TDBConfig pointed at it
-// and every message box captured instead of shown.
-class TDatabaseFixture : public ::testing::Test {
+// A fresh copy of the built RECEITA.gdb in a temporary Bin/Data tree (whose name does not end in
+// "bin"), with TDBConfig pointed at it and every message box captured instead of shown.
+class TDatabaseFixture : public TBookCopyFixture {
 protected:
+  TDatabaseFixture() : TBookCopyFixture(BookFolder()) {}
+
   void SetUp() override;
   void TearDown() override;
 
-  QString Root() const { return oRoot.path(); }
-  QString ProgramFile() const { return oRoot.path() + QStringLiteral("/Bin/Mexolar"); }
-  QString DatabaseFile() const { return oRoot.path() + QStringLiteral("/Data/RECEITA.gdb"); }
-
   // Configures and opens Connection through TDBConfig, and binds TDBConfig to it.
   void Connect();
-  TSQLConnection Connection;
 
-  // Direct helpers for arranging rows and checking what was stored.
-  int Exec(const QString& aSQL);
-  QVariant Scalar(const QString& aSQL);
-  QList<QVector<QVariant>> Rows(const QString& aSQL);
   int AddResponsavel(const QString& aNome);
   int AddIngrediente(const QString& aNome, const QString& aUnidade, double aPreco = 0);
   // Stores aReceita and gives its identifier.
@@ -52,6 +46,5 @@ protected:
   QList<TMessageBoxRequest> Messages;  // every box the code under test showed
 
 private:
-  QTemporaryDir oRoot{BookFolder()};
   TMessageHandler oPreviousHandler;
 };

@@ -5,7 +5,7 @@
 #include "ui/registers/FResponsavel.h"
 #include "ModalDriver.h"
 #include "RegisterChecks.h"
-#include "data/uSenha.h"
+#include "data/Senha.h"
 
 #include <QApplication>
 #include <QCheckBox>

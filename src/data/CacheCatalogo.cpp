@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/uCacheCatalogo.h"
+#include "data/CacheCatalogo.h"
 
 #include "catalogue/uReceita.h"
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-class TAvisosTest : public TDatabaseFixture {
+class TEventWatchTest : public TDatabaseFixture {
 protected:
   void SetUp() override {
     TDatabaseFixture::SetUp();
@@ -26,7 +26,7 @@ protected:
   }
 };
 
-TEST_F(TAvisosTest, ACommitThatWritesTheLogTellsEveryWatcherAndOneThatDoesNotTellsNobody) {
+TEST_F(TEventWatchTest, ACommitThatWritesTheLogTellsEveryWatcherAndOneThatDoesNotTellsNobody) {
   const int lResp = AddResponsavel(QStringLiteral("Ana"));
   const int lOvo = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"));
   // The other program: a second attachment to the same file.
@@ -51,7 +51,8 @@ TEST_F(TAvisosTest, ACommitThatWritesTheLogTellsEveryWatcherAndOneThatDoesNotTel
        true},
       {"an ingredient's price", {QStringLiteral("update Ingrediente set Preco = 3 where ID = %1").arg(lOvo)}, false},
       {"a rolled-back recipe", {}, false},
-      {"a person's new name", {QStringLiteral("update Responsavel set Nome = 'Ana Maria' where ID = %1").arg(lResp)},
+      {"a person's new name",
+       {QStringLiteral("update Responsavel set Nome = 'Ana Maria' where ID = %1").arg(lResp)},
        true},
   };
   int lEsperados = lAntes;
@@ -78,7 +79,7 @@ TEST_F(TAvisosTest, ACommitThatWritesTheLogTellsEveryWatcherAndOneThatDoesNotTel
   lOutro.Close();
 }
 
-TEST_F(TAvisosTest, ABookMadeBeforeTheEventGainsItWhenItsOwnerOpensIt) {
+TEST_F(TEventWatchTest, ABookMadeBeforeTheEventGainsItWhenItsOwnerOpensIt) {
   Exec(QStringLiteral("drop trigger ReceitaMudanca_Aviso"));
   EXPECT_FALSE(TDBConfig::GetInstance()->AvisaMudancas());
   Connection.Close();
@@ -89,7 +90,7 @@ TEST_F(TAvisosTest, ABookMadeBeforeTheEventGainsItWhenItsOwnerOpensIt) {
   EXPECT_TRUE(lPart[0].startsWith(QStringLiteral("CREATE TRIGGER ReceitaMudanca_Aviso")));
 }
 
-TEST_F(TAvisosTest, AFileOpenedByThisProgramAloneIsNotShared) {
+TEST_F(TEventWatchTest, AFileOpenedByThisProgramAloneIsNotShared) {
   EXPECT_FALSE(EmbeddedEngineShared()) << "the default engine keeps a file to one process";
   EXPECT_FALSE(TDBConfig::GetInstance()->LivroNoServidor());
   EXPECT_EQ(TDBConfig::GetInstance()->DescricaoLivro(), QStringLiteral("Livro: ") + DatabaseFile());
