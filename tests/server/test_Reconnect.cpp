@@ -12,6 +12,7 @@
 #include "ui/main/FMain.h"
 #include "ui/recipe/FReceita.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QStatusBar>
@@ -103,6 +104,22 @@ TEST_F(TReconnectTest, TheServerStoppedAndStartedUnderARunningProgramAndAnOpenEd
   // The window follows the book again.
   lForm->Reload();
   EXPECT_EQ(lForm->Receita().ListReceitas().Items(0)->Titulo(), QStringLiteral("Bolo da volta"));
+
+  // Away again, and back just before a command: the command itself connects again, before the
+  // window's own asking comes round (nothing runs the event loop between the start and it).
+  ASSERT_EQ(RunServerScript({QStringLiteral("stop"), lState}, &lOutput), 0) << qPrintable(lOutput);
+  ASSERT_TRUE(TLiveFixture::WaitUntil([&] { return lForm->ForaDeAlcance(); }, 10000));
+  ASSERT_EQ(RunServerScript({QStringLiteral("start"), lState}, &lOutput), 0) << qPrintable(lOutput);
+  TSQLConnection lOutra;
+  lOutra.Params() = lAna.Params();
+  lOutra.Open();
+  lOutra.ExecuteDirect(QStringLiteral("update Receita set Descricao = 'Bolo de outra' where ID = %1").arg(lID));
+  lOutra.Close();
+  lForm->findChild<QAction*>(QStringLiteral("actRecarregar"))->trigger();
+  EXPECT_FALSE(lForm->ForaDeAlcance());
+  EXPECT_EQ(lForm->Receita().ListReceitas().Items(0)->Titulo(), QStringLiteral("Bolo de outra"));
+  EXPECT_EQ(lTree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Bolo de outra"));
+  EXPECT_TRUE(Messages.isEmpty()) << qPrintable(Messages.value(0).Text);
   lOwnForm.get()->close();
   TDBConfig::GetInstance()->SetSQLConn(nullptr);
   lAna.Close();
