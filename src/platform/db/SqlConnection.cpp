@@ -43,11 +43,16 @@ IMaster* Master() {
 bool ConnectionLostIn(const intptr_t* aErrors) {
   static constexpr intptr_t kLost[] = {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
                                        isc_att_shutdown,  isc_conn_lost,    isc_shutdown};
+  // The events' own second connection failing leaves the attachment as it was.
+  static constexpr intptr_t kEventsOnly[] = {isc_net_event_connect_err, isc_net_event_listen_err};
+  bool lLost = false;
   for (const intptr_t* p = aErrors; *p != isc_arg_end;) {
-    if (p[0] == isc_arg_gds && std::find(std::begin(kLost), std::end(kLost), p[1]) != std::end(kLost)) return true;
+    if (p[0] == isc_arg_gds && std::find(std::begin(kEventsOnly), std::end(kEventsOnly), p[1]) != std::end(kEventsOnly))
+      return false;
+    if (p[0] == isc_arg_gds && std::find(std::begin(kLost), std::end(kLost), p[1]) != std::end(kLost)) lLost = true;
     p += p[0] == isc_arg_cstring ? 3 : 2;
   }
-  return false;
+  return lLost;
 }
 
 [[noreturn]] void RaiseStatus(IStatus* aStatus) {

@@ -245,8 +245,15 @@ void TfrmMain::VigiaLivro() {
   const bool lNoServidor = lDB->LivroNoServidor();
   if (lNoServidor) {
     if (!oAvisos) oAvisos = std::make_unique<TEventWatch>();
-    if (!oAvisos->Watching() && lDB->AvisaMudancas())
-      oAvisos->Start(*lConexao, {TDBConfig::EventoMudancaSQL()}, [this] { Guarded([this] { AcompanhaLivro(); }); });
+    if (!oAvisos->Watching() && lDB->AvisaMudancas()) {
+      try {
+        oAvisos->Start(*lConexao, {TDBConfig::EventoMudancaSQL()}, [this] { Guarded([this] { AcompanhaLivro(); }); });
+      } catch (const EDatabaseError& e) {
+        // A server whose events cannot reach the program (their second connection refused) is
+        // asked instead; a lost connection goes on to say so.
+        if (e.ConnectionLost()) throw;
+      }
+    }
   }
   const bool lAvisa = oAvisos && oAvisos->Watching();
   const int lIntervalo = lNoServidor && lAvisa ? kVigiaMs : kConsultaMs;
