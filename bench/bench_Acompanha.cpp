@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Another program's change reaching the main window: from the commit of one recipe's new title on a
-// second attachment to the window's tree showing it, painted, through the book's event and the
-// window's own update; beside it, in the same run, the floor of any change to a tree (one node
-// taken from a bare tree of the same shape, painted), and the processor time the watch costs while
-// nothing happens (percent of one core over three idle seconds), and what asking the book's log
-// twice a second costs instead (the way of a file shared by engines in Classic mode).
+// second attachment to the window's tree showing it, painted, the window asking the book twice a
+// second as it asks a shared book (commit_to_painted_ms, which waits for the next asking, and
+// update_ms, the asking that finds the change until the tree is painted); beside it, in the same
+// run, the floor of any change to a tree (one node taken from a bare tree of the same shape,
+// painted), and the processor time the asking costs while nothing changes (percent of one core over
+// three idle seconds), beside the same seconds with nothing asked.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include "BenchBook.h"
 #include "catalogue/uReceita.h"
 #include "data/uDBConfiguration.h"
-#include "platform/db/EventWatch.h"
 #include "ui/main/FMain.h"
 
 namespace {
@@ -80,20 +80,8 @@ void BM_Acompanha(benchmark::State& aState) {
   TSQLConnection lOutro;
   lOutro.Params() = lBook.Connection().Params();
   lOutro.Open();
-  // The window watches a shared book by itself; this book is this process's alone, so the
-  // benchmark wires the same watch to the same update.
-  TEventWatch lWatch;
-  bool lMostrada = false;
-  TClock::time_point lPintada;
-  lWatch.Start(lBook.Connection(), {TDBConfig::EventoMudancaSQL()}, [&] {
-    lForm.AcompanhaLivro();
-    Pinta(lTree);
-    lPintada = TClock::now();
-    lMostrada = true;
-  });
-  QCoreApplication::processEvents();
 
-  // While nothing happens.
+  // While nothing happens, with nothing asked.
   const double c0 = ProcessorSeconds();
   const auto w0 = TClock::now();
   {
@@ -102,26 +90,52 @@ void BM_Acompanha(benchmark::State& aState) {
     lLoop.exec();
   }
   const double lIdle = (ProcessorSeconds() - c0) / Seconds(w0, TClock::now());
-  // The same idle seconds for a file shared by an engine in Classic mode: the window asks the
-  // book's log twice a second.
+
+  // The window asks a book that others may change twice a second; this one is this process's
+  // alone, so the benchmark runs the same asking on the same timing.
+  const int lID = lForm.Receita().ListReceitas().Items(lRecipes / 2)->ID();
+  QString lEsperado;
+  bool lMostrada = false;
+  TClock::time_point lPintada, lAsked;
+  QTimer lAsk;
+  QObject::connect(&lAsk, &QTimer::timeout, [&] {
+    const auto a0 = TClock::now();
+    lForm.AcompanhaLivro();
+    Pinta(lTree);
+    const int lPos = lForm.Receita().IndexOfReceita(lID);
+    if (!lMostrada && !lEsperado.isEmpty() && lPos >= 0 &&
+        lForm.Receita().ListReceitas().Items(lPos)->Titulo() == lEsperado) {
+      lMostrada = true;
+      lAsked = a0;
+      lPintada = TClock::now();
+    }
+  });
+  lAsk.start(500);
+
+  // While nothing changes, asked.
   const double p0 = ProcessorSeconds();
   const auto q0 = TClock::now();
   {
     QEventLoop lLoop;
-    QTimer lAsk;
-    QObject::connect(&lAsk, &QTimer::timeout, [&] { lForm.AcompanhaLivro(); });
-    lAsk.start(500);
     QTimer::singleShot(3000, &lLoop, &QEventLoop::quit);
     lLoop.exec();
   }
   const double lPoll = (ProcessorSeconds() - p0) / Seconds(q0, TClock::now());
 
-  const int lID = lForm.Receita().ListReceitas().Items(lRecipes / 2)->ID();
+  std::vector<double> lUpdate;
   int lVez = 0;
   for (auto _ : aState) {
+    // Commits fall anywhere between two askings, as another program's do.
+    {
+      QEventLoop lLoop;
+      QTimer::singleShot((lVez * 137) % 500, &lLoop, &QEventLoop::quit);
+      lLoop.exec();
+    }
     lMostrada = false;
-    lOutro.ExecuteDirect(
-        QStringLiteral("update Receita set Descricao = 'Título novo %1' where ID = %2").arg(++lVez).arg(lID));
+    lEsperado = QStringLiteral("Título novo %1").arg(++lVez);
+    lOutro.ExecuteDirect(QStringLiteral("update Receita set Descricao = %1 where ID = %2")
+                             .arg(TDBConfig::QuotedStr(lEsperado))
+                             .arg(lID));
     const auto t0 = TClock::now();
     while (!lMostrada && Seconds(t0, TClock::now()) < 10) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (!lMostrada) {
@@ -129,21 +143,23 @@ void BM_Acompanha(benchmark::State& aState) {
       break;
     }
     lLatency.push_back(Seconds(t0, lPintada));
+    lUpdate.push_back(Seconds(lAsked, lPintada));
     aState.SetIterationTime(Seconds(t0, lPintada));
   }
+  lAsk.stop();
   const int lPos = lForm.Receita().IndexOfReceita(lID);
   if (lPos < 0 || !lForm.Receita().ListReceitas().Items(lPos)->Titulo().startsWith(QStringLiteral("Título novo")))
     aState.SkipWithError("the catalogue does not hold the change");
-  lWatch.Stop();
   lOutro.Close();
   aState.counters["recipes"] = lRecipes;
   aState.counters["commit_to_painted_ms"] = Median(lLatency) * 1e3;
+  aState.counters["update_ms"] = Median(lUpdate) * 1e3;
   aState.counters["floor_ms"] = Median(lFloor) * 1e3;
-  aState.counters["idle_core_pct"] = lIdle * 100;
   aState.counters["asking_idle_core_pct"] = lPoll * 100;
+  aState.counters["unasked_idle_core_pct"] = lIdle * 100;
 }
 
 }  // namespace
 
-BENCHMARK(BM_Acompanha)->Arg(10000)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Acompanha)->Arg(250000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Acompanha)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Acompanha)->Arg(250000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);

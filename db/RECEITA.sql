@@ -94,19 +94,6 @@ GRANT SELECT, INSERT ON ReceitaMudanca TO PUBLIC;
 GRANT USAGE ON SEQUENCE GEN_RECEITAMUDANCA TO PUBLIC;
 -- Change log: end
 
--- Every commit that writes the log tells the programs that watch the book, so that each reads it at
--- once instead of asking it over and over.
--- Change log events: begin
-SET TERM ^ ;
-
-CREATE TRIGGER ReceitaMudanca_Aviso FOR ReceitaMudanca AFTER INSERT AS
-BEGIN
-  POST_EVENT 'RECEITA_MUDANCA';
-END^
-
-SET TERM ; ^
--- Change log events: end
-
 -- Everyone who may log in to a server that serves the book reads and writes the recipes; dropping
 -- the book, changing its tables and managing logins stay with its owner and the administrator.
 GRANT SELECT, INSERT, UPDATE, DELETE ON Responsavel TO PUBLIC;

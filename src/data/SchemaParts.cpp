@@ -10,9 +10,6 @@ const std::vector<TSchemaParts::TPart>& TSchemaParts::Parts() {
        QStringLiteral("Select iif(count(*) = 4, 1, 0) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('RECEITA_MUDANCA', "
                       "'RECEITAFINAL_MUDANCA', 'INGREDIENTE_MUDANCA', 'RESPONSAVEL_MUDANCA') and "
                       "coalesce(RDB$TRIGGER_INACTIVE, 0) = 0")},
-      {QStringLiteral("Change log events"),
-       QStringLiteral("Select iif(count(*) = 1, 1, 0) from RDB$TRIGGERS where RDB$TRIGGER_NAME = "
-                      "'RECEITAMUDANCA_AVISO' and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0")},
   };
   return kParts;
 }

@@ -507,14 +507,6 @@ TPrecos TDBConfig::GetPrecosIngredientes() {
 // Several programs on one book.
 // ---------------------------------------------------------------------------------------------
 
-QString TDBConfig::EventoMudancaSQL() { return QStringLiteral("RECEITA_MUDANCA"); }
-
-bool TDBConfig::AvisaMudancas() {
-  for (const TSchemaParts::TPart& lPart : TSchemaParts::Parts())
-    if (lPart.Name == QLatin1String("Change log events")) return TSchemaParts::Has(Connection(), lPart);
-  return false;
-}
-
 QString TDBConfig::DescricaoLivroSQL() {
   return QStringLiteral(
       "Select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO, rdb$get_context('SYSTEM', 'DB_NAME') as "

@@ -102,13 +102,8 @@ public:
   static QString DeleteReceitaLinhasSQL(int aID);
   static QString DeleteReceitaSQL(int aID);
 
-  // Several programs on one book. The event the change log posts at every commit that writes it,
-  // and whether this book posts it (one that only an ordinary login opened since the event was
-  // added to the schema does not).
-  static QString EventoMudancaSQL();
-  bool AvisaMudancas();
-  // Where the book is, as the status bar says it: its file, or the server, the file there and the
-  // login. Reads the connection once a session.
+  // Several programs on one book. Where the book is, as the status bar says it: its file, or the server, the file there
+  // and the login. Reads the connection once a session.
   QString DescricaoLivro();
   static QString DescricaoLivroSQL();
   // Whether the connection reaches the book through a server (others may share it, and the server

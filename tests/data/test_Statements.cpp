@@ -59,7 +59,6 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
       {"SearchRespSQL", TDBConfig::SearchRespSQL(QStringLiteral("an")),
        "Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%an%'"},
       {"SearchRespForComboSQL", TDBConfig::SearchRespForComboSQL(), "Select ID, Nome from Responsavel order by Nome"},
-      {"EventoMudancaSQL", TDBConfig::EventoMudancaSQL(), "RECEITA_MUDANCA"},
       {"DescricaoLivroSQL", TDBConfig::DescricaoLivroSQL(),
        "Select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO, rdb$get_context('SYSTEM', 'DB_NAME') as "
        "ARQUIVO, current_user as LOGIN from rdb$database"},
@@ -191,10 +190,6 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
        "Change log\nSelect iif(count(*) = 4, 1, 0) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('RECEITA_MUDANCA"
        "', 'RECEITAFINAL_MUDANCA', 'INGREDIENTE_MUDANCA', 'RESPONSAVEL_MUDANCA') and coalesce(RDB$TRIGGER_INACTI"
        "VE, 0) = 0"},
-      {"TSchemaParts::Parts, Change log events",
-       TSchemaParts::Parts().at(1).Name + u'\n' + TSchemaParts::Parts().at(1).Present,
-       "Change log events\nSelect iif(count(*) = 1, 1, 0) from RDB$TRIGGERS where RDB$TRIGGER_NAME = "
-       "'RECEITAMUDANCA_AVISO' and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0"},
   };
   for (const auto& c : lCases) EXPECT_EQ(c.Got.toStdString(), c.Expected) << c.Builder;
 }

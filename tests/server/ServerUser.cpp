@@ -26,7 +26,7 @@
 #include "data/uDBConfiguration.h"
 #include "catalogue/uReceita.h"
 #include "platform/Signals.h"
-#include "platform/db/EventWatch.h"
+#include "platform/db/EngineMode.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>

@@ -8,7 +8,6 @@
 #include "catalogue/RecipeTree.h"
 #include "catalogue/uReceita.h"
 #include "data/uDBConfiguration.h"
-#include "platform/db/EventWatch.h"
 #include "ui/main/FMain.h"
 
 #include <QElapsedTimer>

@@ -26,7 +26,7 @@
 #include "data/CopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
 #include "platform/Notation.h"
-#include "platform/db/EventWatch.h"
+#include "platform/db/EngineMode.h"
 #include "catalogue/RecipeTreeEdits.h"
 #include "catalogue/uReceita.h"
 
@@ -62,10 +62,8 @@ constexpr int kIDReceitaRole = Qt::UserRole;  // a node's recipe identifier; -1 
 // Past this many items leaving their parents a rebuild costs less: each removal costs the view a
 // pass over the indexes it keeps.
 constexpr int kMaxRetirados = 2000;
-// How often a book on a server is asked whether it still answers, and, once it did not, whether it
-// answers again: one round trip, nothing read.
-constexpr int kVigiaMs = 2000;
-// A book without the change log's event is asked for changes this often instead.
+// How often a book that others may change is asked for their changes, and a book out of reach
+// whether it answers again.
 constexpr int kConsultaMs = 500;
 // The widest the status bar's word on the book gets, in pixels.
 constexpr int kLarguraLivro = 560;
@@ -185,7 +183,6 @@ void TfrmMain::FormShow() { Reload(); }
 
 void TfrmMain::FormDestroy() {
   oVigia.stop();
-  oAvisos.reset();
   oReceita.reset();
   TDBConfig::DestroyInstance();
 }
@@ -206,24 +203,15 @@ void TfrmMain::AcompanhaLivro() {
   TSQLConnection* lConexao = lDB->SQLConnection();
   if (!oReceita || !lConexao) return;
   // Inside another operation's transaction (an import under its progress) the log would be read in
-  // that transaction, with its own rows: the change waits for the operation to end.
-  if (lConexao->InTransaction()) {
-    if (!oAcompanhaPendente) {
-      oAcompanhaPendente = true;
-      QTimer::singleShot(200, this, [this] {
-        oAcompanhaPendente = false;
-        Guarded([this] { AcompanhaLivro(); });
-      });
-    }
-    return;
-  }
+  // that transaction, with its own rows: the next asking comes after the operation.
+  if (lConexao->InTransaction()) return;
   try {
     const quint64 lVersao = oReceita->ListReceitas().Versao();
     lDB->AtualizaReceitas(oReceita.get());
-    // Nothing new (an asking of a book that does not tell, or the program's own commit): the tree
-    // is not built again for it.
-    if (oReceita->ListReceitas().Versao() != lVersao || oArvoreAlterada) AtualizaArvore(true);
-    VigiaLivro();
+    // Nothing new, as most askings find: the tree is not built again for it.
+    const bool lMudou = oReceita->ListReceitas().Versao() != lVersao || oArvoreAlterada;
+    if (lMudou) AtualizaArvore(true);
+    if (lMudou || oForaDeAlcance) VigiaLivro();
   } catch (const EDatabaseError& e) {
     if (!e.ConnectionLost() && !lConexao->Lost()) throw;
     PerdeLivro();
@@ -238,27 +226,13 @@ void TfrmMain::VigiaLivro() {
     oForaDeAlcance = false;
     oUi->stbMain->showMessage(QStringLiteral("O livro de receitas está de novo ao alcance."), 5000);
   }
-  // A book on a server tells its changes through the server's events, and is asked now and then
-  // whether it still answers. An engine of this program's own that shares the file with other
-  // programs (Classic mode) does not deliver another process's events promptly: the book's log is
-  // asked instead. A book opened by this program alone changes only through it: nothing runs.
-  const bool lNoServidor = lDB->LivroNoServidor();
-  if (lNoServidor) {
-    if (!oAvisos) oAvisos = std::make_unique<TEventWatch>();
-    if (!oAvisos->Watching() && lDB->AvisaMudancas()) {
-      try {
-        oAvisos->Start(*lConexao, {TDBConfig::EventoMudancaSQL()}, [this] { Guarded([this] { AcompanhaLivro(); }); });
-      } catch (const EDatabaseError& e) {
-        // A server whose events cannot reach the program (their second connection refused) is
-        // asked instead; a lost connection goes on to say so.
-        if (e.ConnectionLost()) throw;
-      }
-    }
-  }
-  const bool lAvisa = oAvisos && oAvisos->Watching();
-  const int lIntervalo = lNoServidor && lAvisa ? kVigiaMs : kConsultaMs;
-  if (lNoServidor || EmbeddedEngineShared()) {
-    if (!oVigia.isActive() || oVigia.interval() != lIntervalo) oVigia.start(lIntervalo);
+  // A book that others may change (on a server, or a file an engine in Classic mode shares with
+  // other programs) is asked for its changes twice a second: two statements on a few index
+  // entries of the change log. The server's events would spare them, but a program registered for
+  // events holds the server up for seconds when it stops (as "fb-server restore" stops it) until
+  // it is killed. A book opened by this program alone changes only through it: nothing runs.
+  if (lDB->LivroNoServidor() || EmbeddedEngineShared()) {
+    if (!oVigia.isActive()) oVigia.start(kConsultaMs);
   } else {
     oVigia.stop();
   }
@@ -283,19 +257,16 @@ void TfrmMain::PerdeLivro() {
         QStringLiteral("O livro de receitas está fora de alcance: o servidor não responde. "
                        "O programa volta a ele sozinho quando ele responder."));
   }
-  if (oAvisos) oAvisos->Stop();
-  if (!oVigia.isActive() || oVigia.interval() != kVigiaMs) oVigia.start(kVigiaMs);
+  if (!oVigia.isActive()) oVigia.start(kConsultaMs);
 }
 
 void TfrmMain::tmrVigiaTimer() {
   TSQLConnection* lConexao = TDBConfig::GetInstance()->SQLConnection();
   if (!lConexao || lConexao->InTransaction()) return;
-  if (!lConexao->Ping()) {
-    PerdeLivro();
-    return;
-  }
-  // Back again (a new session reads the book whole), or a book that does not tell its changes.
-  if (oForaDeAlcance || !oAvisos || !oAvisos->Watching() || oVigia.interval() == kConsultaMs) AcompanhaLivro();
+  // Out of reach: one round trip tries the server again; back, it reads the book again (a new
+  // session reads it whole).
+  if (oForaDeAlcance && !lConexao->Ping()) return;
+  AcompanhaLivro();
 }
 
 void TfrmMain::actRecarregarClick() {

@@ -13,7 +13,6 @@
 
 class QLabel;
 class QTreeWidgetItem;
-class TEventWatch;
 class TReceita;
 class TReceitaMain;
 
@@ -43,8 +42,8 @@ public:
   void AtualizaArvore(bool aMantemVista = false);
   // Brings the catalogue and the tree to the database, as every command that changes a recipe does.
   void Reload();
-  // What another program changed, brought in while the user's view stays as it is: runs when the
-  // book says it changed and after the connection comes back. Shows no box: a book out of reach is
+  // What another program changed, brought in while the user's view stays as it is: runs twice a
+  // second for a book others may change, and after the connection comes back. Shows no box: a book out of reach is
   // said once in the status bar.
   void AcompanhaLivro();
   // Whether the book was out of reach at the last try.
@@ -97,8 +96,8 @@ private:
   void CarregaArvore(TRecipeTree&& aArvore);
   // The sheet of the selected node, as a selection shows it; kept where it was scrolled.
   void MostraFicha();
-  // Watches the book for other programs' changes (on each new session), and a book on a server
-  // for its going away; shows where the book is in the status bar.
+  // Asks a book that others may change for their changes from now on; shows where the book is in
+  // the status bar.
   void VigiaLivro();
   void MostraLivro();
   // Says once that the book is out of reach and tries again from then on.
@@ -112,13 +111,11 @@ private:
   TRecipeTree oArvoreNova;
   std::vector<QTreeWidgetItem*> oItensNovos;
   TRecipeTreeEdits oEdicoes;
-  bool oCarregando = false;              // the tree's own loading is changing the items
-  bool oArvoreAlterada = false;          // something else changed them since
-  std::unique_ptr<TEventWatch> oAvisos;  // the book's word that it changed
-  QTimer oVigia;                         // a server's book: whether it still answers, or again
-  QLabel* oLblLivro = nullptr;           // where the book is and how many recipes it holds
+  bool oCarregando = false;      // the tree's own loading is changing the items
+  bool oArvoreAlterada = false;  // something else changed them since
+  QTimer oVigia;                 // a book others may change: asked for their changes, or whether it answers again
+  QLabel* oLblLivro = nullptr;   // where the book is and how many recipes it holds
   bool oForaDeAlcance = false;
-  bool oAcompanhaPendente = false;  // a change told while the connection was busy
 };
 
 extern TfrmMain* frmMain;
