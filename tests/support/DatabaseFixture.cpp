@@ -40,6 +40,13 @@ int TDatabaseFixture::AddIngrediente(const QString& aNome, const QString& aUnida
       .toInt();
 }
 
+QString TDatabaseFixture::StoredSenha(int aResponsavel) {
+  return Scalar(QStringLiteral("select coalesce((select Senha from ResponsavelSenha where ID = %1), '') from "
+                               "RDB$DATABASE")
+                    .arg(aResponsavel))
+      .toString();
+}
+
 QStringList TDatabaseFixture::StoredLines(int aReceitaID) {
   QStringList lLines;
   for (const auto& lRow : Rows(QStringLiteral("select INGREDIENTES_ID, QUANTIDADE from ReceitaFinal "

@@ -33,6 +33,9 @@ protected:
   int AddReceita(const TReceitaRow& aReceita) { return WriteReceita(Connection, aReceita); }
   // Stores aLinha as a line of the recipe aReceita.
   void AddLinha(int aReceita, const TReceitaLinha& aLinha) { WriteLinha(Connection, aReceita, aLinha); }
+  // The password hash the book keeps for a person, read where only the book's owner may read it;
+  // the empty text when none is kept.
+  QString StoredSenha(int aResponsavel);
   // The stored lines of a recipe as "ingredient:quantity", in the order they were stored.
   QStringList StoredLines(int aReceitaID);
 

@@ -13,7 +13,7 @@
 #   clock    only platform/Clock.cpp reads the system's date
 #   notation above the platform and outside the file formats, no number or date is written or read
 #            but through platform/Notation.h
-#   names    no unit but the spec's carries a prefix, a form's unit is F + its form, and every
+#   names    no unit but the original ones carries a prefix, a form's unit is F + its form, and every
 #            constant (namespace or class scope, or static) is k-prefixed
 set -uo pipefail
 lRule=${1:?rule}
@@ -214,13 +214,13 @@ CheckNotation() {
 
 CheckNames() {
   local lStatus=0 lFile lBase lForm
-  # Units and their tests: the spec's u-units alone keep their prefix.
+  # Units and their tests: the original u-units alone keep their prefix.
   while read -r lFile; do
     lBase=$(basename "$lFile")
     lBase=${lBase%.*}
     lBase=${lBase#test_}
     [[ $lBase =~ ^u[A-Z] && $lBase != uReceita && $lBase != uDBConfiguration ]] || continue
-    echo "$lFile: a unit prefix the spec does not give"
+    echo "$lFile: a unit prefix only the original units carry"
     lStatus=1
   done < <(Sources)
   # A form's unit: F + the form's name, its class Tfrm + that name, its .ui beside it.

@@ -1,9 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/DatabaseError.h"
 
-EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState, bool aConnectionLost)
+#include <ibase.h>
+
+#include <cerrno>
+
+EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState,
+                               const QVector<long>& aCodes, int aSystemError)
     : std::runtime_error(aMessage.toStdString()),
       oMessage(aMessage),
       oErrorCode(aErrorCode),
       oSqlState(aSqlState),
-      oConnectionLost(aConnectionLost) {}
+      oCodes(aCodes),
+      oSystemError(aSystemError) {
+  if (oCodes.isEmpty() && oErrorCode != 0) oCodes.append(oErrorCode);
+}
+
+bool EDatabaseError::ConnectionLost() const {
+  // A server that stops or restarts answers with one of these somewhere in the status, not always
+  // first; the second connection that events need failing leaves the attachment as it was.
+  for (const long lCode : {isc_net_event_connect_err, isc_net_event_listen_err})
+    if (oCodes.contains(lCode)) return false;
+  for (const long lCode : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                           isc_att_shutdown, isc_conn_lost, isc_shutdown})
+    if (oCodes.contains(lCode)) return true;
+  return false;
+}
+
+TOpenFailure OpenFailureOf(const EDatabaseError& aError) {
+  const QVector<long> lCodes = aError.Codes();
+  auto lHas = [&lCodes](long aCode) { return lCodes.contains(aCode); };
+  if (lHas(isc_login)) return TOpenFailure::LoginRefused;
+  if (lHas(isc_network_error)) return TOpenFailure::Unreachable;
+  if (lHas(isc_already_opened)) return TOpenFailure::InUse;
+  if (lHas(isc_no_priv) || lHas(isc_read_only_database) || lHas(isc_lock_dir_access)) return TOpenFailure::NoPermission;
+  if (lHas(isc_io_error) || lHas(isc_sys_request)) {
+    switch (aError.SystemError()) {
+      case ENOENT:
+        return TOpenFailure::Missing;
+      case EACCES:
+      case EPERM:
+      case EROFS:
+        return TOpenFailure::NoPermission;
+      default:
+        break;
+    }
+  }
+  return TOpenFailure::Other;
+}

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -38,21 +39,17 @@ IMaster* Master() {
   return lMaster;
 }
 
-// Whether any error of the status says the connection itself is gone. A server that stops or
-// restarts answers with one of these somewhere in the vector, not always first.
-bool ConnectionLostIn(const intptr_t* aErrors) {
-  static constexpr intptr_t kLost[] = {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
-                                       isc_att_shutdown,  isc_conn_lost,    isc_shutdown};
-  // The events' own second connection failing leaves the attachment as it was.
-  static constexpr intptr_t kEventsOnly[] = {isc_net_event_connect_err, isc_net_event_listen_err};
-  bool lLost = false;
-  for (const intptr_t* p = aErrors; *p != isc_arg_end;) {
-    if (p[0] == isc_arg_gds && std::find(std::begin(kEventsOnly), std::end(kEventsOnly), p[1]) != std::end(kEventsOnly))
-      return false;
-    if (p[0] == isc_arg_gds && std::find(std::begin(kLost), std::end(kLost), p[1]) != std::end(kLost)) lLost = true;
-    p += p[0] == isc_arg_cstring ? 3 : 2;
-  }
-  return lLost;
+int SystemErrorNamed(const char* aText) {
+  static const struct {
+    int Number;
+    const char* Text;
+  } kErrors[] = {{ENOENT, "No such file or directory"},
+                 {EACCES, "Permission denied"},
+                 {EPERM, "Operation not permitted"},
+                 {EROFS, "Read-only file system"}};
+  for (const auto& e : kErrors)
+    if (aText && std::strcmp(aText, e.Text) == 0) return e.Number;
+  return 0;
 }
 
 [[noreturn]] void RaiseStatus(IStatus* aStatus) {
@@ -62,8 +59,19 @@ bool ConnectionLostIn(const intptr_t* aErrors) {
   fb_sqlstate(lState, aStatus->getErrors());
   const intptr_t* lErrors = aStatus->getErrors();
   long lCode = (lErrors[0] == isc_arg_gds) ? static_cast<long>(lErrors[1]) : 0;
-  throw EDatabaseError(QString::fromUtf8(lText).trimmed(), lCode, QString::fromLatin1(lState),
-                       ConnectionLostIn(lErrors));
+  // The status is a run of (kind, value) pairs to isc_arg_end; a counted string takes two values.
+  QVector<long> lCodes;
+  int lSystemError = 0;
+  for (const intptr_t* p = lErrors; *p != isc_arg_end;) {
+    const intptr_t lKind = *p++;
+    if (lKind == isc_arg_gds) lCodes.append(static_cast<long>(*p));
+    if (lKind == isc_arg_unix && lSystemError == 0) lSystemError = static_cast<int>(*p);
+    // A server sends the operating system's error as its text, in the C locale.
+    if (lKind == isc_arg_interpreted && lSystemError == 0)
+      lSystemError = SystemErrorNamed(reinterpret_cast<const char*>(*p));
+    p += (lKind == isc_arg_cstring) ? 2 : 1;
+  }
+  throw EDatabaseError(QString::fromUtf8(lText).trimmed(), lCode, QString::fromLatin1(lState), lCodes, lSystemError);
 }
 
 using TStatus = TFbStatus;

@@ -48,6 +48,8 @@ public:
   void AcompanhaLivro();
   // Whether the book was out of reach at the last try.
   bool ForaDeAlcance() const { return oForaDeAlcance; }
+  // The status bar's line while no book is open.
+  static QString NenhumLivroText();
 
 protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
