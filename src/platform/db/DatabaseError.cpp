@@ -18,9 +18,7 @@ EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const Q
 
 bool EDatabaseError::ConnectionLost() const {
   // A server that stops or restarts answers with one of these somewhere in the status, not always
-  // first; the second connection that events need failing leaves the attachment as it was.
-  for (const long lCode : {isc_net_event_connect_err, isc_net_event_listen_err})
-    if (oCodes.contains(lCode)) return false;
+  // first.
   for (const long lCode : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
                            isc_att_shutdown, isc_conn_lost, isc_shutdown})
     if (oCodes.contains(lCode)) return true;
