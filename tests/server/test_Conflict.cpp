@@ -9,6 +9,7 @@
 #include "data/uDBConfiguration.h"
 #include "ui/recipe/FReceita.h"
 #include "ui/registers/FIngrediente.h"
+#include "ui/registers/FResponsavel.h"
 
 #include <QLineEdit>
 
@@ -150,6 +151,40 @@ TEST_F(TConflictTest, AnIngredientRenamedMeanwhileIsReplacedOnlyWhenAsked) {
     EXPECT_EQ(lDriver.Failures(), QStringList());
     QStringList lNames;
     for (const auto& r : Rows(QStringLiteral("select Nome from Ingrediente order by ID"))) lNames << r.at(0).toString();
+    EXPECT_EQ(lNames, c.Names);
+  }
+}
+
+TEST_F(TConflictTest, APersonRenamedMeanwhileIsReplacedOnlyWhenAsked) {
+  const struct {
+    const char* Answer;
+    QStringList Names;
+  } lCases[] = {
+      {"btnSubstituir", {"Beatriz"}}, {"btnSalvarComoNovo", {"Bia de Bia", "Beatriz"}}, {"btnVoltar", {"Bia de Bia"}}};
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(c.Answer);
+    Exec(QStringLiteral("delete from ReceitaFinal"));
+    Exec(QStringLiteral("delete from Receita"));
+    Exec(QStringLiteral("delete from Responsavel"));
+    const int lBia = AddResponsavel(QStringLiteral("Bia"));
+    TModalDriver lDriver;
+    lDriver.On(QStringLiteral("frmResponsavel"), [&](QWidget* aForm) {
+      BiaConnection.ExecuteDirect(QStringLiteral("update Responsavel set Nome = 'Bia de Bia' where ID = %1").arg(lBia));
+      TypeInto(aForm, QStringLiteral("edtNome"), QStringLiteral("Beatriz"));
+      ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
+    });
+    lDriver.On(QStringLiteral("dlgConflito"), [&](QWidget* aBox) { ClickButton(aBox, QString::fromLatin1(c.Answer)); });
+    if (QString::fromLatin1(c.Answer) == QLatin1String("btnVoltar"))
+      lDriver.On(QStringLiteral("frmResponsavel"),
+                 [](QWidget* aForm) { ClickButton(aForm, QStringLiteral("btnCancelar")); });
+    {
+      TfrmResponsavel lRegister;
+      lRegister.ExecuteToAlter(lBia, QStringLiteral("Bia"), QString(), QString(), QString(), false);
+    }
+    EXPECT_TRUE(lDriver.AllDone());
+    EXPECT_EQ(lDriver.Failures(), QStringList());
+    QStringList lNames;
+    for (const auto& r : Rows(QStringLiteral("select Nome from Responsavel order by ID"))) lNames << r.at(0).toString();
     EXPECT_EQ(lNames, c.Names);
   }
 }

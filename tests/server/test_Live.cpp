@@ -10,6 +10,7 @@
 #include "data/uDBConfiguration.h"
 #include "ui/main/FMain.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -91,7 +92,8 @@ TEST_F(TLiveTest, EachChangeOfTheOtherLoginShowsInTheTreeWithinASecondAndTheView
   const QStringList lCategorias = {QStringLiteral("Doces"), QStringLiteral("Salgados"), QStringLiteral("Bebidas"),
                                    QStringLiteral("Massas")};
   QList<int> lReceitas;
-  for (int i = 0; i < 24; ++i) {
+  // More than the tree shows at once, so that it scrolls.
+  for (int i = 0; i < 150; ++i) {
     TReceitaRow lRow{.Titulo = QStringLiteral("Receita %1").arg(i),
                      .Categoria = lCategorias.at(i % lCategorias.size()),
                      .Responsavel = lPessoas.at(i % lPessoas.size())};
@@ -101,10 +103,15 @@ TEST_F(TLiveTest, EachChangeOfTheOtherLoginShowsInTheTreeWithinASecondAndTheView
   ShowWindow();
   ASSERT_EQ(CatalogueText(oForm->Receita()), WholeLoad());
 
-  // Ana's view: one recipe selected, one category closed by hand.
+  // Ana's view: one recipe selected and scrolled to the top of the tree, one category closed by
+  // hand.
   const int lEscolhida = lReceitas.at(1);
   Tree()->setCurrentItem(Node(lEscolhida));
   Category(QStringLiteral("Bebidas"))->setExpanded(false);
+  WaitUntil([] { return false; }, 50);
+  Tree()->scrollToItem(Node(lEscolhida), QAbstractItemView::PositionAtTop);
+  WaitUntil([] { return false; }, 50);
+  ASSERT_EQ(Tree()->itemAt(0, 0), Node(lEscolhida)) << "the tree scrolls";
   const QString lFicha = Control<QPlainTextEdit>(oForm, "edtReceita")->toPlainText();
   ASSERT_FALSE(lFicha.isEmpty());
   lReceitas.removeAll(lEscolhida);
@@ -182,6 +189,7 @@ TEST_F(TLiveTest, EachChangeOfTheOtherLoginShowsInTheTreeWithinASecondAndTheView
     ASSERT_NE(Node(lEscolhida), nullptr);
     EXPECT_TRUE(Node(lEscolhida)->isSelected());
     EXPECT_EQ(Tree()->currentItem(), Node(lEscolhida));
+    EXPECT_EQ(Tree()->itemAt(0, 0), Node(lEscolhida)) << "the first node shown stays first";
     if (QTreeWidgetItem* lBebidas = Category(QStringLiteral("Bebidas"))) {
       EXPECT_FALSE(lBebidas->isExpanded());
     }
