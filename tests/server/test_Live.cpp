@@ -9,10 +9,13 @@
 #include "catalogue/uReceita.h"
 #include "data/uDBConfiguration.h"
 #include "ui/main/FMain.h"
+#include "ui/recipe/FReceita.h"
+#include "ModalDriver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -228,6 +231,32 @@ TEST_F(TLiveTest, AnotherProgramsSaveShowsWithoutACommandAndTheStatusBarSaysWher
   EXPECT_LT(lClock.elapsed(), kUmSegundo);
   EXPECT_TRUE(Control<QLabel>(oForm, "lblLivro")->text().endsWith(QStringLiteral("1 receita")));
   EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(TLiveTest, ARecipeOpenInTheEditorIsNotTouchedWhileTheTreeFollowsTheOther) {
+  const int lResp = AddResponsavel(QStringLiteral("Ana"));
+  const int lOvo = AddIngrediente(QStringLiteral("Ovo"), QStringLiteral("un"));
+  TReceitaRow lRow{.Titulo = QStringLiteral("Bolo"), .Categoria = QStringLiteral("Doces"), .Responsavel = lResp};
+  lRow.Lines = {{lOvo, 2.0}};
+  const int lID = AddReceita(lRow);
+  ShowWindow();
+  QString lTituloNoEditor;
+  bool lArvoreSeguiu = false;
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
+    BiaConnection.ExecuteDirect(QStringLiteral("update Receita set Descricao = 'Bolo de Bia' where ID = %1").arg(lID));
+    lArvoreSeguiu = WaitUntil([&] { return Node(lID) && Node(lID)->text(0) == QStringLiteral("Bolo de Bia"); }, 5000);
+    lTituloNoEditor = aForm->findChild<QLineEdit*>(QStringLiteral("edtTitulo"))->text();
+    ClickButton(aForm, QStringLiteral("btnCancelar"));
+  });
+  {
+    TfrmReceita lEditor;
+    lEditor.Alterar(oForm->Receita().ListReceitas().Items(0));
+  }
+  EXPECT_TRUE(lDriver.AllDone());
+  EXPECT_EQ(lDriver.Failures(), QStringList());
+  EXPECT_TRUE(lArvoreSeguiu) << "the tree follows the other behind the editor";
+  EXPECT_EQ(lTituloNoEditor, QStringLiteral("Bolo")) << "the editor keeps what it opened";
 }
 
 }  // namespace
