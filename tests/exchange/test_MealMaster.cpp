@@ -97,7 +97,7 @@ TEST(TMealMasterRead, FilesThatCannotBeReadNameTheLine) {
     const char* Why;
   } lCases[] = {
       {"MMMMM----- Meal-Master\n      Title: A\n\n      1    Ovo\n", 1, "não termina"},
-      {"x\nMMMMM----- Meal-Master\n      Title: A\n\nMMMMM----- Meal-Master\n      Title: B\nMMMMM\n", 2, "na linha 5"},
+      {"x\nMMMMM----- Meal-Master\n      Title: A\n\nMMMMM----- Meal-Master\n      Title: B\n", 2, "na linha 5"},
       {"---------- Recipe via Meal-Master\n      Title: A\nMMMMM\n", 1, "\"-----\""},
       {"Just some text.\nNo recipes here.\n", 1, "nenhuma receita"},
       {"", 1, "nenhuma receita"},

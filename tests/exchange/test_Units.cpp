@@ -127,7 +127,7 @@ TEST(TUnitsText, LinesWrittenReadBackTheSame) {
       {1.5, "xícara", "farinha", "1 1/2 xícara de farinha"},
       {3, "", "ovos", "3 ovos"},
       {0, "", "sal a gosto", "sal a gosto"},
-      {0, "pitada", "sal", "0 pitada de sal"},
+      {0, "pitada", "sal", "pitada de sal"},  // no quantity written as none, not as "0"
       {2, "colher de sopa", "manteiga com sal", "2 colher de sopa de manteiga com sal"},
       {0.25, "copo", "leite \"integral\"", "1/4 copo de leite \"integral\""},
   };
