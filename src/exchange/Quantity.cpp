@@ -168,7 +168,8 @@ TQuantityRead ReadRange(QStringView aText, double& aLow, QString& aHigh) {
   lHigh = lHigh.trimmed();
   if (lLow.isEmpty() || lHigh.isEmpty() || lHigh.contains(u'-') || lHigh.contains(u'–')) return TQuantityRead::NotQuantity;
   // "1-1/2" is one and a half, not a range.
-  if (lDash > 0 && !lHigh.contains(u' ') && (lHigh.contains(u'/') || lHigh.contains(u'⁄')))
+  const bool lTight = lDash > 0 && lDash + 1 < lText.size() && lText[lDash - 1] != u' ' && lText[lDash + 1] != u' ';
+  if (lTight && !lHigh.contains(u' ') && (lHigh.contains(u'/') || lHigh.contains(u'⁄')))
     return TQuantityRead::NotQuantity;
   double lLowValue = 0, lHighValue = 0;
   const TQuantityRead lFirst = ReadQuantityOf(lLow, lLowValue);
