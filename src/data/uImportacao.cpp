@@ -200,7 +200,8 @@ void TImportacao::Lidas(const TReadStats& aLeitura, TResumoImportacao& aResumo) 
   aResumo.MotivosMovidas = aLeitura.MovedWhy;
   aResumo.ControlesDescartados = aLeitura.DroppedControls;
   for (const TLeftOut& lDeixada : aLeitura.LeftOut)
-    aResumo.Ilegiveis << QStringLiteral("\"%1\" (linha %2): %3").arg(lDeixada.Title.left(60)).arg(lDeixada.Line).arg(lDeixada.Why);
+    aResumo.Ilegiveis
+        << QStringLiteral("\"%1\" (linha %2): %3").arg(lDeixada.Title.left(60)).arg(lDeixada.Line).arg(lDeixada.Why);
 }
 
 namespace {

@@ -13,13 +13,13 @@ class TDBConfig;
 
 // What an import did, for the summary the cook reads at the end.
 struct TResumoImportacao {
-  int Receitas = 0;                 // recipes written
-  int IngredientesCadastrados = 0;  // new rows of the ingredient register
-  int LinhasMovidas = 0;            // lines of ingredient lists that went to the preparation
-  QString Codificacao;              // how the file's text was found
-  QStringList Deixadas;             // recipes left out, each with its title, line and reason
-  bool Cancelada = false;           // the cook cancelled: nothing was written
-  QStringList Ilegiveis;            // recipes that could not be read, each with its title, line and reason
+  int Receitas = 0;                   // recipes written
+  int IngredientesCadastrados = 0;    // new rows of the ingredient register
+  int LinhasMovidas = 0;              // lines of ingredient lists that went to the preparation
+  QString Codificacao;                // how the file's text was found
+  QStringList Deixadas;               // recipes left out, each with its title, line and reason
+  bool Cancelada = false;             // the cook cancelled: nothing was written
+  QStringList Ilegiveis;              // recipes that could not be read, each with its title, line and reason
   QMap<QString, int> MotivosMovidas;  // the lines moved to the preparation, by reason
   int ControlesDescartados = 0;       // stray control characters left out of the texts
 };

@@ -30,24 +30,24 @@ bool IsRecipe(const QJsonObject& aObject) {
 const QHash<QString, QString>& NamedEntities() {
   static const QHash<QString, QString> cEntities = [] {
     QHash<QString, QString> lEntities = {
-        {QStringLiteral("amp"), QStringLiteral("&")},     {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},      {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},    {QStringLiteral("nbsp"), QStringLiteral(" ")},
-        {QStringLiteral("frac12"), QStringLiteral("½")},  {QStringLiteral("frac14"), QStringLiteral("¼")},
-        {QStringLiteral("frac34"), QStringLiteral("¾")},  {QStringLiteral("frac13"), QStringLiteral("⅓")},
-        {QStringLiteral("frac23"), QStringLiteral("⅔")},  {QStringLiteral("frac18"), QStringLiteral("⅛")},
-        {QStringLiteral("frac38"), QStringLiteral("⅜")},  {QStringLiteral("frac58"), QStringLiteral("⅝")},
-        {QStringLiteral("frac78"), QStringLiteral("⅞")},  {QStringLiteral("deg"), QStringLiteral("°")},
-        {QStringLiteral("ordm"), QStringLiteral("º")},    {QStringLiteral("ordf"), QStringLiteral("ª")},
-        {QStringLiteral("copy"), QStringLiteral("©")},    {QStringLiteral("reg"), QStringLiteral("®")},
-        {QStringLiteral("trade"), QStringLiteral("™")},   {QStringLiteral("hellip"), QStringLiteral("…")},
-        {QStringLiteral("ndash"), QStringLiteral("–")},   {QStringLiteral("mdash"), QStringLiteral("—")},
-        {QStringLiteral("lsquo"), QStringLiteral("‘")},   {QStringLiteral("rsquo"), QStringLiteral("’")},
-        {QStringLiteral("ldquo"), QStringLiteral("“")},   {QStringLiteral("rdquo"), QStringLiteral("”")},
-        {QStringLiteral("laquo"), QStringLiteral("«")},   {QStringLiteral("raquo"), QStringLiteral("»")},
-        {QStringLiteral("bull"), QStringLiteral("•")},    {QStringLiteral("middot"), QStringLiteral("·")},
-        {QStringLiteral("times"), QStringLiteral("×")},   {QStringLiteral("szlig"), QStringLiteral("ß")},
-        {QStringLiteral("euro"), QStringLiteral("€")},    {QStringLiteral("iexcl"), QStringLiteral("¡")},
+        {QStringLiteral("amp"), QStringLiteral("&")},    {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},     {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},   {QStringLiteral("nbsp"), QStringLiteral(" ")},
+        {QStringLiteral("frac12"), QStringLiteral("½")}, {QStringLiteral("frac14"), QStringLiteral("¼")},
+        {QStringLiteral("frac34"), QStringLiteral("¾")}, {QStringLiteral("frac13"), QStringLiteral("⅓")},
+        {QStringLiteral("frac23"), QStringLiteral("⅔")}, {QStringLiteral("frac18"), QStringLiteral("⅛")},
+        {QStringLiteral("frac38"), QStringLiteral("⅜")}, {QStringLiteral("frac58"), QStringLiteral("⅝")},
+        {QStringLiteral("frac78"), QStringLiteral("⅞")}, {QStringLiteral("deg"), QStringLiteral("°")},
+        {QStringLiteral("ordm"), QStringLiteral("º")},   {QStringLiteral("ordf"), QStringLiteral("ª")},
+        {QStringLiteral("copy"), QStringLiteral("©")},   {QStringLiteral("reg"), QStringLiteral("®")},
+        {QStringLiteral("trade"), QStringLiteral("™")},  {QStringLiteral("hellip"), QStringLiteral("…")},
+        {QStringLiteral("ndash"), QStringLiteral("–")},  {QStringLiteral("mdash"), QStringLiteral("—")},
+        {QStringLiteral("lsquo"), QStringLiteral("‘")},  {QStringLiteral("rsquo"), QStringLiteral("’")},
+        {QStringLiteral("ldquo"), QStringLiteral("“")},  {QStringLiteral("rdquo"), QStringLiteral("”")},
+        {QStringLiteral("laquo"), QStringLiteral("«")},  {QStringLiteral("raquo"), QStringLiteral("»")},
+        {QStringLiteral("bull"), QStringLiteral("•")},   {QStringLiteral("middot"), QStringLiteral("·")},
+        {QStringLiteral("times"), QStringLiteral("×")},  {QStringLiteral("szlig"), QStringLiteral("ß")},
+        {QStringLiteral("euro"), QStringLiteral("€")},   {QStringLiteral("iexcl"), QStringLiteral("¡")},
         {QStringLiteral("iquest"), QStringLiteral("¿")},
     };
     const struct {
@@ -57,8 +57,10 @@ const QHash<QString, QString>& NamedEntities() {
                   {"uml", 0x0308},   {"cedil", 0x0327}, {"ring", 0x030A}};
     for (const char* lBase : {"a", "e", "i", "o", "u", "y", "n", "c", "A", "E", "I", "O", "U", "Y", "N", "C"}) {
       for (const auto& lMark : cMarks) {
-        const QString lLetter = (QString::fromLatin1(lBase) + QChar(lMark.Mark)).normalized(QString::NormalizationForm_C);
-        if (lLetter.size() == 1) lEntities.insert(QString::fromLatin1(lBase) + QString::fromLatin1(lMark.Name), lLetter);
+        const QString lLetter =
+            (QString::fromLatin1(lBase) + QChar(lMark.Mark)).normalized(QString::NormalizationForm_C);
+        if (lLetter.size() == 1)
+          lEntities.insert(QString::fromLatin1(lBase) + QString::fromLatin1(lMark.Name), lLetter);
       }
     }
     return lEntities;
@@ -127,8 +129,8 @@ QStringList Texts(const QJsonValue& aValue, TReadStats& aStats) {
 QStringList Yields(const QJsonValue& aValue, TReadStats& aStats) {
   if (aValue.isObject()) {
     const QJsonObject lObject = aValue.toObject();
-    const QJsonValue lValue =
-        lObject.contains(QStringLiteral("value")) ? lObject.value(QStringLiteral("value")) : lObject.value(QStringLiteral("maxValue"));
+    const QJsonValue lValue = lObject.contains(QStringLiteral("value")) ? lObject.value(QStringLiteral("value"))
+                                                                        : lObject.value(QStringLiteral("maxValue"));
     return Texts(lValue, aStats);
   }
   if (aValue.isArray()) {
@@ -216,8 +218,9 @@ public:
     oStats.DroppedControls += oDecoder.DroppedControls();
     if (!oGoOn || oRead > 0) return;
     if (!oStats.LeftOut.empty())
-      throw EFormatError(oFile, oStats.LeftOut.front().Line,
-                         QStringLiteral("nenhuma receita do arquivo se lê; a primeira: %1").arg(oStats.LeftOut.front().Why));
+      throw EFormatError(
+          oFile, oStats.LeftOut.front().Line,
+          QStringLiteral("nenhuma receita do arquivo se lê; a primeira: %1").arg(oStats.LeftOut.front().Why));
     throw EFormatError(oFile, 1, QStringLiteral("nenhum objeto Recipe (schema.org) no arquivo"));
   }
 
@@ -443,8 +446,7 @@ QString WithoutEntities(const QString& aText) {
 }
 
 QString DurationText(const QString& aIso) {
-  static const QRegularExpression cIso(
-      QStringLiteral("^P(?:(\\d+)D)?(?:T(?:(\\d+)H)?(?:(\\d+)M)?(?:(\\d+)S)?)?$"));
+  static const QRegularExpression cIso(QStringLiteral("^P(?:(\\d+)D)?(?:T(?:(\\d+)H)?(?:(\\d+)M)?(?:(\\d+)S)?)?$"));
   const QString lIso = aIso.trimmed();
   const auto lMatch = cIso.match(lIso);
   if (!lMatch.hasMatch() || lIso == u"P" || lIso.endsWith(u'T')) return aIso;

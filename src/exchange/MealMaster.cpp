@@ -98,9 +98,7 @@ qsizetype Indentation(QStringView aLine) {
 }
 
 // A line of text the writer moved one blank in so that it would not read as the framing.
-bool IsKeptFromFraming(QStringView aLine) {
-  return aLine.startsWith(u' ') && IsFraming(aLine.mid(Indentation(aLine)));
-}
+bool IsKeptFromFraming(QStringView aLine) { return aLine.startsWith(u' ') && IsFraming(aLine.mid(Indentation(aLine))); }
 
 bool HeaderField(const QString& aLine, QString& aName, QString& aValue) {
   static const QRegularExpression cField(QStringLiteral("^\\s*(Title|Categories|Yield|Servings)\\s*:\\s*(.*)$"),
@@ -238,8 +236,8 @@ public:
     if (EndsRecipe(aLine, oFraming)) return Finish();
     if (IsHeaderLine(aLine)) {
       // The recipe before was never closed: it is left out, and this one read on its own.
-      LeaveOut(QStringLiteral("a receita que começa nesta linha não termina antes da seguinte, na linha %1")
-                   .arg(aNumber));
+      LeaveOut(
+          QStringLiteral("a receita que começa nesta linha não termina antes da seguinte, na linha %1").arg(aNumber));
       StartsRecipe(aLine, oFraming);
       Begin(aNumber);
       return true;
@@ -293,8 +291,9 @@ public:
                    .arg(oFraming == TFraming::Mmmmm ? QStringLiteral("MMMMM") : QStringLiteral("-----")));
     if (oRead > 0) return;
     if (!oStats.LeftOut.empty())
-      throw EFormatError(oFile, oStats.LeftOut.front().Line,
-                         QStringLiteral("nenhuma receita do arquivo se lê; a primeira: %1").arg(oStats.LeftOut.front().Why));
+      throw EFormatError(
+          oFile, oStats.LeftOut.front().Line,
+          QStringLiteral("nenhuma receita do arquivo se lê; a primeira: %1").arg(oStats.LeftOut.front().Why));
     throw EFormatError(oFile, 1, QStringLiteral("nenhuma receita MealMaster no arquivo"));
   }
 
@@ -432,7 +431,7 @@ private:
   TRecipeFields oFields;
   QList<bool> oDirectionsKept, oNotesKept;
   std::vector<TIngredientText> oLeft, oRight;
-  bool oPending = false;       // an indented heading waits for the next line to say what it is
+  bool oPending = false;  // an indented heading waits for the next line to say what it is
   QString oPendingLine, oPendingText;
   QStringList oPendingBlanks;  // blank lines after it
 };
@@ -459,7 +458,6 @@ QStringList TextLines(const QString& aText) {
   lText.replace(u'\r', u'\n');
   return lText.isEmpty() ? QStringList() : lText.split(u'\n');
 }
-
 
 // A line of the preparation or the notes as written: one blank in when a reader would take it for
 // the framing, no control character no reader takes back.

@@ -142,9 +142,7 @@ TQuantityRead ReadQuantityOf(QStringView aText, double& aValue) {
   return Kept({lFirst.Numerator * lFraction.Denominator + lFraction.Numerator, lFraction.Denominator}, aValue);
 }
 
-bool ReadQuantity(QStringView aText, double& aValue) {
-  return ReadQuantityOf(aText, aValue) == TQuantityRead::Read;
-}
+bool ReadQuantity(QStringView aText, double& aValue) { return ReadQuantityOf(aText, aValue) == TQuantityRead::Read; }
 
 TQuantityRead ReadRange(QStringView aText, double& aLow, QString& aHigh) {
   const QStringView lText = aText.trimmed();
@@ -166,7 +164,8 @@ TQuantityRead ReadRange(QStringView aText, double& aLow, QString& aHigh) {
   }
   lLow = lLow.trimmed();
   lHigh = lHigh.trimmed();
-  if (lLow.isEmpty() || lHigh.isEmpty() || lHigh.contains(u'-') || lHigh.contains(u'–')) return TQuantityRead::NotQuantity;
+  if (lLow.isEmpty() || lHigh.isEmpty() || lHigh.contains(u'-') || lHigh.contains(u'–'))
+    return TQuantityRead::NotQuantity;
   // "1-1/2" is one and a half, not a range.
   const bool lTight = lDash > 0 && lDash + 1 < lText.size() && lText[lDash - 1] != u' ' && lText[lDash + 1] != u' ';
   if (lTight && !lHigh.contains(u' ') && (lHigh.contains(u'/') || lHigh.contains(u'⁄')))
@@ -174,8 +173,7 @@ TQuantityRead ReadRange(QStringView aText, double& aLow, QString& aHigh) {
   double lLowValue = 0, lHighValue = 0;
   const TQuantityRead lFirst = ReadQuantityOf(lLow, lLowValue);
   const TQuantityRead lSecond = ReadQuantityOf(lHigh, lHighValue);
-  if (lFirst == TQuantityRead::NotQuantity || lSecond == TQuantityRead::NotQuantity)
-    return TQuantityRead::NotQuantity;
+  if (lFirst == TQuantityRead::NotQuantity || lSecond == TQuantityRead::NotQuantity) return TQuantityRead::NotQuantity;
   if (lFirst == TQuantityRead::TooBig || lSecond == TQuantityRead::TooBig) return TQuantityRead::TooBig;
   aLow = lLowValue;
   aHigh = lHigh.toString().simplified();

@@ -46,9 +46,9 @@ inline const QString cMovedOrphan = QStringLiteral("continuações sem linha aci
 // What reading a file found besides its recipes.
 struct TReadStats {
   QString Encoding = QStringLiteral("UTF-8");  // "UTF-8", "Latin-1/CP1252", or UTF-8 with some lines in CP1252
-  int MovedLines = 0;  // lines of the ingredient lists that were not ingredients: now in the preparation
-  QMap<QString, int> MovedWhy;  // those lines by reason
-  int DroppedControls = 0;      // stray control characters left out of the texts
+  int MovedLines = 0;             // lines of the ingredient lists that were not ingredients: now in the preparation
+  QMap<QString, int> MovedWhy;    // those lines by reason
+  int DroppedControls = 0;        // stray control characters left out of the texts
   std::vector<TLeftOut> LeftOut;  // recipes that could not be read, in the file's order
 
   void Moved(const QString& aWhy) {

@@ -84,9 +84,10 @@ QString TLineDecoder::Line(QByteArrayView aBytes, int aNumber) {
       lHigh = true;
     else if (lCode < 0x20 || lCode == 0x7F) {
       if (lCode == 0)
-        throw EFormatError(oFile, aNumber,
-                           QStringLiteral("o arquivo não é texto em UTF-8, Latin-1 ou CP1252 (caractere de controle %1)")
-                               .arg(ControlName(0)));
+        throw EFormatError(
+            oFile, aNumber,
+            QStringLiteral("o arquivo não é texto em UTF-8, Latin-1 ou CP1252 (caractere de controle %1)")
+                .arg(ControlName(0)));
       if (IsForeignControl(lCode)) lControl = true;
     }
   }
@@ -170,8 +171,7 @@ bool TLineReader::Fill() {
 bool TLineReader::Next(QByteArrayView& aLine) {
   if (!oStarted) {
     oStarted = true;
-    while (oBuffer.size() < 3 && Fill()) {
-    }
+    while (oBuffer.size() < 3 && Fill()) {}
     if (oBuffer.startsWith("\xEF\xBB\xBF")) {
       oPos = 3;
       oConsumed = 3;

@@ -9,7 +9,7 @@ struct TIngredientText {
   double Quantity = 0;  // 0: none given
   QString Unit;
   QString Name;
-  bool TooBig = false;  // the line's quantity is larger than the book keeps
+  bool TooBig = false;          // the line's quantity is larger than the book keeps
   QString Written = QString();  // that quantity as written, for the message
 };
 

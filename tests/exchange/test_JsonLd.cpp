@@ -132,9 +132,14 @@ TEST(TJsonLdCases, HtmlEntitiesAreDecoded) {
     const char* Text;
     const char* Decoded;
   } lCases[] = {
-      {"a&amp;ccedil;&amp;uacute;car", "açúcar"}, {"&amp;amp;", "&"},         {"&frac12;", "½"},
-      {"&#233;&#xE9;&#Xe9;", "ééé"},              {"5 &lt; 6 &gt; 4", "5 < 6 > 4"}, {"&naoexiste; & ;", "&naoexiste; & ;"},
-      {"&#0; &#xD800;", "&#0; &#xD800;"},         {"&Ccedil;&Atilde;O", "ÇÃO"},
+      {"a&amp;ccedil;&amp;uacute;car", "açúcar"},
+      {"&amp;amp;", "&"},
+      {"&frac12;", "½"},
+      {"&#233;&#xE9;&#Xe9;", "ééé"},
+      {"5 &lt; 6 &gt; 4", "5 < 6 > 4"},
+      {"&naoexiste; & ;", "&naoexiste; & ;"},
+      {"&#0; &#xD800;", "&#0; &#xD800;"},
+      {"&Ccedil;&Atilde;O", "ÇÃO"},
   };
   for (const auto& lCase : lCases) EXPECT_EQ(WithoutEntities(U(lCase.Text)), U(lCase.Decoded)) << lCase.Text;
 }
@@ -167,9 +172,16 @@ TEST(TJsonLdCases, QuantitativeYieldsAndTimes) {
   const struct {
     const char* Iso;
     const char* Text;
-  } lCases[] = {{"PT15M", "15 min"},       {"PT1H", "1 h"},     {"P2D", "2 dias"},     {"P1DT30S", "1 dia 30 s"},
-                {"PT90M", "90 min"},       {"PT0S", "0 min"},   {"PT1.5H", "PT1.5H"},  {"P1W", "P1W"},
-                {"quinze minutos", "quinze minutos"}, {"PT", "PT"}};
+  } lCases[] = {{"PT15M", "15 min"},
+                {"PT1H", "1 h"},
+                {"P2D", "2 dias"},
+                {"P1DT30S", "1 dia 30 s"},
+                {"PT90M", "90 min"},
+                {"PT0S", "0 min"},
+                {"PT1.5H", "PT1.5H"},
+                {"P1W", "P1W"},
+                {"quinze minutos", "quinze minutos"},
+                {"PT", "PT"}};
   for (const auto& lCase : lCases) {
     EXPECT_EQ(DurationText(U(lCase.Iso)), U(lCase.Text)) << lCase.Iso;
     if (QString::fromUtf8(lCase.Iso) != u"PT0S") {
@@ -207,7 +219,9 @@ TEST(TJsonLdCases, QuantitiesExactAndRefusedWhenTheBookCannotKeepThem) {
   EXPECT_EQ(lLines.at(1).toString(), U("pitada de sal"));
   // A file whose every recipe is refused is refused whole, naming the first.
   ExpectFormatError(
-      [] { ReadJsonLd(R"({"@type":"Recipe","name":"X","recipeIngredient":["1e99 g", "99999999999999 g"]})", "x.json"); },
+      [] {
+        ReadJsonLd(R"({"@type":"Recipe","name":"X","recipeIngredient":["1e99 g", "99999999999999 g"]})", "x.json");
+      },
       QStringLiteral("x.json"), 1, U("nenhuma receita do arquivo se lê"));
 }
 

@@ -124,7 +124,8 @@ TEST(TMealMasterCases, OneBadRecipeNeverCostsTheOthers) {
   ASSERT_EQ(lOpen.LeftOut.size(), 1u);
   EXPECT_EQ(lOpen.LeftOut[0].Title, U("Feijão"));
   EXPECT_EQ(lOpen.LeftOut[0].Line, 13);
-  EXPECT_TRUE(lOpen.LeftOut[0].Why.contains(U("não termina antes da seguinte, na linha 24"))) << qPrintable(lOpen.LeftOut[0].Why);
+  EXPECT_TRUE(lOpen.LeftOut[0].Why.contains(U("não termina antes da seguinte, na linha 24")))
+      << qPrintable(lOpen.LeftOut[0].Why);
 
   // Open at the end of the file: left out too, the ones before kept.
   const TRecipeFile lLast = ReadText("MMMMM-----\n      Title: A\n\nBata.\nMMMMM\nMMMMM-----\n      Title: B\n\n");
@@ -151,8 +152,9 @@ TEST(TMealMasterCases, ContinuationsJoinTheirOwnColumn) {
   const TRecipeFile lFile = ReadMealMaster(FixtureBytes("continuacoes.mmf"), QStringLiteral("continuacoes.mmf"));
   ASSERT_EQ(lFile.Recipes.size(), 1u);
   const TReceita& lReceita = *lFile.Recipes[0].Receita;
-  EXPECT_EQ(LinesOf(lReceita), U("2 xícara Farinha de trigo peneirada | 3 - Ovos | "
-                                 "1 colher de chá Fermento em pó químico de boa marca bem fresco | 200 g Doce de leite"));
+  EXPECT_EQ(LinesOf(lReceita),
+            U("2 xícara Farinha de trigo peneirada | 3 - Ovos | "
+              "1 colher de chá Fermento em pó químico de boa marca bem fresco | 200 g Doce de leite"));
   // An orphan continuation after a heading is text, its dash kept.
   EXPECT_EQ(lReceita.Preparo(), U("RECHEIO\r\n-continuação sem dono\r\n\r\nAsse e recheie."));
   EXPECT_EQ(lFile.MovedLines, 2);
@@ -177,7 +179,8 @@ TEST(TMealMasterCases, DosFilesPutEndToEndAndStrayLatin1Bytes) {
 // character of it (no time is asserted; the benchmark times it).
 TEST(TMealMasterCases, AVeryLongDashLineReadsInOnePass) {
   const QByteArray lLong = "--a" + QByteArray(400000, '-');
-  const QByteArray lText = "MMMMM-----\n      Title: A\n\n      1    Ovo\n" + lLong + "\n\nBata.\n" + lLong + "x\nMMMMM\n";
+  const QByteArray lText =
+      "MMMMM-----\n      Title: A\n\n      1    Ovo\n" + lLong + "\n\nBata.\n" + lLong + "x\nMMMMM\n";
   const TRecipeFile lFile = ReadMealMaster(lText, QStringLiteral("longa.mmf"));
   ASSERT_EQ(lFile.Recipes.size(), 1u);
   EXPECT_EQ(lFile.Recipes[0].Receita->Preparo().left(10), U("a\r\n\r\nBata."));

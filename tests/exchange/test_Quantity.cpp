@@ -74,10 +74,10 @@ TEST(TQuantityRead, RangesGiveBothEnds) {
     double Low;
     const char* High;
   } lCases[] = {
-      {"1-2", true, 1, "2"},         {"8-10", true, 8, "10"},    {"1-1 1/2", true, 1, "1 1/2"},
-      {"1 a 2", true, 1, "2"},       {"1 to 2", true, 1, "2"},   {"1/2 - 3/4", true, 0.5, "3/4"},
-      {"1–2", true, 1, "2"},         {"1-1/2", false, 0, ""},    {"1-", false, 0, ""},
-      {"-2", false, 0, ""},          {"1-2-3", false, 0, ""},    {"a-b", false, 0, ""},
+      {"1-2", true, 1, "2"},       {"8-10", true, 8, "10"},  {"1-1 1/2", true, 1, "1 1/2"},
+      {"1 a 2", true, 1, "2"},     {"1 to 2", true, 1, "2"}, {"1/2 - 3/4", true, 0.5, "3/4"},
+      {"1–2", true, 1, "2"},       {"1-1/2", false, 0, ""},  {"1-", false, 0, ""},
+      {"-2", false, 0, ""},        {"1-2-3", false, 0, ""},  {"a-b", false, 0, ""},
       {"2 a gosto", false, 0, ""},
   };
   for (const auto& lCase : lCases) {

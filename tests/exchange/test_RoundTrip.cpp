@@ -96,12 +96,15 @@ TEST(TRoundTripOfFixtures, EveryFixtureComesBackThroughBothFormats) {
     const char* Name;
     bool MealMaster;  // false: a quantity wider than MealMaster's seven columns
   } lCases[] = {
-      {"classico.mmf", true},       {"tracos.txt", true},        {"receitas.json", true},
-      {"controles.mmf", true},      {"sem-fim.mmf", true},       {"faixas.mmf", true},
-      {"continuacoes.mmf", true},   {"ctrl-z.mmf", true},        {"utf8-misto.mmf", true},
-      {"pagina.json", true},        {"grafo-objeto.json", true}, {"entidades.json", true},
-      {"brasileiras.json", true},   {"rendimento-tempos.json", true}, {"escapes.json", true},
-      {"quantidades.json", false},  {"moldura.json", true},
+      {"classico.mmf", true},      {"tracos.txt", true},
+      {"receitas.json", true},     {"controles.mmf", true},
+      {"sem-fim.mmf", true},       {"faixas.mmf", true},
+      {"continuacoes.mmf", true},  {"ctrl-z.mmf", true},
+      {"utf8-misto.mmf", true},    {"pagina.json", true},
+      {"grafo-objeto.json", true}, {"entidades.json", true},
+      {"brasileiras.json", true},  {"rendimento-tempos.json", true},
+      {"escapes.json", true},      {"quantidades.json", false},
+      {"moldura.json", true},
   };
   for (const auto& lCase : lCases) {
     SCOPED_TRACE(lCase.Name);
