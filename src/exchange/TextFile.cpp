@@ -117,15 +117,21 @@ QString TLineDecoder::Line(QByteArrayView aBytes, int aNumber) {
 }
 
 QByteArray TLineDecoder::Utf8(QByteArrayView aBytes, int aFirstLine) {
-  bool lClean = true;
+  bool lControl = false, lHigh = false;
+  unsigned lBefore = 0;
   for (char lByte : aBytes) {
     const auto lCode = static_cast<unsigned char>(lByte);
-    if (lCode >= 0x80 || (lCode < 0x20 && lCode != '\n' && lCode != '\r' && lCode != '\t') || lCode == 0x7F) {
-      lClean = false;
-      break;
-    }
+    lHigh = lHigh || lCode >= 0x80;
+    // C1 controls in UTF-8 are 0xC2 followed by 0x80 to 0x9F.
+    lControl = lControl || (lCode < 0x20 && lCode != '\n' && lCode != '\r' && lCode != '\t') || lCode == 0x7F ||
+               (lBefore == 0xC2 && lCode >= 0x80 && lCode < 0xA0);
+    lBefore = lCode;
   }
-  if (lClean) return aBytes.toByteArray();
+  // Valid UTF-8 without controls goes as it is.
+  if (!lControl && (!lHigh || IsUtf8(aBytes))) {
+    if (lHigh) ++oUtf8Lines;
+    return aBytes.toByteArray();
+  }
   QByteArray lOut;
   lOut.reserve(aBytes.size());
   int lNumber = aFirstLine;

@@ -93,9 +93,17 @@ QString BookUnit(int aRow) { return QString::fromUtf8(cUnits[aRow].Unit); }
 int RowOfWritten(const QString& aWritten) {
   if (aWritten == u"T") return Index().ByMealMaster.value(QStringLiteral("tb"));
   if (aWritten == u"t") return Index().ByMealMaster.value(QStringLiteral("ts"));
+  // A file spells the same few words over and over; folding (a Unicode normalization) is the
+  // cost of a line, so each spelling is folded once.
+  thread_local QHash<QString, int> tSeen;
+  const auto lSeen = tSeen.constFind(aWritten);
+  if (lSeen != tSeen.constEnd()) return lSeen.value();
   QString lFolded = FoldedText(aWritten);
   if (lFolded.size() > 1 && lFolded.endsWith(u'.')) lFolded.chop(1);
-  return Index().BySpelling.value(lFolded, -1);
+  const int lRow = Index().BySpelling.value(lFolded, -1);
+  if (tSeen.size() > 4096) tSeen.clear();
+  tSeen.insert(aWritten, lRow);
+  return lRow;
 }
 
 // The words of a line with where each starts, so the name keeps the line's own spacing.
@@ -105,9 +113,14 @@ struct TWord {
 };
 
 QList<TWord> Words(const QString& aLine) {
-  static const QRegularExpression cWord(QStringLiteral("\\S+"));
   QList<TWord> lWords;
-  for (const auto& lMatch : cWord.globalMatch(aLine)) lWords.append({lMatch.captured(), lMatch.capturedStart()});
+  qsizetype i = 0;
+  while (i < aLine.size()) {
+    while (i < aLine.size() && aLine[i].isSpace()) ++i;
+    const qsizetype lStart = i;
+    while (i < aLine.size() && !aLine[i].isSpace()) ++i;
+    if (i > lStart) lWords.append({aLine.mid(lStart, i - lStart), lStart});
+  }
   return lWords;
 }
 
@@ -138,6 +151,9 @@ QString NameFrom(const QString& aLine, const QList<TWord>& aWords, qsizetype aFi
 }  // namespace
 
 QString FoldedText(const QString& aText) {
+  bool lAscii = true;
+  for (QChar lChar : aText) lAscii = lAscii && lChar.unicode() < 0x80;
+  if (lAscii) return aText.toLower();
   const QString lDecomposed = aText.normalized(QString::NormalizationForm_D);
   QString lFolded;
   lFolded.reserve(lDecomposed.size());
@@ -183,8 +199,21 @@ QString WordsText(const QString& aLine, const QList<TWord>& aWords, qsizetype aF
 }
 
 // A quantity or a range in the first aCount words from aFirst. aHigh: the range's upper end.
+// What a word of a quantity or a range may be: digits and their marks, or the words between.
+bool QuantityLike(const QString& aWord) {
+  static const QString cMarks = QStringLiteral("0123456789/⁄.,-–½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅛⅜⅝⅞");
+  if (aWord == u"e" || aWord == u"and" || aWord == u"a" || aWord == u"to") return true;
+  for (QChar lChar : aWord) {
+    if (!cMarks.contains(lChar)) return false;
+  }
+  return true;
+}
+
 TQuantityRead QuantityWords(const QString& aLine, const QList<TWord>& aWords, qsizetype aFirst, qsizetype aCount,
                             TIngredientText& aResult, QString& aHigh) {
+  for (qsizetype i = aFirst; i < aFirst + aCount; ++i) {
+    if (!QuantityLike(aWords[i].Text)) return TQuantityRead::NotQuantity;
+  }
   const QString lText = WordsText(aLine, aWords, aFirst, aCount);
   aHigh.clear();
   TQuantityRead lRead = ReadQuantityOf(lText, aResult.Quantity);
