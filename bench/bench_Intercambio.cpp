@@ -240,10 +240,15 @@ void BM_LinhaLonga(benchmark::State& aState) {
   aState.counters["chars"] = double(lLong.size());
 }
 
+// The machine's disk is shared: three runs of the smaller files, each floor beside its import.
 BENCHMARK(BM_ImportaAoLadoDoPiso)
     ->Args({10000, 0})
-    ->Args({250000, 0})
     ->Args({10000, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportaAoLadoDoPiso)
+    ->Args({250000, 0})
     ->Args({1000000, 1})
     ->UseManualTime()
     ->Iterations(1)
