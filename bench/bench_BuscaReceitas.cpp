@@ -3,7 +3,7 @@
 // its floor: a single scan for the same word through one text holding every folded field of the
 // book, which is what any search that reads the texts costs at least. Preparing the folded texts
 // (once, when the search dialog opens) is measured apart.
-#include "catalogue/uBusca.h"
+#include "catalogue/BuscaReceitas.h"
 
 #include <benchmark/benchmark.h>
 

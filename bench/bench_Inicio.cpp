@@ -21,7 +21,7 @@
 #include "ui/main/FMain.h"
 #include "platform/Forms.h"
 #include "app/Startup.h"
-#include "data/uCacheCatalogo.h"
+#include "data/CacheCatalogo.h"
 #include "data/uDBConfiguration.h"
 #include "catalogue/uReceita.h"
 

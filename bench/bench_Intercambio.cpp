@@ -15,7 +15,7 @@
 #include "BenchBook.h"
 #include "catalogue/uReceita.h"
 #include "data/uDBConfiguration.h"
-#include "data/uImportacao.h"
+#include "data/Importacao.h"
 #include "exchange/JsonLd.h"
 #include "exchange/MealMaster.h"
 #include "platform/db/SqlConnection.h"
@@ -30,9 +30,9 @@ double Seconds(TClock::time_point a, TClock::time_point b) { return std::chrono:
 
 // A book of aRecipes recipes of one to nine lines over a register of 200 ingredients.
 void Generate(TReceitaMain& aBook, int aRecipes) {
-  static const char* const cUnits[] = {"xícara",        "g", "kg",   "ml",  "colher de sopa",
+  static const char* const kUnits[] = {"xícara",        "g", "kg",   "ml",  "colher de sopa",
                                        "colher de chá", "",  "lata", "copo"};
-  static const double cQuantities[] = {1.5, 250, 1, 200, 2, 0.5, 3, 0.33, 0.25};
+  static const double kQuantities[] = {1.5, 250, 1, 200, 2, 0.5, 3, 0.33, 0.25};
   for (int r = 0; r < aRecipes; ++r) {
     auto lReceita = std::make_unique<TReceita>();
     lReceita->SetTitulo(QString::fromUtf8("Receita de família nº %1").arg(r));
@@ -44,8 +44,8 @@ void Generate(TReceitaMain& aBook, int aRecipes) {
     lReceita->SetObs(QString::fromUtf8("Rende bem; sirva morno."));
     for (int l = 0; l < 1 + r % 9; ++l) {
       auto lLinha = std::make_unique<TIngrediente>();
-      lLinha->SetQuantidade(cQuantities[(r + l) % 9]);
-      lLinha->SetUnidade(QString::fromUtf8(cUnits[(r * 7 + l) % 9]));
+      lLinha->SetQuantidade(kQuantities[(r + l) % 9]);
+      lLinha->SetUnidade(QString::fromUtf8(kUnits[(r * 7 + l) % 9]));
       lLinha->SetDescricao(QString::fromUtf8("Ingrediente %1").arg((r * 7 + l * 53) % 200));
       lReceita->LstIngrediente().Add(std::move(lLinha));
     }

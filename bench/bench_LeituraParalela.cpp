@@ -14,7 +14,7 @@
 
 #include "BenchBook.h"
 #include "catalogue/uReceita.h"
-#include "data/uCargaReceitas.h"
+#include "data/CargaReceitas.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 //
 // The input is split at 0xFF bytes (never part of UTF-8) into the texts, read as UTF-8.
 #include "platform/Dialogs.h"
+#include "platform/Notation.h"
 #include "BookFixture.h"
 #include "PlainRows.h"
 #include "platform/db/SimpleDataSet.h"
@@ -270,6 +271,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
              TDBConfig::SaveReceitaSQL(pa, lDate, 12, pb, pc, pa, 4), lMap);
   CheckShape("UpdateReceitaSQL", TDBConfig::UpdateReceitaSQL(9, a, b, c, a, b, c),
              TDBConfig::UpdateReceitaSQL(9, pa, pb, pc, pa, pb, pc), lMap);
+
+  // The builders that take a decimal text take it as Notation writes it, after the operation has
+  // refused any other: such a text is one number, so the statement keeps the shape it has with it.
+  const QString lDecimal = Notation::DecimalText(static_cast<double>(static_cast<qint32>(qHash(a))) / 100.0);
+  const QList<TToken> lNumber = Tokens(lDecimal);
+  const bool lSigned = lNumber.size() == 2 && lNumber.first() == TToken{TToken::Symbol, QStringLiteral("-")};
+  Check((lNumber.size() == 1 || lSigned) && lNumber.last().Kind == TToken::Number, "DecimalText", lDecimal);
+  CheckShape("SaveIngredienteSQL, a decimal text", TDBConfig::SaveIngredienteSQL(a, b, lDecimal),
+             TDBConfig::SaveIngredienteSQL(pa, pb, lDecimal), lMap);
+  CheckShape("AlterIngredienteSQL, a decimal text", TDBConfig::AlterIngredienteSQL(7, a, b, lDecimal),
+             TDBConfig::AlterIngredienteSQL(7, pa, pb, lDecimal), lMap);
+  CheckShape("SaveReceitaLinhaSQL", TDBConfig::SaveReceitaLinhaSQL(3, 9, lDecimal),
+             TDBConfig::SaveReceitaLinhaSQL(3, 9, lDecimal), lMap);
 
   // Through real statements: the literal as a value.
   const TQueryResult lSelect =

@@ -11,13 +11,19 @@ TDM::TDM(QObject* aOwner) : QObject(aOwner) {
   SQLConnection.SetDriverName(QStringLiteral("FIREBIRD"));
   for (TSimpleDataSet* lDataSet : {&SDSResponsavel, &SDSReceita, &SDSIngrediente})
     lDataSet->SetConnection(&SQLConnection);
-  SDSResponsavel.SetCommandText(QStringLiteral("Select * from Responsavel"));
-  SDSReceita.SetCommandText(QStringLiteral("Select * from Receita"));
-  SDSIngrediente.SetCommandText(QStringLiteral("Select * from Ingrediente"));
+  SDSResponsavel.SetCommandText(ResponsavelSQL());
+  SDSReceita.SetCommandText(ReceitaSQL());
+  SDSIngrediente.SetCommandText(IngredienteSQL());
   DSResponsavel.SetDataSet(&SDSResponsavel);
   DSReceita.SetDataSet(&SDSReceita);
   DSIngrediente.SetDataSet(&SDSIngrediente);
 }
+
+QString TDM::ResponsavelSQL() { return QStringLiteral("Select * from Responsavel"); }
+
+QString TDM::ReceitaSQL() { return QStringLiteral("Select * from Receita"); }
+
+QString TDM::IngredienteSQL() { return QStringLiteral("Select * from Ingrediente"); }
 
 TDM::~TDM() {
   SDSResponsavel.Close();

@@ -19,6 +19,11 @@ public:
   // data-access object, binds the object to it, and opens the browse data sets.
   void DataModuleCreate();
 
+  // The commands of the three browse data sets.
+  static QString ResponsavelSQL();
+  static QString ReceitaSQL();
+  static QString IngredienteSQL();
+
   TSQLConnection SQLConnection;
   TSimpleDataSet SDSResponsavel;
   TSimpleDataSet SDSReceita;

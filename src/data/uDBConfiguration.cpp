@@ -3,11 +3,12 @@
 
 #include "data/SchemaParts.h"
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Notation.h"
-#include "data/uCargaReceitas.h"
+#include "data/CargaReceitas.h"
 #include "catalogue/uReceita.h"
-#include "data/uSenha.h"
+#include "data/Senha.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -62,15 +63,7 @@ void TDBConfig::ConfigureSQLConn(TSQLConnection* aSQLConnection) {
   const QString lPath = DatabasePathFor(ProgramFileName());
   aSQLConnection->SetLoadParamsOnConnect(false);
   aSQLConnection->Close();
-  QStringList& lParams = aSQLConnection->Params();
-  lParams.clear();
-  lParams << QStringLiteral("DriverName=Firebird") << QStringLiteral("Database=") + lPath
-          << QStringLiteral("RoleName=RoleName") << QStringLiteral("User_Name=") + DatabaseUserName()
-          << QStringLiteral("Password=") + DatabasePassword() << QStringLiteral("ServerCharSet=")
-          << QStringLiteral("SQLDialect=3") << QStringLiteral("BlobSize=-1") << QStringLiteral("CommitRetain=False")
-          << QStringLiteral("ErrorResourceFile=") << QStringLiteral("WaitOnLocks=True")
-          << QStringLiteral("LocaleCode=0000") << QStringLiteral("Interbase TransIsolation=ReadCommited")
-          << QStringLiteral("Trim Char=False");
+  aSQLConnection->Params() = TSQLConnection::BookParams(lPath, DatabaseUserName(), DatabasePassword());
   oCarga.reset();
   aSQLConnection->Open();
   // A book made before a part of the schema gains it here; a login that may not change the schema
@@ -163,22 +156,6 @@ namespace {
 const QString kMsgGravacaoReceita = QStringLiteral("Não foi possível realizar a gravação da Receita.");
 const QString kMsgExclusaoReceita = QStringLiteral("Não foi possível realizar a exclusão da Receita.");
 
-// The whole book in one joined query: one row per stored ingredient line, the recipes in ascending
-// ID and each recipe's lines in the order they were stored. A recipe saved without lines gives one
-// row whose line columns are null. The load reads the same book in narrower scans.
-QString ReceitasQuery() {
-  return QStringList{
-      QStringLiteral("Select R.ID, R.Descricao, R.DtCadastro, R.Quantidade, R.Categoria, R.Preparo, "),
-      QStringLiteral("       R.OBS, Re.Nome as Resp, I.Nome, I.Unidade, RF.Quantidade as Qtde,        I.ID as "
-                     "IngID from Receita R "),
-      QStringLiteral("Join Responsavel Re on Re.id = R.responsavel "),
-      QStringLiteral("Left Join ReceitaFinal RF on RF.receita_id = R.id "),
-      QStringLiteral("Left Join Ingrediente I on I.id = RF.ingredientes_id "),
-      QStringLiteral("Order By R.id, RF.id"),
-  }
-      .join(QStringLiteral("\r\n"));
-}
-
 // A whole number in decimal digits, or the conversion error that stops the operation before it
 // writes anything.
 int ReceitaInteger(const QString& aText) {
@@ -211,7 +188,21 @@ bool InsertReceitaLinhas(TDBConfig& aDb, const QVector<TReceitaLinha>& aLinhas, 
 
 }  // namespace
 
-QString TDBConfig::CarregaReceitasSQL() { return ReceitasQuery(); }
+// The whole book in one joined query: one row per stored ingredient line, the recipes in ascending
+// ID and each recipe's lines in the order they were stored. A recipe saved without lines gives one
+// row whose line columns are null. The load reads the same book in narrower scans.
+QString TDBConfig::CarregaReceitasSQL() {
+  return QStringList{
+      QStringLiteral("Select R.ID, R.Descricao, R.DtCadastro, R.Quantidade, R.Categoria, R.Preparo, "),
+      QStringLiteral("       R.OBS, Re.Nome as Resp, I.Nome, I.Unidade, RF.Quantidade as Qtde,        I.ID as "
+                     "IngID from Receita R "),
+      QStringLiteral("Join Responsavel Re on Re.id = R.responsavel "),
+      QStringLiteral("Left Join ReceitaFinal RF on RF.receita_id = R.id "),
+      QStringLiteral("Left Join Ingrediente I on I.id = RF.ingredientes_id "),
+      QStringLiteral("Order By R.id, RF.id"),
+  }
+      .join(QStringLiteral("\r\n"));
+}
 
 TCargaReceitas& TDBConfig::Carga() {
   if (!oCarga || &oCarga->Connection() != &Connection()) oCarga = std::make_unique<TCargaReceitas>(Connection());
@@ -296,7 +287,7 @@ bool TDBConfig::SaveReceita(const IIngredienteRows& aListIng, const QString& aTi
   // The identifier comes back from the insert itself: another client saving at the same moment
   // cannot hand us its recipe.
   OpenOn(oDataSet.get(), &Connection(),
-         SaveReceitaSQL(aTitulo, QDate::currentDate(), lRendimento, aCategoria, aPreparo, aObs, lResponsavel));
+         SaveReceitaSQL(aTitulo, Today(), lRendimento, aCategoria, aPreparo, aObs, lResponsavel));
   if (oDataSet->RecordCount() != 1 || oDataSet->FieldByName(QStringLiteral("ID")).IsNull()) {
     ShowErrorBox(kMsgGravacaoReceita);
     return false;
@@ -458,7 +449,7 @@ bool TDBConfig::SaveResponsavel(const QString& aNome, const QString& aSenha, con
                                 const QString& aLogin, bool aIsUser) {
   RequireResponsavelFit(aNome, aTel, aEmail, aLogin);
   // Hashed first: a hash that fails raises before anything is written.
-  return ExecuteOne(SaveResponsavelSQL(aNome, HashSenha(aSenha), aTel, aEmail, aLogin, aIsUser, QDate::currentDate()),
+  return ExecuteOne(SaveResponsavelSQL(aNome, HashSenha(aSenha), aTel, aEmail, aLogin, aIsUser, Today()),
                     QStringLiteral("Não foi possível realizar a gravação do Responsável."));
 }
 
@@ -484,8 +475,10 @@ void TDBConfig::SearchRespForCombo(QStringList& aLstResponsaveis, QStringList& o
   }
 }
 
+QString TDBConfig::GetPrecosIngredientesSQL() { return QStringLiteral("Select ID, Preco from Ingrediente"); }
+
 TPrecos TDBConfig::GetPrecosIngredientes() {
-  OpenOn(oDataSet.get(), &Connection(), QStringLiteral("Select ID, Preco from Ingrediente"));
+  OpenOn(oDataSet.get(), &Connection(), GetPrecosIngredientesSQL());
   TPrecos lPrecos;
   lPrecos.reserve(oDataSet->RecordCount());
   for (oDataSet->First(); !oDataSet->Eof(); oDataSet->Next())

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/db/SimpleDataSet.h"
-#include "catalogue/uCusto.h"
+#include "catalogue/CustoReceita.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QLocale>
@@ -67,6 +67,7 @@ public:
   static QString SearchRespSQL(const QString& aBusca);
   static QString SearchIngForComboSQL();
   static QString SearchRespForComboSQL();
+  static QString GetPrecosIngredientesSQL();
 
   bool SaveReceita(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
                    const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,

@@ -28,7 +28,7 @@ bool IsRecipe(const QJsonObject& aObject) {
 // Named entities cooking sites use: the markup's own, fractions and punctuation; the accented
 // letters are made below from their base letter and accent.
 const QHash<QString, QString>& NamedEntities() {
-  static const QHash<QString, QString> cEntities = [] {
+  static const QHash<QString, QString> kEntities = [] {
     QHash<QString, QString> lEntities = {
         {QStringLiteral("amp"), QStringLiteral("&")},    {QStringLiteral("lt"), QStringLiteral("<")},
         {QStringLiteral("gt"), QStringLiteral(">")},     {QStringLiteral("quot"), QStringLiteral("\"")},
@@ -53,10 +53,10 @@ const QHash<QString, QString>& NamedEntities() {
     const struct {
       const char* Name;
       char16_t Mark;
-    } cMarks[] = {{"acute", 0x0301}, {"grave", 0x0300}, {"circ", 0x0302}, {"tilde", 0x0303},
+    } kMarks[] = {{"acute", 0x0301}, {"grave", 0x0300}, {"circ", 0x0302}, {"tilde", 0x0303},
                   {"uml", 0x0308},   {"cedil", 0x0327}, {"ring", 0x030A}};
     for (const char* lBase : {"a", "e", "i", "o", "u", "y", "n", "c", "A", "E", "I", "O", "U", "Y", "N", "C"}) {
-      for (const auto& lMark : cMarks) {
+      for (const auto& lMark : kMarks) {
         const QString lLetter =
             (QString::fromLatin1(lBase) + QChar(lMark.Mark)).normalized(QString::NormalizationForm_C);
         if (lLetter.size() == 1)
@@ -65,7 +65,7 @@ const QHash<QString, QString>& NamedEntities() {
     }
     return lEntities;
   }();
-  return cEntities;
+  return kEntities;
 }
 
 QString DecodedOnce(const QString& aText) {
@@ -175,11 +175,11 @@ bool IsHeading(const QString& aLine) {
   return aLine.size() >= 4 && aLine.startsWith(QStringLiteral("--")) && aLine.endsWith(QStringLiteral("--"));
 }
 
-const QString cTimeKeys[] = {QStringLiteral("prepTime"), QStringLiteral("cookTime"), QStringLiteral("totalTime")};
+const QString kTimeKeys[] = {QStringLiteral("prepTime"), QStringLiteral("cookTime"), QStringLiteral("totalTime")};
 
 const QString& TimeLabel(int aIndex) {
-  static const QString cLabels[] = {cTimePrep, cTimeCook, cTimeTotal};
-  return cLabels[aIndex];
+  static const QString kLabels[] = {kTimePrep, kTimeCook, kTimeTotal};
+  return kLabels[aIndex];
 }
 
 // The JSON text of one element of the file, parsed; EFormatError at its line when it is broken.
@@ -238,10 +238,10 @@ private:
       oPos -= lDrop;
       if (aKeep) *aKeep = 0;
     }
-    constexpr qint64 cWindow = 1 << 20;
+    constexpr qint64 kWindow = 1 << 20;
     const qsizetype lHad = oBuffer.size();
-    oBuffer.resize(lHad + cWindow);
-    const qint64 lRead = oDevice.read(oBuffer.data() + lHad, cWindow);
+    oBuffer.resize(lHad + kWindow);
+    const qint64 lRead = oDevice.read(oBuffer.data() + lHad, kWindow);
     oBuffer.resize(lHad + std::max<qint64>(lRead, 0));
     if (lRead <= 0) oEnd = true;
     return lRead > 0;
@@ -446,9 +446,9 @@ QString WithoutEntities(const QString& aText) {
 }
 
 QString DurationText(const QString& aIso) {
-  static const QRegularExpression cIso(QStringLiteral("^P(?:(\\d+)D)?(?:T(?:(\\d+)H)?(?:(\\d+)M)?(?:(\\d+)S)?)?$"));
+  static const QRegularExpression kIso(QStringLiteral("^P(?:(\\d+)D)?(?:T(?:(\\d+)H)?(?:(\\d+)M)?(?:(\\d+)S)?)?$"));
   const QString lIso = aIso.trimmed();
-  const auto lMatch = cIso.match(lIso);
+  const auto lMatch = kIso.match(lIso);
   if (!lMatch.hasMatch() || lIso == u"P" || lIso.endsWith(u'T')) return aIso;
   const QString lUnits[] = {QStringLiteral("dia"), QStringLiteral("h"), QStringLiteral("min"), QStringLiteral("s")};
   QStringList lParts;
@@ -462,9 +462,9 @@ QString DurationText(const QString& aIso) {
 }
 
 QString DurationIso(const QString& aText) {
-  static const QRegularExpression cText(
+  static const QRegularExpression kText(
       QStringLiteral("^(?:(\\d+) dias?)? ?(?:(\\d+) h)? ?(?:(\\d+) min)? ?(?:(\\d+) s)?$"));
-  const auto lMatch = cText.match(aText);
+  const auto lMatch = kText.match(aText);
   if (!lMatch.hasMatch() || aText.trimmed().isEmpty() || aText != aText.trimmed()) return aText;
   QString lIso = QStringLiteral("P");
   if (!lMatch.captured(1).isEmpty()) lIso += lMatch.captured(1) + u'D';
@@ -493,11 +493,11 @@ void CollectRecipeObjects(const QJsonValue& aValue, QList<QJsonObject>& aRecipes
 }
 
 std::unique_ptr<TReceita> RecipeOfJsonLd(const QJsonObject& aRecipe, TReadStats& aStats, QString& aRefused) {
-  static const QRegularExpression cDigit(QStringLiteral("\\d"));
+  static const QRegularExpression kDigit(QStringLiteral("\\d"));
   TRecipeFields lFields;
   lFields.Title = Texts(aRecipe.value(QStringLiteral("name")), aStats).value(0);
   for (const QString& lYield : Yields(aRecipe.value(QStringLiteral("recipeYield")), aStats)) {
-    if (lYield.contains(cDigit)) {
+    if (lYield.contains(kDigit)) {
       lFields.Yield = lYield;
       break;
     }
@@ -511,7 +511,7 @@ std::unique_ptr<TReceita> RecipeOfJsonLd(const QJsonObject& aRecipe, TReadStats&
       if (lLine.isEmpty()) continue;
       if (IsHeading(lLine)) {
         lFields.Moved << lLine;
-        aStats.Moved(cMovedHeading);
+        aStats.Moved(kMovedHeading);
       } else {
         lFields.Lines.push_back(ReadIngredientText(lLine));
       }
@@ -521,7 +521,7 @@ std::unique_ptr<TReceita> RecipeOfJsonLd(const QJsonObject& aRecipe, TReadStats&
   for (const QString& lNote : Texts(aRecipe.value(QStringLiteral("description")), aStats))
     lFields.Notes << TextLines(lNote);
   for (int i = 0; i < 3; ++i) {
-    const QString lTime = Texts(aRecipe.value(cTimeKeys[i]), aStats).value(0).trimmed();
+    const QString lTime = Texts(aRecipe.value(kTimeKeys[i]), aStats).value(0).trimmed();
     if (!lTime.isEmpty()) lFields.Times << TimeLabel(i) + QStringLiteral(": ") + DurationText(lTime);
   }
   aRefused = RefusedFields(lFields);
@@ -572,7 +572,7 @@ QJsonObject JsonLdOfRecipe(const TReceita& aReceita) {
   for (const QString& lTime : lNotes.Times) {
     for (int i = 0; i < 3; ++i) {
       const QString lLabel = TimeLabel(i) + QStringLiteral(": ");
-      if (lTime.startsWith(lLabel)) lRecipe.insert(cTimeKeys[i], DurationIso(lTime.mid(lLabel.size())));
+      if (lTime.startsWith(lLabel)) lRecipe.insert(kTimeKeys[i], DurationIso(lTime.mid(lLabel.size())));
     }
   }
   return lRecipe;

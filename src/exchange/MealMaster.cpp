@@ -14,9 +14,9 @@ namespace {
 enum class TFraming { Mmmmm, Dashes };
 enum class TPart { Outside, Header, Ingredients, Directions, Notes };
 
-constexpr int cNameColumn = 11;         // where the name starts in an ingredient column
-constexpr int cNameWidth = 28;          // what a column holds of it before a continuation line
-const int cSecondColumns[] = {41, 40};  // where the second column of a two-column list starts
+constexpr int kNameColumn = 11;         // where the name starts in an ingredient column
+constexpr int kNameWidth = 28;          // what a column holds of it before a continuation line
+const int kSecondColumns[] = {41, 40};  // where the second column of a two-column list starts
 
 bool StartsRecipe(const QString& aLine, TFraming& aFraming) {
   if (aLine.startsWith(QStringLiteral("MMMMM-"))) {
@@ -101,10 +101,10 @@ qsizetype Indentation(QStringView aLine) {
 bool IsKeptFromFraming(QStringView aLine) { return aLine.startsWith(u' ') && IsFraming(aLine.mid(Indentation(aLine))); }
 
 bool HeaderField(const QString& aLine, QString& aName, QString& aValue) {
-  static const QRegularExpression cField(QStringLiteral("^\\s*(Title|Categories|Yield|Servings)\\s*:\\s*(.*)$"),
+  static const QRegularExpression kField(QStringLiteral("^\\s*(Title|Categories|Yield|Servings)\\s*:\\s*(.*)$"),
                                          QRegularExpression::CaseInsensitiveOption);
   if (!aLine.contains(u':')) return false;
-  const auto lMatch = cField.match(aLine);
+  const auto lMatch = kField.match(aLine);
   if (!lMatch.hasMatch()) return false;
   aName = lMatch.captured(1).toLower();
   aValue = lMatch.captured(2).trimmed();
@@ -112,10 +112,10 @@ bool HeaderField(const QString& aLine, QString& aName, QString& aValue) {
 }
 
 bool NotesMarker(const QString& aLine, QString& aRest) {
-  static const QRegularExpression cMarker(QStringLiteral("^\\s*(?:Observações|Notes)\\s*:\\s*(.*)$"),
+  static const QRegularExpression kMarker(QStringLiteral("^\\s*(?:Observações|Notes)\\s*:\\s*(.*)$"),
                                           QRegularExpression::CaseInsensitiveOption);
   if (!aLine.contains(u':')) return false;
-  const auto lMatch = cMarker.match(aLine);
+  const auto lMatch = kMarker.match(aLine);
   if (!lMatch.hasMatch()) return false;
   aRest = lMatch.captured(1);
   return true;
@@ -134,7 +134,7 @@ TQuantityRead QuantityField(QStringView aField, TIngredientText& aLine, QString&
 bool IngredientColumn(QStringView aText, TIngredientText& aLine, bool& aContinued, QString& aWritten) {
   if (aText.size() > 7 && aText[7] != u' ') return false;
   if (aText.size() > 10 && aText[10] != u' ') return false;
-  const QString lName = aText.mid(cNameColumn).trimmed().toString();
+  const QString lName = aText.mid(kNameColumn).trimmed().toString();
   const QStringView lQuantity = aText.left(7).trimmed();
   if (lName.isEmpty()) return false;
   TIngredientText lLine;
@@ -169,8 +169,8 @@ struct TColumnItem {
 bool IngredientRow(const QString& aLine, QList<TColumnItem>& aItems, bool& aRightOnly) {
   aItems.clear();
   aRightOnly = false;
-  for (int lStart : cSecondColumns) {
-    if (aLine.size() <= lStart + cNameColumn || aLine[lStart - 1] != u' ') continue;
+  for (int lStart : kSecondColumns) {
+    if (aLine.size() <= lStart + kNameColumn || aLine[lStart - 1] != u' ') continue;
     TColumnItem lLeft, lRight;
     const QStringView lLeftText = QStringView(aLine).left(lStart);
     if (!IngredientColumn(QStringView(aLine).mid(lStart), lRight.Line, lRight.Continued, lRight.Written)) continue;
@@ -192,7 +192,7 @@ bool IngredientRow(const QString& aLine, QList<TColumnItem>& aItems, bool& aRigh
 
 // A line laid out as an ingredient, with a quantity, that still is none (a unit no table knows).
 bool IngredientShaped(const QString& aLine) {
-  if (aLine.size() <= cNameColumn || aLine[7] != u' ' || aLine.mid(cNameColumn).trimmed().isEmpty()) return false;
+  if (aLine.size() <= kNameColumn || aLine[7] != u' ' || aLine.mid(kNameColumn).trimmed().isEmpty()) return false;
   const QStringView lQuantity = QStringView(aLine).left(7).trimmed();
   TIngredientText lLine;
   QString lHigh;
@@ -327,7 +327,7 @@ private:
     if (Heading(aLine, lHeading)) {
       FlushColumns();
       Pending();
-      if (!lHeading.isEmpty()) Moved(lHeading, cMovedHeading);
+      if (!lHeading.isEmpty()) Moved(lHeading, kMovedHeading);
       return true;
     }
     // An indented heading is one when ingredients follow it; before the directions it is their
@@ -355,7 +355,7 @@ private:
     }
     if (IngredientShaped(aLine)) {
       Pending();
-      Moved(aLine.trimmed(), cMovedUnread);
+      Moved(aLine.trimmed(), kMovedUnread);
       return true;
     }
     return false;
@@ -364,7 +364,7 @@ private:
   // The indented heading held back was one: ingredients follow it.
   void Pending() {
     if (!oPending) return;
-    if (!oPendingText.isEmpty()) Moved(oPendingText, cMovedHeading);
+    if (!oPendingText.isEmpty()) Moved(oPendingText, kMovedHeading);
     oPending = false;
     oPendingBlanks.clear();
   }
@@ -390,7 +390,7 @@ private:
     else if (!aColumn.empty())
       aColumn.back().Name += u' ' + aItem.Line.Name;
     else
-      Moved(aItem.Written, cMovedOrphan);
+      Moved(aItem.Written, kMovedOrphan);
   }
 
   // A two-column list reads down the first column, then down the second.
@@ -441,7 +441,7 @@ QStringList NamePieces(const QString& aName) {
   QStringList lPieces;
   QString lPiece;
   for (const QString& lWord : aName.split(u' ')) {
-    if (!lPiece.isEmpty() && lPiece.size() + 1 + lWord.size() > cNameWidth) {
+    if (!lPiece.isEmpty() && lPiece.size() + 1 + lWord.size() > kNameWidth) {
       lPieces << lPiece;
       lPiece = lWord;
     } else {
@@ -488,7 +488,7 @@ void WriteRecipe(const TReceita& aReceita, QString& aOut) {
     const QStringList lPieces = NamePieces(lName);
     lLine(QuantityText(lIngrediente->Quantidade()).rightJustified(7) + u' ' + lUnit.leftJustified(2) + u' ' +
           lPieces[0]);
-    for (qsizetype i = 1; i < lPieces.size(); ++i) lLine(QString(cNameColumn, u' ') + u'-' + lPieces[i]);
+    for (qsizetype i = 1; i < lPieces.size(); ++i) lLine(QString(kNameColumn, u' ') + u'-' + lPieces[i]);
   }
   if (aReceita.LstIngrediente().Count() > 0) lLine(QString());
   for (const QString& lText : TextLines(aReceita.Preparo())) lLine(KeptText(lText));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "exchange/RecipeFile.h"
+#include "exchange/RecipeFields.h"
 
 #include <QByteArray>
 #include <QList>

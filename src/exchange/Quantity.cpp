@@ -18,18 +18,18 @@ struct TExact {
   TWide Denominator = 1;
 };
 
-constexpr int cMostDigits = 18;
+constexpr int kMostDigits = 18;
 // NUMERIC(15,2) keeps up to 9,999,999,999,999.99: fewer than 10^15 hundredths.
-constexpr std::int64_t cBookLimit = 1000000000000000;
+constexpr std::int64_t kBookLimit = 1000000000000000;
 
 bool VulgarFraction(QChar aChar, TExact& aFraction) {
   static const struct {
     char16_t Char;
     int Numerator, Denominator;
-  } cVulgar[] = {{u'½', 1, 2}, {u'⅓', 1, 3}, {u'⅔', 2, 3}, {u'¼', 1, 4}, {u'¾', 3, 4},
+  } kVulgar[] = {{u'½', 1, 2}, {u'⅓', 1, 3}, {u'⅔', 2, 3}, {u'¼', 1, 4}, {u'¾', 3, 4},
                  {u'⅕', 1, 5}, {u'⅖', 2, 5}, {u'⅗', 3, 5}, {u'⅘', 4, 5}, {u'⅙', 1, 6},
                  {u'⅚', 5, 6}, {u'⅛', 1, 8}, {u'⅜', 3, 8}, {u'⅝', 5, 8}, {u'⅞', 7, 8}};
-  for (const auto& lRow : cVulgar) {
+  for (const auto& lRow : kVulgar) {
     if (aChar.unicode() == lRow.Char) {
       aFraction = {lRow.Numerator, lRow.Denominator};
       return true;
@@ -46,7 +46,7 @@ bool Digits(QStringView aText, TWide& aValue, bool& aTooLong) {
   }
   qsizetype lFirst = 0;
   while (lFirst + 1 < aText.size() && aText[lFirst] == u'0') ++lFirst;
-  if (aText.size() - lFirst > cMostDigits) {
+  if (aText.size() - lFirst > kMostDigits) {
     aTooLong = true;
     return true;
   }
@@ -97,7 +97,7 @@ bool Word(QStringView aText, TExact& aValue, bool& aIsWhole, bool& aTooLong) {
   if (lPoint > 0 && lPoint < aText.size() - 1 && Digits(aText.left(lPoint), lWhole, lTooLong) &&
       Digits(aText.mid(lPoint + 1), lDecimals, lTooLong)) {
     const qsizetype lPlaces = aText.size() - lPoint - 1;
-    if (lTooLong || lPlaces > cMostDigits) {
+    if (lTooLong || lPlaces > kMostDigits) {
       aTooLong = true;
       return true;
     }
@@ -113,9 +113,9 @@ bool Word(QStringView aText, TExact& aValue, bool& aIsWhole, bool& aTooLong) {
 TQuantityRead Kept(const TExact& aValue, double& aResult) {
   const TWide lWhole = aValue.Numerator / aValue.Denominator;
   const TWide lRest = aValue.Numerator % aValue.Denominator;
-  if (lWhole >= cBookLimit / 100) return TQuantityRead::TooBig;
+  if (lWhole >= kBookLimit / 100) return TQuantityRead::TooBig;
   const TWide lHundredths = lWhole * 100 + (lRest * 200 + aValue.Denominator) / (2 * aValue.Denominator);
-  if (lHundredths >= cBookLimit) return TQuantityRead::TooBig;
+  if (lHundredths >= kBookLimit) return TQuantityRead::TooBig;
   aResult = static_cast<double>(lWhole) + static_cast<double>(lRest) / static_cast<double>(aValue.Denominator);
   return TQuantityRead::Read;
 }
@@ -181,17 +181,17 @@ TQuantityRead ReadRange(QStringView aText, double& aLow, QString& aHigh) {
 }
 QString QuantityText(double aValue) {
   if (!(aValue > 0)) return QString();
-  constexpr double cEpsilon = 1e-9;
-  const double lWhole = std::floor(aValue + cEpsilon);
+  constexpr double kEpsilon = 1e-9;
+  const double lWhole = std::floor(aValue + kEpsilon);
   const double lPart = aValue - lWhole;
   const QString lWholeText = lWhole > 0 ? QString::number(lWhole, 'f', 0) : QString();
-  if (lPart < cEpsilon) return lWholeText;
+  if (lPart < kEpsilon) return lWholeText;
   for (int lDenominator : {2, 4, 8, 3}) {
     const double lNumerator = std::round(lPart * lDenominator);
     if (lNumerator < 1 || lNumerator >= lDenominator) continue;
     const double lExact = lNumerator / lDenominator;
     const double lKept = std::round(lExact * 100) / 100;  // what a two-decimal column keeps of it
-    if (std::abs(lPart - lExact) > cEpsilon && (lDenominator != 3 || std::abs(lPart - lKept) > cEpsilon)) continue;
+    if (std::abs(lPart - lExact) > kEpsilon && (lDenominator != 3 || std::abs(lPart - lKept) > kEpsilon)) continue;
     const int lCommon = std::gcd(static_cast<int>(lNumerator), lDenominator);
     const QString lFraction =
         QStringLiteral("%1/%2").arg(static_cast<int>(lNumerator) / lCommon).arg(lDenominator / lCommon);

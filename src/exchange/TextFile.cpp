@@ -17,7 +17,7 @@ QString EFormatError::Message() const { return QString::fromStdString(what()); }
 namespace {
 
 // CP1252's characters for the bytes 0x80 to 0x9F; zero where the code page defines none.
-const char16_t cCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
@@ -29,7 +29,7 @@ QString FromCp1252(QByteArrayView aBytes) {
     const auto lCode = static_cast<unsigned char>(lByte);
     char16_t lChar = lCode;
     // An undefined byte becomes a C1 control character, which is then left out as a stray byte.
-    if (lCode >= 0x80 && lCode < 0xA0 && cCp1252High[lCode - 0x80] != 0) lChar = cCp1252High[lCode - 0x80];
+    if (lCode >= 0x80 && lCode < 0xA0 && kCp1252High[lCode - 0x80] != 0) lChar = kCp1252High[lCode - 0x80];
     *lOut++ = QChar(lChar);
   }
   return lText;
@@ -152,23 +152,23 @@ QByteArray TLineDecoder::Utf8(QByteArrayView aBytes, int aFirstLine) {
 }
 
 QString TLineDecoder::Encoding() const {
-  if (oCp1252Lines == 0) return cEncodingUtf8;
-  if (oUtf8Lines == 0) return cEncodingCp1252;
+  if (oCp1252Lines == 0) return kEncodingUtf8;
+  if (oUtf8Lines == 0) return kEncodingCp1252;
   return QStringLiteral("UTF-8, com %1 em %2")
       .arg(oCp1252Lines == 1 ? QStringLiteral("1 linha") : QStringLiteral("%1 linhas").arg(oCp1252Lines),
-           cEncodingCp1252);
+           kEncodingCp1252);
 }
 
 bool TLineReader::Fill() {
   if (oEnd) return false;
-  constexpr qint64 cWindow = 1 << 20;
+  constexpr qint64 kWindow = 1 << 20;
   if (oPos > 0) {
     oBuffer.remove(0, oPos);
     oPos = 0;
   }
   const qsizetype lHad = oBuffer.size();
-  oBuffer.resize(lHad + cWindow);
-  const qint64 lRead = oDevice.read(oBuffer.data() + lHad, cWindow);
+  oBuffer.resize(lHad + kWindow);
+  const qint64 lRead = oDevice.read(oBuffer.data() + lHad, kWindow);
   oBuffer.resize(lHad + std::max<qint64>(lRead, 0));
   if (lRead <= 0) oEnd = true;
   return lRead > 0;

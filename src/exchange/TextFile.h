@@ -34,8 +34,8 @@ struct TTextLines {
   int DroppedControls = 0;
 };
 
-inline const QString cEncodingUtf8 = QStringLiteral("UTF-8");
-inline const QString cEncodingCp1252 = QStringLiteral("Latin-1/CP1252");
+inline const QString kEncodingUtf8 = QStringLiteral("UTF-8");
+inline const QString kEncodingCp1252 = QStringLiteral("Latin-1/CP1252");
 
 // Decodes the lines of one file as they come. Each line is UTF-8 when its bytes are valid UTF-8,
 // else CP1252 (which covers Latin-1's printable characters): files pieced together from several

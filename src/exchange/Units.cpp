@@ -17,7 +17,7 @@ struct TUnitRow {
   const char* Spellings;
 };
 
-const TUnitRow cUnits[] = {
+const TUnitRow kUnits[] = {
     {"xícara", "c", "xicaras|xic|xicara de cha|xicaras de cha|xicara (cha)|xicaras (cha)|cup|cups"},
     {"colher de sopa", "tb|tbsp",
      "colheres de sopa|colher (sopa)|colheres (sopa)|c. sopa|c. de sopa|c. (sopa)|col. sopa|col. de sopa|"
@@ -68,12 +68,12 @@ struct TUnitIndex {
 };
 
 const TUnitIndex& Index() {
-  static const TUnitIndex cIndex = [] {
+  static const TUnitIndex kIndex = [] {
     TUnitIndex lIndex;
-    for (int i = 0; i < int(std::size(cUnits)); ++i) {
-      QStringList lSpellings = QString::fromUtf8(cUnits[i].Spellings).split(u'|');
-      lSpellings << FoldedText(QString::fromUtf8(cUnits[i].Unit));
-      for (const QString& lMealMaster : QString::fromUtf8(cUnits[i].MealMaster).split(u'|', Qt::SkipEmptyParts)) {
+    for (int i = 0; i < int(std::size(kUnits)); ++i) {
+      QStringList lSpellings = QString::fromUtf8(kUnits[i].Spellings).split(u'|');
+      lSpellings << FoldedText(QString::fromUtf8(kUnits[i].Unit));
+      for (const QString& lMealMaster : QString::fromUtf8(kUnits[i].MealMaster).split(u'|', Qt::SkipEmptyParts)) {
         lIndex.ByMealMaster.insert(lMealMaster, i);
         lSpellings << lMealMaster;
       }
@@ -84,10 +84,10 @@ const TUnitIndex& Index() {
     }
     return lIndex;
   }();
-  return cIndex;
+  return kIndex;
 }
 
-QString BookUnit(int aRow) { return QString::fromUtf8(cUnits[aRow].Unit); }
+QString BookUnit(int aRow) { return QString::fromUtf8(kUnits[aRow].Unit); }
 
 // The row of a unit as written in a text line; the lone letters T and t keep their case.
 int RowOfWritten(const QString& aWritten) {
@@ -185,8 +185,8 @@ bool MealMasterOfUnit(const QString& aUnit, QString& aField) {
   aField.clear();
   if (aUnit.trimmed().isEmpty()) return true;
   const int lRow = RowOfWritten(aUnit.trimmed());
-  if (lRow < 0 || *cUnits[lRow].MealMaster == 0) return false;
-  aField = QString::fromUtf8(cUnits[lRow].MealMaster).section(u'|', 0, 0);
+  if (lRow < 0 || *kUnits[lRow].MealMaster == 0) return false;
+  aField = QString::fromUtf8(kUnits[lRow].MealMaster).section(u'|', 0, 0);
   return true;
 }
 
@@ -201,10 +201,10 @@ QString WordsText(const QString& aLine, const QList<TWord>& aWords, qsizetype aF
 // A quantity or a range in the first aCount words from aFirst. aHigh: the range's upper end.
 // What a word of a quantity or a range may be: digits and their marks, or the words between.
 bool QuantityLike(const QString& aWord) {
-  static const QString cMarks = QStringLiteral("0123456789/⁄.,-–½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅛⅜⅝⅞");
+  static const QString kMarks = QStringLiteral("0123456789/⁄.,-–½⅓⅔¼¾⅕⅖⅗⅘⅙⅚⅛⅜⅝⅞");
   if (aWord == u"e" || aWord == u"and" || aWord == u"a" || aWord == u"to") return true;
   for (QChar lChar : aWord) {
-    if (!cMarks.contains(lChar)) return false;
+    if (!kMarks.contains(lChar)) return false;
   }
   return true;
 }
@@ -227,8 +227,8 @@ TQuantityRead QuantityWords(const QString& aLine, const QList<TWord>& aWords, qs
 }
 
 const QRegularExpression& GluedQuantity() {
-  static const QRegularExpression cGlued(QStringLiteral("^([0-9]+(?:[.,][0-9]+)?[½⅓⅔¼¾⅛⅜⅝⅞]?)(\\D.*)$"));
-  return cGlued;
+  static const QRegularExpression kGlued(QStringLiteral("^([0-9]+(?:[.,][0-9]+)?[½⅓⅔¼¾⅛⅜⅝⅞]?)(\\D.*)$"));
+  return kGlued;
 }
 
 QString WithHigh(const QString& aHigh, const QString& aName) {
@@ -282,8 +282,8 @@ bool UnitFirst(const QString& aLine, const QList<TWord>& aWords, TIngredientText
 // A list's bullet before the line: "- 1 cup sugar", "• 2 ovos".
 QString WithoutBullet(const QString& aLine) {
   const QString lLine = aLine.trimmed();
-  static const QString cBullets = QStringLiteral("-–—*•·");
-  if (lLine.size() > 2 && cBullets.contains(lLine[0]) && lLine[1].isSpace()) return lLine.mid(2).trimmed();
+  static const QString kBullets = QStringLiteral("-–—*•·");
+  if (lLine.size() > 2 && kBullets.contains(lLine[0]) && lLine[1].isSpace()) return lLine.mid(2).trimmed();
   return lLine;
 }
 
@@ -344,10 +344,10 @@ QString IngredientText(double aQuantity, const QString& aUnit, const QString& aN
   const QString lQuantity = QuantityText(aQuantity);
   if (!lQuantity.isEmpty()) lParts << lQuantity;
   // A range's upper end right after the unit, where reading the line looks for it ("1 xícara a 2 farinha").
-  static const QRegularExpression cRangeEnd(QStringLiteral("^a \\d"));
+  static const QRegularExpression kRangeEnd(QStringLiteral("^a \\d"));
   if (!aUnit.isEmpty()) {
     lParts << aUnit;
-    if (!cRangeEnd.match(aName).hasMatch()) lParts << QStringLiteral("de");
+    if (!kRangeEnd.match(aName).hasMatch()) lParts << QStringLiteral("de");
   }
   lParts << aName;
   return lParts.join(u' ');

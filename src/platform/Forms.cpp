@@ -31,7 +31,7 @@ void ShowRealBox(const TMessageBoxRequest& aRequest) {
 }
 
 QString FormFontFamily() {
-  static const QString lFamily = [] {
+  static const QString kFamily = [] {
     const QString lPath = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
     if (QFile::exists(lPath)) {
       const int lId = QFontDatabase::addApplicationFont(lPath);
@@ -40,7 +40,7 @@ QString FormFontFamily() {
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   }();
-  return lFamily;
+  return kFamily;
 }
 
 // What a dialog of the program does beyond QDialog: Esc does not close it (QDialog would reject),

@@ -8,7 +8,7 @@
 namespace {
 
 // Where the caption starts from the box's edge, as the original platform draws it.
-constexpr int cCaptionIndent = 8;
+constexpr int kCaptionIndent = 8;
 
 // A box with a check box in its caption, or a flat one, keeps the running style's drawing: the
 // program has none, and their shapes are the style's own.
@@ -42,12 +42,12 @@ QRect TGroupBoxStyle::subControlRect(ComplexControl aControl, const QStyleOption
       return lRect.adjusted(lFrameWidth, qMax(lTextHeight, lFrameTop + lFrameWidth), -lFrameWidth, -lFrameWidth);
     case SC_GroupBoxLabel: {
       if (lBox->text.isEmpty()) return {};
-      const int lRoom = qMax(0, lRect.width() - 2 * cCaptionIndent);
+      const int lRoom = qMax(0, lRect.width() - 2 * kCaptionIndent);
       const int lWidth = qMin(lRoom, lBox->fontMetrics.size(Qt::TextShowMnemonic, lBox->text).width());
-      int lLeft = cCaptionIndent;
+      int lLeft = kCaptionIndent;
       const Qt::Alignment lAlign = lBox->textAlignment & Qt::AlignHorizontal_Mask;
       if (lAlign & Qt::AlignHCenter) lLeft = (lRect.width() - lWidth) / 2;
-      if (lAlign & Qt::AlignRight) lLeft = lRect.width() - cCaptionIndent - lWidth;
+      if (lAlign & Qt::AlignRight) lLeft = lRect.width() - kCaptionIndent - lWidth;
       return visualRect(lBox->direction, lRect,
                         QRect(lRect.left() + lLeft, lRect.top(), lWidth, qMin(lTextHeight, lRect.height())));
     }

@@ -3,7 +3,7 @@
 // as it was when the backup was written, and a backup that cannot be restored leaves the book alone.
 #include "DatabaseFixture.h"
 #include "QtPrint.h"
-#include "data/uCopiaSeguranca.h"
+#include "data/CopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
 
 #include <QDate>

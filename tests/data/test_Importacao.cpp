@@ -6,7 +6,7 @@
 #include "QtPrint.h"
 #include "RecipeProbe.h"
 #include "data/uDBConfiguration.h"
-#include "data/uImportacao.h"
+#include "data/Importacao.h"
 
 #include "exchange/JsonLd.h"
 #include "exchange/MealMaster.h"
@@ -292,7 +292,7 @@ TEST_F(TImportacaoTest, AnArchiveWithABadRecipeImportsEveryOther) {
       << qPrintable(lResumo.Ilegiveis[0]);
   EXPECT_EQ(lResumo.ControlesDescartados, 3);
   EXPECT_EQ(lResumo.LinhasMovidas, 1);
-  EXPECT_EQ(lResumo.MotivosMovidas.value(cMovedUnread), 1);
+  EXPECT_EQ(lResumo.MotivosMovidas.value(kMovedUnread), 1);
   EXPECT_TRUE(lResumo.Deixadas.isEmpty());
   EXPECT_EQ(Rows(U("select Descricao from Receita order by ID")),
             (QList<QVector<QVariant>>{

@@ -145,7 +145,7 @@ TEST(TMealMasterCases, RangesKeepTheirUpperEndAndUnreadLinesAreCounted) {
                                  "1.5 xícara Leite"));
   EXPECT_EQ(lReceita.Preparo(), U("2 zz Coisa sem unidade\r\n\r\nMisture e frite."));
   EXPECT_EQ(lFile.MovedLines, 1);
-  EXPECT_EQ(lFile.MovedWhy.value(cMovedUnread), 1);
+  EXPECT_EQ(lFile.MovedWhy.value(kMovedUnread), 1);
 }
 
 TEST(TMealMasterCases, ContinuationsJoinTheirOwnColumn) {
@@ -158,8 +158,8 @@ TEST(TMealMasterCases, ContinuationsJoinTheirOwnColumn) {
   // An orphan continuation after a heading is text, its dash kept.
   EXPECT_EQ(lReceita.Preparo(), U("RECHEIO\r\n-continuação sem dono\r\n\r\nAsse e recheie."));
   EXPECT_EQ(lFile.MovedLines, 2);
-  EXPECT_EQ(lFile.MovedWhy.value(cMovedHeading), 1);
-  EXPECT_EQ(lFile.MovedWhy.value(cMovedOrphan), 1);
+  EXPECT_EQ(lFile.MovedWhy.value(kMovedHeading), 1);
+  EXPECT_EQ(lFile.MovedWhy.value(kMovedOrphan), 1);
 }
 
 TEST(TMealMasterCases, DosFilesPutEndToEndAndStrayLatin1Bytes) {

@@ -15,7 +15,7 @@ namespace {
 QObject* CreateObject(QObject* aOwner) { return new QObject(aOwner); }
 void AssignObject(void* aReference, QObject* aInstance) { *static_cast<QObject**>(aReference) = aInstance; }
 
-const TClassRecord ModuleClass = {"TModuleClass", &QObject::staticMetaObject, CreateObject, AssignObject};
+const TClassRecord kModuleClass = {"TModuleClass", &QObject::staticMetaObject, CreateObject, AssignObject};
 
 }  // namespace
 
@@ -24,7 +24,7 @@ extern "C" {
 FAKE_EXPORT void Initialize() { throw std::runtime_error("falhou de propósito"); }
 FAKE_EXPORT void Finalize() {}
 FAKE_EXPORT extern const TExportDirectory ExportDirectory;
-FAKE_EXPORT const TClassRecord* FakeModuleClass() { return &ModuleClass; }
+FAKE_EXPORT const TClassRecord* FakeModuleClass() { return &kModuleClass; }
 
 }  // extern "C"
 

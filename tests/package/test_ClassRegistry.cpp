@@ -17,39 +17,39 @@ namespace {
 QObject* CreateObject(QObject* aOwner) { return new QObject(aOwner); }
 void AssignObject(void* aReference, QObject* aInstance) { *static_cast<QObject**>(aReference) = aInstance; }
 
-const TClassRecord Foo = {"TFoo", &QObject::staticMetaObject, CreateObject, AssignObject};
-const TClassRecord OtherFoo = {"TFOO", &QObject::staticMetaObject, CreateObject, AssignObject};
+const TClassRecord kFoo = {"TFoo", &QObject::staticMetaObject, CreateObject, AssignObject};
+const TClassRecord kOtherFoo = {"TFOO", &QObject::staticMetaObject, CreateObject, AssignObject};
 
 class ClassRegistry : public ::testing::Test {
 protected:
   void TearDown() override {
-    UnregisterClass(&Foo);
-    UnregisterClass(&OtherFoo);
+    UnregisterClass(&kFoo);
+    UnregisterClass(&kOtherFoo);
   }
 };
 
 TEST_F(ClassRegistry, FindsARegisteredClassByItsNameIgnoringCase) {
-  RegisterClass(&Foo);
+  RegisterClass(&kFoo);
   const struct {
     const char* Name;
     const TClassRecord* Found;
-  } lCases[] = {{"TFoo", &Foo}, {"tfoo", &Foo}, {"TFOO", &Foo}, {"TFo", nullptr}, {"TFooo", nullptr}, {"", nullptr}};
+  } lCases[] = {{"TFoo", &kFoo}, {"tfoo", &kFoo}, {"TFOO", &kFoo}, {"TFo", nullptr}, {"TFooo", nullptr}, {"", nullptr}};
   for (const auto& c : lCases) EXPECT_EQ(GetClass(c.Name), c.Found) << c.Name;
 }
 
 TEST_F(ClassRegistry, RegisteringTheSameClassAgainKeepsOneEntry) {
-  RegisterClass(&Foo);
-  RegisterClass(&Foo);
+  RegisterClass(&kFoo);
+  RegisterClass(&kFoo);
   const auto lClasses = RegisteredClasses();
-  EXPECT_EQ(std::count(lClasses.begin(), lClasses.end(), &Foo), 1);
-  UnregisterClass(&Foo);
+  EXPECT_EQ(std::count(lClasses.begin(), lClasses.end(), &kFoo), 1);
+  UnregisterClass(&kFoo);
   EXPECT_EQ(GetClass("TFoo"), nullptr);
 }
 
 TEST_F(ClassRegistry, AnotherClassUnderATakenNameIsRefused) {
-  RegisterClass(&Foo);
-  EXPECT_THROW(RegisterClass(&OtherFoo), EClassError);
-  EXPECT_EQ(GetClass("TFoo"), &Foo);
+  RegisterClass(&kFoo);
+  EXPECT_THROW(RegisterClass(&kOtherFoo), EClassError);
+  EXPECT_EQ(GetClass("TFoo"), &kFoo);
 }
 
 TEST_F(ClassRegistry, FindClassNamesTheClassItDidNotFind) {
@@ -62,13 +62,13 @@ TEST_F(ClassRegistry, FindClassNamesTheClassItDidNotFind) {
 }
 
 TEST_F(ClassRegistry, CreateFormMakesAnOwnedInstanceIntoTheVariable) {
-  RegisterClass(&Foo);
+  RegisterClass(&kFoo);
   QObject lOwner;
   QObject* lVariable = nullptr;
   QObject* lInstance = CreateForm(FindClass("TFoo"), &lVariable, &lOwner);
   EXPECT_EQ(lVariable, lInstance);
   EXPECT_EQ(lInstance->parent(), &lOwner);
-  EXPECT_EQ(CreateForm(&Foo, nullptr, &lOwner)->parent(), &lOwner);
+  EXPECT_EQ(CreateForm(&kFoo, nullptr, &lOwner)->parent(), &lOwner);
 }
 
 TEST_F(ClassRegistry, UnregisteringAModuleTakesOnlyItsOwnClasses) {
@@ -81,12 +81,12 @@ TEST_F(ClassRegistry, UnregisteringAModuleTakesOnlyItsOwnClasses) {
   TLibModule lModule;
   LibraryEntry(&lModule, lInfo.dli_fbase, erProcessAttach);
 
-  RegisterClass(&Foo);
+  RegisterClass(&kFoo);
   RegisterClass(lModuleClass);
   EXPECT_EQ(GetClass("TModuleClass"), lModuleClass);
   LibraryEntry(&lModule, lInfo.dli_fbase, erProcessDetach);
   EXPECT_EQ(GetClass("TModuleClass"), nullptr);
-  EXPECT_EQ(GetClass("TFoo"), &Foo);
+  EXPECT_EQ(GetClass("TFoo"), &kFoo);
   dlclose(lLibrary);
 }
 

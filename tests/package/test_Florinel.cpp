@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString PackagePath = QStringLiteral(FLORINEL_PATH);
+const QString kPackagePath = QStringLiteral(FLORINEL_PATH);
 
 using TProc = void (*)();
 
@@ -39,7 +39,7 @@ protected:
     for (; oLoads > 0; --oLoads) UnloadPackage(oPackage);
   }
   TPackageHandle Load() {
-    oPackage = LoadPackage(PackagePath);
+    oPackage = LoadPackage(kPackagePath);
     ++oLoads;
     return oPackage;
   }
@@ -388,12 +388,12 @@ TEST(Deliverables, MexolarNeitherLinksNorNamesFlorinel) {
     EXPECT_FALSE(lLibrary.contains(QStringLiteral("Florinel"), Qt::CaseInsensitive)) << lLibrary.toStdString();
     EXPECT_FALSE(lLibrary.contains(QStringLiteral("PackageRtl"))) << lLibrary.toStdString();
   }
-  EXPECT_TRUE(Names(PackagePath, "Florinel")) << "the scan finds a name where there is one";
+  EXPECT_TRUE(Names(kPackagePath, "Florinel")) << "the scan finds a name where there is one";
   EXPECT_FALSE(Names(lMexolar, "Florinel"));
 }
 
 TEST(Deliverables, FlorinelLinksOnlyThePackageServicesAndQt) {
-  const QStringList lNeeded = Needed(PackagePath);
+  const QStringList lNeeded = Needed(kPackagePath);
   EXPECT_TRUE(lNeeded.contains(QStringLiteral("libPackageRtl.so")));
   QStringList lAllowed = {"libPackageRtl.so", "libQt6", "libstdc++.so", "libgcc_s.so", "libc.so", "libm.so"};
 #ifdef MEXOLAR_SANITIZED

@@ -83,9 +83,9 @@ void FinB() {
 void InitC() { Ran.push_back("C+"); }
 void FinC() { Ran.push_back("C-"); }
 
-const TPackageUnitEntry Units[] = {
+const TPackageUnitEntry kUnits[] = {
     {"A", InitA, FinA}, {"Empty", nullptr, nullptr}, {"B", InitB, FinB}, {"C", InitC, FinC}};
-const TPackageInfoTable Table = {4, Units};
+const TPackageInfoTable kTable = {4, kUnits};
 
 class PackageServices : public ::testing::Test {
 protected:
@@ -113,8 +113,8 @@ TEST_F(PackageServices, LoadRunsTableOrderAndUnloadTheReverseOncePerOutstandingL
   for (const auto& c : lCases) {
     Ran.clear();
     TLibModule lModule;
-    for (int i = 0; i < c.Loads; ++i) PackageLoad(&Table, &lModule);
-    for (int i = 0; i < c.Unloads; ++i) PackageUnload(&Table, &lModule);
+    for (int i = 0; i < c.Loads; ++i) PackageLoad(&kTable, &lModule);
+    for (int i = 0; i < c.Unloads; ++i) PackageUnload(&kTable, &lModule);
     EXPECT_EQ(Ran, c.Expected) << c.What;
     EXPECT_EQ(lModule.LoadCount, std::max(0, c.Loads - c.Unloads)) << c.What;
   }
@@ -123,7 +123,7 @@ TEST_F(PackageServices, LoadRunsTableOrderAndUnloadTheReverseOncePerOutstandingL
 TEST_F(PackageServices, AFailedInitializationFinalizesTheUnitsBeforeItAndCountsNoLoad) {
   FailInitB = true;
   EXPECT_THROW(
-      try { PackageLoad(&Table, &oModule); } catch (const std::runtime_error& e) {
+      try { PackageLoad(&kTable, &oModule); } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "B não iniciou");
         throw;
       },
@@ -131,15 +131,15 @@ TEST_F(PackageServices, AFailedInitializationFinalizesTheUnitsBeforeItAndCountsN
   EXPECT_EQ(Ran, (TSteps{"A+", "B+", "A-"}));
   EXPECT_EQ(oModule.LoadCount, 0);
   Ran.clear();
-  PackageUnload(&Table, &oModule);
+  PackageUnload(&kTable, &oModule);
   EXPECT_TRUE(Ran.empty());
 }
 
 TEST_F(PackageServices, AFailedFinalizationStillFinalizesTheOtherUnits) {
-  PackageLoad(&Table, &oModule);
+  PackageLoad(&kTable, &oModule);
   FailFinB = true;
   Ran.clear();
-  EXPECT_THROW(PackageUnload(&Table, &oModule), std::runtime_error);
+  EXPECT_THROW(PackageUnload(&kTable, &oModule), std::runtime_error);
   EXPECT_EQ(Ran, (TSteps{"C-", "B-", "A-"}));
   EXPECT_EQ(oModule.LoadCount, 0);
 }
@@ -149,8 +149,8 @@ TEST_F(PackageServices, TheWatcherSeesEveryPartThatRuns) {
   TUnitWatcher lOld = SetUnitWatcher([&](const char* aUnit, TUnitPart aPart) {
     lSeen.push_back(std::string(aUnit) + (aPart == TUnitPart::upInitialization ? "+" : "-"));
   });
-  PackageLoad(&Table, &oModule);
-  PackageUnload(&Table, &oModule);
+  PackageLoad(&kTable, &oModule);
+  PackageUnload(&kTable, &oModule);
   SetUnitWatcher(lOld);
   EXPECT_EQ(lSeen, (TSteps{"A+", "B+", "C+", "C-", "B-", "A-"}));
   EXPECT_EQ(lSeen, Ran);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The package-information record: what is written reads back, and a damaged record is refused.
 #include "platform/rtl/PackageInfo.h"
-#include "platform/rtl/PackageLoader.h"
+#include "platform/rtl/PackageError.h"
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,7 @@ QString StateDirFromEnvironment() {
 // The server opens books only below its books folder (MEXOLAR_BOOKS_DIR at its start, which CTest
 // makes STATE/books): every temporary folder of these tests goes there, and so does every server a
 // test starts for itself.
-const bool gClientFolder = [] {
+const bool kClientFolder = [] {
   setenv("FIREBIRD", QFile::encodeName(StateDirFromEnvironment() + QStringLiteral("/client")).constData(), 1);
   const QString lBooks = StateDirFromEnvironment() + QStringLiteral("/books");
   QDir().mkpath(lBooks);

@@ -6,7 +6,7 @@
 #include "MenuDriver.h"
 #include "ModalDriver.h"
 #include "platform/db/ServiceManager.h"
-#include "data/uCopiaSeguranca.h"
+#include "data/CopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
 
 #include <QDir>

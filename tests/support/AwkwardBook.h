@@ -63,9 +63,9 @@ inline void FillAwkwardBook(TReceitaMain& aBook) {
   TReceita* lLong = AddAwkwardRecipe(aBook, U("Pão de ló ").repeated(15).trimmed(), U("Ç").repeated(50), 9999,
                                      lLongPreparo, U("Observação longa. ").repeated(200).trimmed());
   for (int i = 0; i < 80; ++i) {
-    static const char* const cUnits[] = {"xícara", "g", "kg", "ml", "l", "unidade", "", "colher de sopa"};
-    static const double cQuantities[] = {0.5, 0.25, 1, 2.67, 12.5, 1000, 0.1, 7};
-    AddAwkwardLine(*lLong, cQuantities[i % 8], U(cUnits[i % 8]),
+    static const char* const kUnits[] = {"xícara", "g", "kg", "ml", "l", "unidade", "", "colher de sopa"};
+    static const double kQuantities[] = {0.5, 0.25, 1, 2.67, 12.5, 1000, 0.1, 7};
+    AddAwkwardLine(*lLong, kQuantities[i % 8], U(kUnits[i % 8]),
                    QStringLiteral("Ingrediente nº %1 com um nome bem comprido para não caber na coluna").arg(i + 1));
   }
   AddAwkwardLine(*lLong, 1, U("g"), U("Çãéíõü").repeated(16).left(100));

@@ -189,7 +189,7 @@ TEST_P(EveryWindow, NoControlCrossesAGroupBoxFrame) {
 }
 
 // Every window of the program.
-const TFormCase cWindows[] = {
+const TFormCase kWindows[] = {
     {"frmMain", [] { return new TfrmMain(); }},
     {"frmReceita", [] { return new TfrmReceita(); }},
     {"frmAddIngrediente", [] { return new TfrmAddIngrediente(); }},
@@ -207,7 +207,7 @@ const TFormCase cWindows[] = {
 
 std::string CaseName(const ::testing::TestParamInfo<TFormCase>& aInfo) { return aInfo.param.Name; }
 
-INSTANTIATE_TEST_SUITE_P(Forms, EveryForm, ::testing::ValuesIn(cWindows), CaseName);
-INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(cWindows), CaseName);
+INSTANTIATE_TEST_SUITE_P(Forms, EveryForm, ::testing::ValuesIn(kWindows), CaseName);
+INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(kWindows), CaseName);
 
 }  // namespace

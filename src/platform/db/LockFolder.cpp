@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/LockFolder.h"
 
-#include "platform/db/SqlConnection.h"
+#include "platform/db/DatabaseError.h"
 
 #include <QFile>
 

@@ -30,9 +30,6 @@
 
 using namespace Firebird;
 
-EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState)
-    : std::runtime_error(aMessage.toStdString()), oMessage(aMessage), oErrorCode(aErrorCode), oSqlState(aSqlState) {}
-
 namespace {
 
 IMaster* Master() {
@@ -566,13 +563,34 @@ QString LargestExact(int aType, int aPrecision, int aScale) {
 
 }  // namespace
 
+QStringList TSQLConnection::BookParams(const QString& aDatabase, const QString& aUserName, const QString& aPassword) {
+  return {QStringLiteral("DriverName=Firebird"),
+          QStringLiteral("Database=") + aDatabase,
+          QStringLiteral("RoleName=RoleName"),
+          QStringLiteral("User_Name=") + aUserName,
+          QStringLiteral("Password=") + aPassword,
+          QStringLiteral("ServerCharSet="),
+          QStringLiteral("SQLDialect=3"),
+          QStringLiteral("BlobSize=-1"),
+          QStringLiteral("CommitRetain=False"),
+          QStringLiteral("ErrorResourceFile="),
+          QStringLiteral("WaitOnLocks=True"),
+          QStringLiteral("LocaleCode=0000"),
+          QStringLiteral("Interbase TransIsolation=ReadCommited"),
+          QStringLiteral("Trim Char=False")};
+}
+
+QString TSQLConnection::ColumnSQL() {
+  return QStringLiteral(
+      "select trim(rf.RDB$RELATION_NAME) as TABELA, trim(rf.RDB$FIELD_NAME) as COLUNA, f.RDB$FIELD_TYPE as TIPO, "
+      "f.RDB$CHARACTER_LENGTH as LARGURA, f.RDB$FIELD_PRECISION as DIGITOS, f.RDB$FIELD_SCALE as ESCALA "
+      "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+      "where coalesce(rf.RDB$SYSTEM_FLAG, 0) = 0");
+}
+
 const TColumnInfo* TSQLConnection::Column(const QString& aTable, const QString& aColumn) {
   if (!oImpl->Columns) {
-    const TQueryResult lRows = Query(QStringLiteral(
-        "select trim(rf.RDB$RELATION_NAME) as TABELA, trim(rf.RDB$FIELD_NAME) as COLUNA, f.RDB$FIELD_TYPE as TIPO, "
-        "f.RDB$CHARACTER_LENGTH as LARGURA, f.RDB$FIELD_PRECISION as DIGITOS, f.RDB$FIELD_SCALE as ESCALA "
-        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-        "where coalesce(rf.RDB$SYSTEM_FLAG, 0) = 0"));
+    const TQueryResult lRows = Query(ColumnSQL());
     QHash<QString, TColumnInfo> lColumns;
     for (const QVector<QVariant>& r : lRows.Rows) {
       TColumnInfo lInfo;

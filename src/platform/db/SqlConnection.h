@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/db/DatabaseError.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -11,21 +13,6 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
-
-// An error raised by the database layer. The text is the client library's own formatted message;
-// its error code and SQLSTATE are kept for callers that need to tell errors apart.
-class EDatabaseError : public std::runtime_error {
-public:
-  explicit EDatabaseError(const QString& aMessage, long aErrorCode = 0, const QString& aSqlState = {});
-  QString Message() const { return oMessage; }
-  long ErrorCode() const { return oErrorCode; }
-  QString SqlState() const { return oSqlState; }
-
-private:
-  QString oMessage;
-  long oErrorCode;
-  QString oSqlState;
-};
 
 // One column of a query result as the data set keeps it.
 struct TFieldDef {
@@ -111,6 +98,12 @@ public:
   // The metadata of aTable's aColumn (names in any letter case), read from the database once a
   // connection; nullptr when the table has no such column.
   const TColumnInfo* Column(const QString& aTable, const QString& aColumn);
+  // The statement Column reads every column of the book's own tables with.
+  static QString ColumnSQL();
+
+  // The parameters the program opens a book with: the file (or server:file), the login and its
+  // password, in the dialect and isolation the program's statements are written for.
+  static QStringList BookParams(const QString& aDatabase, const QString& aUserName, const QString& aPassword);
 
   void StartTransaction(TIsolation aIsolation = TIsolation::Configured);
   void Commit();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/rtl/PackageInfo.h"
 
-#include "platform/rtl/PackageLoader.h"
+#include "platform/rtl/PackageError.h"
 
 #include <stdexcept>
 

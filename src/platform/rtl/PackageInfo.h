@@ -46,6 +46,6 @@ RTL_API std::uint8_t UnitNameHash(const QString& aName);
 
 // Names longer than 255 bytes in UTF-8 cannot be written: std::length_error.
 RTL_API QByteArray EncodePackageInfo(const TPackageInfo& aInfo);
-// EPackageError (PackageLoader.h) for a record that is cut short, too long or holds a unit whose
+// EPackageError (PackageError.h) for a record that is cut short, too long or holds a unit whose
 // hash does not match its name.
 RTL_API TPackageInfo DecodePackageInfo(const QByteArray& aData);

@@ -3,13 +3,13 @@
 
 #include "platform/rtl/RtlApi.h"
 
+#include "platform/rtl/PackageError.h"
 #include "platform/rtl/PackageInfo.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 
 // The loader for hosts. A package exports three dynamic symbols: Initialize and Finalize (plain C
@@ -27,11 +27,6 @@ struct TExportDirectory {
   const char* LibraryName;
   std::uint32_t Count;
   const TExportEntry* Entries;
-};
-
-class RTL_API EPackageError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
 };
 
 // An open package, as dlopen gives it.

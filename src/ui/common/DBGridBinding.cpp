@@ -20,8 +20,8 @@ TDBGridBinding::TDBGridBinding(QTableView* aGrid, TDataSource* aDataSource, cons
   oGrid->horizontalHeader()->setHighlightSections(false);
   oGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // Connected after the view's own slots, so the view has taken the new rows when this runs.
-  connect(oDataSource, &QAbstractItemModel::modelReset, this, &TDBGridBinding::ApplyColumns);
-  connect(oGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& aCurrent) {
+  OnSignal(oDataSource, &QAbstractItemModel::modelReset, this, &TDBGridBinding::ApplyColumns);
+  OnSignal(oGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& aCurrent) {
     if (aCurrent.isValid() && oDataSource->DataSet()) oDataSource->DataSet()->SetRecNo(aCurrent.row());
   });
   oViewport->installEventFilter(this);

@@ -7,7 +7,11 @@
 #include <QAction>
 #include <QObject>
 
+#include <cstddef>
 #include <functional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 // Every handler of ours that Qt calls is connected through these helpers: what it raises ends in
 // the general error report instead of unwinding through the toolkit's frames.
@@ -16,6 +20,31 @@
 template <typename TSender, typename TSignal, typename TForm>
 void OnSignal(TSender* aSender, TSignal aSignal, TForm* aForm, void (TForm::*aHandler)()) {
   QObject::connect(aSender, aSignal, aForm, [aForm, aHandler] { Guarded([=] { (aForm->*aHandler)(); }); });
+}
+
+namespace HandlersDetail {
+// Calls aHandler with as many of the leading arguments as it takes, as Qt would.
+template <std::size_t N, typename THandler, typename TArgs>
+void CallWithLeading(const THandler& aHandler, const TArgs& aArgs) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    if constexpr (std::is_invocable_v<const THandler&, std::tuple_element_t<I, TArgs>...>) {
+      aHandler(std::get<I>(aArgs)...);
+    } else {
+      static_assert(N > 0, "the handler cannot take the signal's arguments");
+      if constexpr (N > 0) CallWithLeading<N - 1>(aHandler, aArgs);
+    }
+  }
+  (std::make_index_sequence<N>{});
+}
+}  // namespace HandlersDetail
+
+// aSignal of aSender runs aHandler, any callable, with the signal's leading arguments it takes,
+// guarded; the connection ends with aContext.
+template <typename TSender, typename TSignal, typename THandler>
+QMetaObject::Connection OnSignal(TSender* aSender, TSignal aSignal, const QObject* aContext, THandler aHandler) {
+  return QObject::connect(aSender, aSignal, aContext, [aHandler](const auto&... aArgs) {
+    Guarded([&] { HandlersDetail::CallWithLeading<sizeof...(aArgs)>(aHandler, std::forward_as_tuple(aArgs...)); });
+  });
 }
 
 // A button's click.

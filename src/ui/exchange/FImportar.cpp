@@ -8,7 +8,7 @@
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
 #include "data/uDBConfiguration.h"
-#include "data/uImportacao.h"
+#include "data/Importacao.h"
 
 #include "exchange/TextFile.h"
 

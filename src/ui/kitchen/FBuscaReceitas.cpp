@@ -3,7 +3,7 @@
 
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
-#include "catalogue/uBusca.h"
+#include "catalogue/BuscaReceitas.h"
 
 #include "ui_FBuscaReceitas.h"
 

@@ -5,7 +5,7 @@
 #include "ui/common/Handlers.h"
 #include "ui/kitchen/Impressao.h"
 #include "ui/kitchen/TabelaCusto.h"
-#include "catalogue/uBusca.h"
+#include "catalogue/BuscaReceitas.h"
 
 #include "ui_FListaCompras.h"
 
@@ -45,8 +45,8 @@ TfrmListaCompras::TfrmListaCompras(QWidget* aParent) : QDialog(aParent), oUi(std
   oUi->lstReceitas->header()->resizeSection(0, 260);
   oUi->edtFiltro->setFocus();
   OnSignal(oUi->edtFiltro, &QLineEdit::textChanged, this, &TfrmListaCompras::edtFiltroChange);
-  connect(oUi->lstReceitas, &QTreeWidget::itemChanged, this,
-          [this](QTreeWidgetItem* aItem, int aColuna) { Guarded([=, this] { lstReceitasChange(aItem, aColuna); }); });
+  OnSignal(oUi->lstReceitas, &QTreeWidget::itemChanged, this,
+           [this](QTreeWidgetItem* aItem, int aColuna) { lstReceitasChange(aItem, aColuna); });
   OnClick(oUi->btnImprimir, this, &TfrmListaCompras::btnImprimirClick);
   OnClick(oUi->btnExportarPDF, this, &TfrmListaCompras::btnExportarPDFClick);
   OnClick(oUi->btnCopiar, this, &TfrmListaCompras::btnCopiarClick);

@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "ui/common/Handlers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -65,8 +66,8 @@ void ImprimeTexto(const QString& aTitulo, const QString& aTexto) {
   lPrevia.setObjectName(QStringLiteral("dlgImprimir"));
   lPrevia.setLocale(Portugues());
   lPrevia.setWindowTitle(QStringLiteral("Imprimir: %1").arg(aTitulo));
-  QObject::connect(&lPrevia, &QPrintPreviewDialog::paintRequested, &lPrevia,
-                   [&lDocumento](QPrinter* aImpressora) { lDocumento->print(aImpressora); });
+  OnSignal(&lPrevia, &QPrintPreviewDialog::paintRequested, &lPrevia,
+           [&lDocumento](QPrinter* aImpressora) { lDocumento->print(aImpressora); });
   lPrevia.exec();
 }
 

@@ -3,6 +3,8 @@
 
 #include "ui_FMain.h"
 
+#include "ui/main/ReservaDeItens.h"
+
 #include "ui/common/Ask.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -21,7 +23,7 @@
 #include "ui/common/Handlers.h"
 #include "ui/common/RunForm.h"
 #include "ui/kitchen/Impressao.h"
-#include "data/uCopiaSeguranca.h"
+#include "data/CopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
 #include "catalogue/RecipeTreeEdits.h"
 #include "catalogue/uReceita.h"
@@ -52,62 +54,6 @@ constexpr int kIDReceitaRole = Qt::UserRole;  // a node's recipe identifier; -1 
 // Past this many items leaving their parents a rebuild costs less: each removal costs the view a
 // pass over the indexes it keeps.
 constexpr int kMaxRetirados = 2000;
-
-// The tree's items side by side in memory, in the order they are made. The view's layout after
-// any insertion or removal reads every open item; items scattered over a heap that a big load
-// has churned cost a cache miss each, which at 250,000 recipes is most of the layout's time.
-// Items are made and deleted on the interface's thread only.
-class TReservaDeItens {
-public:
-  static constexpr std::size_t kTamanho = sizeof(QTreeWidgetItem);
-
-  // Made once and never destroyed: an item may outlive every static of the program.
-  static TReservaDeItens& Unica() {
-    static TReservaDeItens* lReserva = new TReservaDeItens;
-    return *lReserva;
-  }
-  void* Pega() {
-    ++oVivos;
-    if (oLivres) {
-      TLivre* lLivre = oLivres;
-      oLivres = lLivre->Proximo;
-      return lLivre;
-    }
-    if (oUsados == kPorBloco) {
-      if (oBloco == oBlocos.size()) oBlocos.push_back(std::make_unique<TVaga[]>(kPorBloco));
-      ++oBloco;
-      oUsados = 0;
-    }
-    return &oBlocos[oBloco - 1][static_cast<std::size_t>(oUsados++)];
-  }
-  void Devolve(void* aItem) {
-    if (--oVivos == 0) {
-      // Every item is gone (a tree cleared for a rebuild): the next tree starts again from the
-      // first block, in order, instead of in the order the last one was deleted.
-      oLivres = nullptr;
-      oBloco = 0;
-      oUsados = kPorBloco;
-      return;
-    }
-    auto* lLivre = static_cast<TLivre*>(aItem);
-    lLivre->Proximo = oLivres;
-    oLivres = lLivre;
-  }
-
-private:
-  static constexpr int kPorBloco = 4096;
-  struct TLivre {
-    TLivre* Proximo;
-  };
-  struct TVaga {
-    alignas(QTreeWidgetItem) unsigned char Bytes[kTamanho];
-  };
-  std::vector<std::unique_ptr<TVaga[]>> oBlocos;
-  std::size_t oBloco = 0;  // blocks in use, the last of them filling
-  int oUsados = kPorBloco;
-  TLivre* oLivres = nullptr;
-  qint64 oVivos = 0;
-};
 
 // Under AddressSanitizer the items come from the heap, so that a use after delete is still caught.
 class TItemArvore : public QTreeWidgetItem {
@@ -143,19 +89,19 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   CenterOnScreen(this);
 
   OnSignal(oUi->trvReceita, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::trvReceitaChange);
-  connect(oUi->trvReceita, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& aPos) { oUi->ppmMain->popup(oUi->trvReceita->viewport()->mapToGlobal(aPos)); });
+  OnSignal(oUi->trvReceita, &QWidget::customContextMenuRequested, this,
+           [this](const QPoint& aPos) { oUi->ppmMain->popup(oUi->trvReceita->viewport()->mapToGlobal(aPos)); });
   oUi->trvReceita->viewport()->installEventFilter(this);
   // Nodes changed by anything but the tree's own loading (the user cannot rename them) leave the
   // nodes kept beside the items behind: the next update rebuilds.
   QAbstractItemModel* lModel = oUi->trvReceita->model();
   const auto lAlterada = [this] { oArvoreAlterada = oArvoreAlterada || !oCarregando; };
-  connect(lModel, &QAbstractItemModel::dataChanged, this, lAlterada);
-  connect(lModel, &QAbstractItemModel::rowsInserted, this, lAlterada);
-  connect(lModel, &QAbstractItemModel::rowsRemoved, this, lAlterada);
-  connect(lModel, &QAbstractItemModel::rowsMoved, this, lAlterada);
-  connect(lModel, &QAbstractItemModel::layoutChanged, this, lAlterada);
-  connect(lModel, &QAbstractItemModel::modelReset, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::dataChanged, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::rowsInserted, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::rowsRemoved, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::rowsMoved, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::layoutChanged, this, lAlterada);
+  OnSignal(lModel, &QAbstractItemModel::modelReset, this, lAlterada);
   OnTriggered(oUi->actCadastroReceita, this, &TfrmMain::actCadastroReceitaClick);
   OnTriggered(oUi->actCadastrarIngrediente, this, &TfrmMain::actCadastrarIngredienteClick);
   OnTriggered(oUi->actCadastrarResponsavel, this, &TfrmMain::actCadastrarResponsavelClick);

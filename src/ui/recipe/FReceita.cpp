@@ -78,7 +78,7 @@ TfrmReceita::TfrmReceita(QWidget* aOwner) : QDialog(aOwner), oUi(std::make_uniqu
     lPalette.setColor(QPalette::Inactive, lRole, lPalette.color(QPalette::Active, lRole));
   oUi->lstView->setPalette(lPalette);
   // Whatever cell of a row is current, F2 edits its caption.
-  connect(
+  OnSignal(
       oUi->lstView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& aCurrent) {
         if (aCurrent.isValid() && aCurrent.column() != 0)
           oUi->lstView->selectionModel()->setCurrentIndex(aCurrent.siblingAtColumn(0), QItemSelectionModel::NoUpdate);

@@ -5,7 +5,7 @@
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
 #include "data/uDBConfiguration.h"
-#include "data/uSenha.h"
+#include "data/Senha.h"
 
 #include "ui_FResponsavel.h"
 
@@ -17,7 +17,7 @@ TfrmResponsavel* frmResponsavel = nullptr;
 namespace {
 
 // Two area places that may stay empty, then eight that must be filled.
-constexpr int cTelefonePlaces = 10;
+constexpr int kTelefonePlaces = 10;
 
 QString DigitsOf(const QString& aText) {
   QString lDigits;
@@ -53,7 +53,7 @@ QString TfrmResponsavel::Telefone() const { return DigitsOf(oUi->edtTelefone->te
 void TfrmResponsavel::SetTelefone(const QString& aTel) {
   // The mask fills its places from the left; blanks in front push the digits to the right, so eight
   // digits leave the area places empty.
-  oUi->edtTelefone->setText(DigitsOf(aTel).rightJustified(cTelefonePlaces, QLatin1Char(' ')));
+  oUi->edtTelefone->setText(DigitsOf(aTel).rightJustified(kTelefonePlaces, QLatin1Char(' ')));
 }
 
 bool TfrmResponsavel::TelefoneRecusado() const {

@@ -6,6 +6,7 @@
 #include "ui/common/Handlers.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -79,6 +80,23 @@ TEST_F(THandlersTest, TheShowHandlerRunsAfterTheFormIsShownOnEveryShowingByThePr
   lForm.show();
   EXPECT_TRUE(lForm.isVisible());
   EXPECT_EQ(Messages, QStringList{"Falha ao mostrar."});
+}
+
+TEST_F(THandlersTest, ACallableTakesTheSignalsArgumentsItWantsAndWhatItRaisesIsReported) {
+  QDialog lForm;
+  auto* lEdit = new QLineEdit(&lForm);
+  QStringList lSeen;
+  int lBare = 0;
+  OnSignal(lEdit, &QLineEdit::textChanged, &lForm, [&](const QString& aText) {
+    lSeen << aText;
+    if (aText == QStringLiteral("x")) throw std::runtime_error("Falha do texto");
+  });
+  OnSignal(lEdit, &QLineEdit::textChanged, &lForm, [&] { ++lBare; });
+  lEdit->setText(QStringLiteral("a"));
+  lEdit->setText(QStringLiteral("x"));
+  EXPECT_EQ(lSeen, (QStringList{QStringLiteral("a"), QStringLiteral("x")}));
+  EXPECT_EQ(lBare, 2) << "the handler after the one that raised runs too";
+  EXPECT_EQ(Messages, QStringList{"Falha do texto."});
 }
 
 TEST(GridBinding, ADoubleClickOnTheRowsAreaIsReportedAndTheGridGoesCleanly) {

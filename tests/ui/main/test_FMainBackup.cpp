@@ -11,7 +11,7 @@
 #include "MenuDriver.h"
 #include "ModalDriver.h"
 #include "QtPrint.h"
-#include "data/uCopiaSeguranca.h"
+#include "data/CopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
 
 #include <QDir>

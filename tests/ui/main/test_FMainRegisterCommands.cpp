@@ -43,7 +43,7 @@ void TypeAndSave(QWidget* aForm, const char* aBox, const QString& aText) {
   ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
 }
 
-const TRegisterCommand cCommands[] = {
+const TRegisterCommand kCommands[] = {
     {"CadastrarIngrediente",
      {"Arquivo", "Cadastrar Ingrediente"},
      "frmIngrediente",
@@ -138,7 +138,7 @@ TEST_P(TRegisterCommandTest, OpensItsDialogWithoutOwnerHeldWhileOpenReleasedAfte
   EXPECT_TRUE(Messages.isEmpty()) << (Messages.isEmpty() ? "" : Messages.first().Text.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, TRegisterCommandTest, ::testing::ValuesIn(cCommands),
+INSTANTIATE_TEST_SUITE_P(MainWindow, TRegisterCommandTest, ::testing::ValuesIn(kCommands),
                          [](const ::testing::TestParamInfo<TRegisterCommand>& aInfo) {
                            return std::string(aInfo.param.Name);
                          });

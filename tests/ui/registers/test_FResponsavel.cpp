@@ -5,7 +5,7 @@
 #include "ui/registers/FResponsavel.h"
 #include "ModalDriver.h"
 #include "RegisterChecks.h"
-#include "data/uSenha.h"
+#include "data/Senha.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,11 +151,11 @@ TEST_F(TfrmResponsavelTest, AUserIsStoredWithLoginAndAHashOfThePassword) {
   TfrmResponsavel lForm;
   lForm.exec();
   ExpectAllAnswered(lDriver);
-  const auto lRows = Rows(QStringLiteral("select Login, Senha, IsUser from Responsavel"));
+  const auto lRows = Rows(QStringLiteral("select Login, Senha, IsUser, ID from Responsavel"));
   ASSERT_EQ(lRows.size(), 1);
   EXPECT_EQ(lRows[0][0].toString(), QStringLiteral("ana"));
-  EXPECT_FALSE(lRows[0][1].toString().isEmpty());
-  EXPECT_FALSE(lRows[0][1].toString().contains(QStringLiteral("segredo")));
+  EXPECT_EQ(lRows[0][1].toString(), QStringLiteral("*"));
+  EXPECT_TRUE(VerifySenha(StoredSenha(lRows[0][3].toInt()), QStringLiteral("segredo")));
   EXPECT_EQ(lRows[0][2].toInt(), 1);
 }
 
@@ -191,7 +191,7 @@ TEST_F(TfrmResponsavelTest, APasswordIsHashedWholeOrRefusedNeverCut) {
     if (c.Stored) {
       EXPECT_TRUE(Messages.isEmpty());
       ASSERT_EQ(Count(), 1);
-      EXPECT_TRUE(VerifySenha(Scalar(QStringLiteral("select Senha from Responsavel")).toString(), lSenha));
+      EXPECT_TRUE(VerifySenha(StoredSenha(Scalar(QStringLiteral("select ID from Responsavel")).toInt()), lSenha));
     } else {
       ASSERT_EQ(Messages.size(), 1);
       EXPECT_TRUE(Messages[0].Text.startsWith(QStringLiteral("A senha pode ter no máximo 32766 caracteres")))
@@ -332,9 +332,11 @@ TEST_F(TfrmResponsavelTest, AlteringWithoutAPasswordKeepsTheStoredOneTypingOneRe
   };
   lAlter(QString());
   EXPECT_EQ(Row(lID), (QVector<QVariant>{QStringLiteral("Ana"), QString(), QStringLiteral("ana@casa"),
-                                         QStringLiteral("ana"), lStored, 1}));
+                                         QStringLiteral("ana"), QStringLiteral("*"), 1}));
+  EXPECT_EQ(StoredSenha(lID), lStored);
   lAlter(QStringLiteral("nova"));
-  const QString lNew = Row(lID)[4].toString();
+  EXPECT_EQ(Row(lID)[4].toString(), QStringLiteral("*"));
+  const QString lNew = StoredSenha(lID);
   EXPECT_NE(lNew, lStored);
   EXPECT_FALSE(lNew.isEmpty());
   EXPECT_NE(lNew, QStringLiteral("nova"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/uImportacao.h"
+#include "data/Importacao.h"
 
 #include "platform/Clock.h"
 #include "platform/db/PreparedStatement.h"
@@ -16,7 +16,7 @@
 namespace {
 
 // The widths of the columns a recipe's texts go to.
-constexpr int cTitulo = 150, cCategoria = 50, cNome = 100, cUnidade = 30;
+constexpr int kTitulo = 150, kCategoria = 50, kNome = 100, kUnidade = 30;
 
 // Characters as the column counts them: a pair of surrogates is one.
 qsizetype Characters(const QString& aText) {
@@ -31,14 +31,14 @@ QString Chave(const QString& aNome, const QString& aUnidade) {
 
 // A recipe whose lines and texts fit goes to the book in one run of one statement: over a server
 // each run is a round trip, so a recipe costs one instead of one for it and one for each line.
-constexpr int cLinhasDeUmaVez = 12;
-constexpr int cTextoCurto = 4000;  // characters of a preparation or notes that travel in the message
+constexpr int kLinhasDeUmaVez = 12;
+constexpr int kTextoCurto = 4000;  // characters of a preparation or notes that travel in the message
 
-// The parameters and inserts of up to cLinhasDeUmaVez lines of the recipe aReceita; a line whose
+// The parameters and inserts of up to kLinhasDeUmaVez lines of the recipe aReceita; a line whose
 // ingredient is NULL is not there.
 QString LinhasSQL(const QString& aReceita, QString& aParametros) {
   QString lInserts;
-  for (int i = 0; i < cLinhasDeUmaVez; ++i) {
+  for (int i = 0; i < kLinhasDeUmaVez; ++i) {
     aParametros += QStringLiteral(", i%1 integer = ?, q%1 numeric(15,2) = ?").arg(i);
     lInserts += QStringLiteral(
                     " if (i%1 is not null) then insert into ReceitaFinal (INGREDIENTES_ID, RECEITA_ID, "
@@ -48,12 +48,13 @@ QString LinhasSQL(const QString& aReceita, QString& aParametros) {
   return lInserts;
 }
 
-// The recipe and its lines at once.
-QString ReceitaCurtaSQL() {
+}  // namespace
+
+QString TImportacao::ReceitaCurtaSQL() {
   QString lParametros = QStringLiteral(
                             "d varchar(150) = ?, dt date = ?, n integer = ?, c varchar(50) = ?, p varchar(%1) = ?, "
                             "o varchar(%1) = ?, resp integer = ?")
-                            .arg(cTextoCurto);
+                            .arg(kTextoCurto);
   const QString lLinhas = LinhasSQL(QStringLiteral(":r"), lParametros);
   return QStringLiteral(
              "execute block (%1) as declare r integer; begin insert into Receita (Descricao, DtCadastro, "
@@ -62,28 +63,37 @@ QString ReceitaCurtaSQL() {
       .arg(lParametros, lLinhas);
 }
 
-// More lines of a recipe already written.
-QString LinhasDaReceitaSQL() {
+QString TImportacao::LinhasDaReceitaSQL() {
   QString lParametros = QStringLiteral("r integer = ?");
   const QString lLinhas = LinhasSQL(QStringLiteral(":r"), lParametros);
   return QStringLiteral("execute block (%1) as begin%2 end").arg(lParametros, lLinhas);
 }
+
+QString TImportacao::ReceitaSQL() {
+  return QStringLiteral(
+      "insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel) values (?, ?, ?, "
+      "?, ?, ?, ?) returning ID");
+}
+
+QString TImportacao::IngredienteSQL() {
+  return QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (?, ?, 0.00) returning ID");
+}
+
+QString TImportacao::RegistroSQL() { return QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by ID"); }
+
+namespace {
 
 // Writes the recipes through statements the engine compiles once for the whole file, each run with
 // the recipe's or lines' values bound: a file of thousands of recipes costs no compiling per row.
 class TEscrita {
 public:
   TEscrita(TSQLConnection& aConnection, int aResponsavel, TResumoImportacao& aResumo)
-      : oReceitaCurta(aConnection, ReceitaCurtaSQL()),
-        oReceita(aConnection,
-                 QStringLiteral("insert into Receita (Descricao, DtCadastro, Quantidade, Categoria, Preparo, "
-                                "Obs, Responsavel) values (?, ?, ?, ?, ?, ?, ?) returning ID")),
-        oLinhas(aConnection, LinhasDaReceitaSQL()),
-        oIngrediente(aConnection,
-                     QStringLiteral("Insert into Ingrediente (Nome, Unidade, Preco) values (?, ?, 0.00) returning ID")),
+      : oReceitaCurta(aConnection, TImportacao::ReceitaCurtaSQL()),
+        oReceita(aConnection, TImportacao::ReceitaSQL()),
+        oLinhas(aConnection, TImportacao::LinhasDaReceitaSQL()),
+        oIngrediente(aConnection, TImportacao::IngredienteSQL()),
         oResumo(aResumo) {
-    const TQueryResult lRegistro =
-        aConnection.Query(QStringLiteral("Select ID, Nome, Unidade from Ingrediente order by ID"));
+    const TQueryResult lRegistro = aConnection.Query(TImportacao::RegistroSQL());
     for (const auto& lRow : lRegistro.Rows) {
       const QString lChave = Chave(lRow[1].toString(), lRow[2].toString());
       if (!oRegistro.contains(lChave)) oRegistro.insert(lChave, lRow[0].toInt());
@@ -96,8 +106,8 @@ public:
 
   void Receita(const TReceita& aReceita) {
     const int lLinhas = aReceita.LstIngrediente().Count();
-    if (lLinhas <= cLinhasDeUmaVez && Characters(aReceita.Preparo()) <= cTextoCurto &&
-        Characters(aReceita.Obs()) <= cTextoCurto) {
+    if (lLinhas <= kLinhasDeUmaVez && Characters(aReceita.Preparo()) <= kTextoCurto &&
+        Characters(aReceita.Obs()) <= kTextoCurto) {
       Campos(oReceitaCurta, aReceita);
       Linhas(oReceitaCurta, 7, aReceita, 0);
       oReceitaCurta.Execute();
@@ -107,7 +117,7 @@ public:
     Campos(oReceita, aReceita);
     oReceita.Execute();
     oLinhas.SetInteger(0, oReceita.Returned(0).toInt());
-    for (int lDe = 0; lDe < lLinhas; lDe += cLinhasDeUmaVez) {
+    for (int lDe = 0; lDe < lLinhas; lDe += kLinhasDeUmaVez) {
       Linhas(oLinhas, 1, aReceita, lDe);
       oLinhas.Execute();
     }
@@ -126,7 +136,7 @@ private:
   // The lines from aDe on, as many as a run takes, into the parameters from aPrimeiro on.
   void Linhas(TPreparedStatement& aStatement, int aPrimeiro, const TReceita& aReceita, int aDe) {
     const auto& lLinhas = aReceita.LstIngrediente();
-    for (int k = 0; k < cLinhasDeUmaVez; ++k) {
+    for (int k = 0; k < kLinhasDeUmaVez; ++k) {
       const int lParametro = aPrimeiro + 2 * k;
       if (aDe + k >= lLinhas.Count()) {
         aStatement.SetNull(lParametro);
@@ -182,14 +192,14 @@ QString TImportacao::TextoLongo(const TReceita& aReceita) {
     return lSize > aWidth ? QStringLiteral("%1 tem %2 caracteres; cabem %3").arg(aWhat).arg(lSize).arg(aWidth)
                           : QString();
   };
-  QString lMotivo = lLongo(QStringLiteral("o título"), aReceita.Titulo(), cTitulo);
-  if (lMotivo.isEmpty()) lMotivo = lLongo(QStringLiteral("a categoria"), aReceita.Categoria(), cCategoria);
+  QString lMotivo = lLongo(QStringLiteral("o título"), aReceita.Titulo(), kTitulo);
+  if (lMotivo.isEmpty()) lMotivo = lLongo(QStringLiteral("a categoria"), aReceita.Categoria(), kCategoria);
   for (int i = 0; lMotivo.isEmpty() && i < aReceita.LstIngrediente().Count(); ++i) {
     const TIngrediente& lLinha = *aReceita.LstIngrediente()[i];
     lMotivo =
-        lLongo(QStringLiteral("o nome do ingrediente da linha %1").arg(i + 1), lLinha.Descricao().trimmed(), cNome);
+        lLongo(QStringLiteral("o nome do ingrediente da linha %1").arg(i + 1), lLinha.Descricao().trimmed(), kNome);
     if (lMotivo.isEmpty())
-      lMotivo = lLongo(QStringLiteral("a unidade da linha %1").arg(i + 1), lLinha.Unidade().trimmed(), cUnidade);
+      lMotivo = lLongo(QStringLiteral("a unidade da linha %1").arg(i + 1), lLinha.Unidade().trimmed(), kUnidade);
   }
   return lMotivo;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/uCacheCatalogo.h"
+#include "data/CacheCatalogo.h"
 
 #include "catalogue/uReceita.h"
 
@@ -8,15 +8,95 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr quint32 kMagic = 0x4D584354;  // "MXCT"
-constexpr quint32 kFormato = 2;
+constexpr quint32 kFormato = 3;
+// The checksum that ends the copy: the CRC-32 of every byte before it. It finds any change made
+// to the copy since it was written; what keeps other users from writing one is the folder's rule
+// below, which no checksum that anybody can compute would replace.
+constexpr qsizetype kSoma = sizeof(quint32);
+
+quint32 Soma(quint32 aSoma, const char* aBytes, qsizetype aTamanho) {
+  return static_cast<quint32>(crc32_z(aSoma, reinterpret_cast<const Bytef*>(aBytes), static_cast<z_size_t>(aTamanho)));
+}
+
+// A descriptor closed when it goes.
+class TDescritor {
+public:
+  explicit TDescritor(int aFd = -1) : oFd(aFd) {}
+  ~TDescritor() {
+    if (oFd >= 0) close(oFd);
+  }
+  TDescritor(const TDescritor&) = delete;
+  TDescritor& operator=(const TDescritor&) = delete;
+  int Fd() const { return oFd; }
+
+private:
+  int oFd;
+};
+
+// Nothing but this user may have put anything in the copy's folder, nor read what is there: a
+// real folder (not a link) of this user that nobody else may enter, the rule the engine's lock
+// folder keeps. Anything else is left as it is, and no copy is read or written there. The folder
+// is opened once and every file is reached through it, so it cannot be swapped between look and use.
+int AbrePasta(const QString& aPasta, bool aCria) {
+  const QByteArray lPasta = QFile::encodeName(aPasta);
+  if (aCria) {
+    QDir().mkpath(QFileInfo(aPasta).absolutePath());
+    // Made here with no access for others; one that is there already is judged as it stands.
+    mkdir(lPasta.constData(), 0700);
+  }
+  const int lFd = open(lPasta.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (lFd < 0) return -1;
+  struct stat lInfo;
+  if (fstat(lFd, &lInfo) != 0 || !S_ISDIR(lInfo.st_mode) || lInfo.st_uid != geteuid() ||
+      (lInfo.st_mode & (S_IRWXG | S_IRWXO))) {
+    close(lFd);
+    return -1;
+  }
+  return lFd;
+}
+
+// The copy's bytes, mapped from a regular file of this user reached without a link.
+class TMapa {
+public:
+  TMapa(int aPasta, const QByteArray& aNome) {
+    const TDescritor lFd(openat(aPasta, aNome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat lInfo;
+    if (lFd.Fd() < 0 || fstat(lFd.Fd(), &lInfo) != 0 || !S_ISREG(lInfo.st_mode) || lInfo.st_uid != geteuid() ||
+        lInfo.st_size <= 0)
+      return;
+    void* lBytes = mmap(nullptr, static_cast<size_t>(lInfo.st_size), PROT_READ, MAP_PRIVATE, lFd.Fd(), 0);
+    if (lBytes == MAP_FAILED) return;
+    oBytes = static_cast<const uchar*>(lBytes);
+    oTamanho = lInfo.st_size;
+  }
+  ~TMapa() {
+    if (oBytes) munmap(const_cast<uchar*>(oBytes), static_cast<size_t>(oTamanho));
+  }
+  TMapa(const TMapa&) = delete;
+  TMapa& operator=(const TMapa&) = delete;
+  const uchar* Bytes() const { return oBytes; }
+  qint64 Tamanho() const { return oTamanho; }
+
+private:
+  const uchar* oBytes = nullptr;
+  qint64 oTamanho = 0;
+};
 
 // The copy's bytes, in this machine's order: it is read back only where it was written. Every
 // field takes a multiple of two bytes, so the characters of a text always start on a boundary of
@@ -110,9 +190,8 @@ QString TCacheCatalogo::ArquivoPara(const QString& aBanco) {
 
 bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, const TReceitaMain& aCatalogo) {
   if (aArquivo.isEmpty() || aEstado.Carimbo.isEmpty()) return false;
-  const QString lPasta = QFileInfo(aArquivo).absolutePath();
-  if (!QDir().mkpath(lPasta)) return false;
-  QFile::setPermissions(lPasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const TDescritor lPasta(AbrePasta(QFileInfo(aArquivo).absolutePath(), true));
+  if (lPasta.Fd() < 0) return false;
 
   // The recipes first, gathering the shared texts, which go before them in the file so that a
   // reader can share them as it goes.
@@ -147,32 +226,57 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
   for (qint64 lVisto : aEstado.Vistos) lCabeca.Num<qint64>(lVisto);
   lCabeca.Num<qint32>(static_cast<qint32>(lTextos.Textos().size()));
   for (const QString& lTexto : lTextos.Textos()) lCabeca.Texto(lTexto);
-  TEscrita lPe(4);
+  TEscrita lPe(4 + kSoma);
   lPe.Num<quint32>(kMagic);
+  quint32 lSoma = 0;
+  for (const TEscrita* lParte : {&lCabeca, &lCorpo, &lPe})
+    lSoma = Soma(lSoma, lParte->Bytes().constData(), lParte->Bytes().size());
+  lPe.Num<quint32>(lSoma);
 
   // Written beside and renamed over the old copy, so that a reader finds one whole copy or the
   // other. Not forced to the disk: a copy lost to a crash costs one start that reads the book.
-  QTemporaryFile lArquivo(aArquivo + QStringLiteral(".XXXXXX"));
-  if (!lArquivo.open()) return false;
-  lArquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  for (const TEscrita* lParte : {&lCabeca, &lCorpo, &lPe})
-    if (lArquivo.write(lParte->Bytes()) != lParte->Bytes().size()) return false;
-  if (!lArquivo.flush()) return false;
-  QFile::remove(aArquivo);
-  lArquivo.setAutoRemove(false);
-  if (lArquivo.rename(aArquivo)) return true;
-  lArquivo.remove();
+  const QByteArray lNome = QFile::encodeName(QFileInfo(aArquivo).fileName());
+  QByteArray lTemporario;
+  int lFd = -1;
+  for (int lTentativa = 0; lFd < 0 && lTentativa < 8; ++lTentativa) {
+    lTemporario = lNome + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+    lFd = openat(lPasta.Fd(), lTemporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lFd < 0 && errno != EEXIST) return false;
+  }
+  if (lFd < 0) return false;
+  bool lEscrito = true;
+  {
+    const TDescritor lArquivo(lFd);
+    for (const TEscrita* lParte : {&lCabeca, &lCorpo, &lPe}) {
+      const char* lAqui = lParte->Bytes().constData();
+      qsizetype lFalta = lParte->Bytes().size();
+      while (lEscrito && lFalta > 0) {
+        const ssize_t lFeito = write(lArquivo.Fd(), lAqui, static_cast<size_t>(lFalta));
+        if (lFeito < 0 && errno == EINTR) continue;
+        lEscrito = lFeito > 0;
+        lAqui += lFeito;
+        lFalta -= lFeito;
+      }
+    }
+  }
+  if (lEscrito && renameat(lPasta.Fd(), lTemporario.constData(), lPasta.Fd(), lNome.constData()) == 0) return true;
+  unlinkat(lPasta.Fd(), lTemporario.constData(), 0);
   return false;
 }
 
 bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QByteArray& aCarimbo, TEstado& aEstado,
                         std::vector<std::unique_ptr<TReceita>>& aReceitas) {
   if (aArquivo.isEmpty() || aCarimbo.isEmpty()) return false;
-  QFile lArquivo(aArquivo);
-  if (!lArquivo.open(QIODevice::ReadOnly) || lArquivo.size() == 0) return false;
-  const uchar* lBytes = lArquivo.map(0, lArquivo.size());
-  if (!lBytes) return false;
-  TLeitura lIn(lBytes, lArquivo.size());
+  const TDescritor lPasta(AbrePasta(QFileInfo(aArquivo).absolutePath(), false));
+  if (lPasta.Fd() < 0) return false;
+  const TMapa lArquivo(lPasta.Fd(), QFile::encodeName(QFileInfo(aArquivo).fileName()));
+  if (!lArquivo.Bytes() || lArquivo.Tamanho() <= kSoma) return false;
+  // Every byte is checked before any is believed.
+  const char* lFim = reinterpret_cast<const char*>(lArquivo.Bytes()) + lArquivo.Tamanho() - kSoma;
+  quint32 lSoma = 0;
+  std::memcpy(&lSoma, lFim, sizeof lSoma);
+  if (Soma(0, reinterpret_cast<const char*>(lArquivo.Bytes()), lArquivo.Tamanho() - kSoma) != lSoma) return false;
+  TLeitura lIn(lArquivo.Bytes(), lArquivo.Tamanho() - kSoma);
 
   TEstado lEstado;
   if (lIn.Num<quint32>() != kMagic || lIn.Num<quint32>() != kFormato) return false;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The recipe search in memory: every word, any letter case and accents, and where it matched.
-#include "catalogue/uBusca.h"
+#include "catalogue/BuscaReceitas.h"
 
-#include "LivroDeTeste.h"
+#include "SmallBooks.h"
 #include "QtPrint.h"
 
 #include <gtest/gtest.h>

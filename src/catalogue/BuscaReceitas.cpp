@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "catalogue/uBusca.h"
+#include "catalogue/BuscaReceitas.h"
 
 namespace {
 
@@ -21,19 +21,19 @@ QString DobraLento(const QString& aTexto) {
 // Decomposition works character by character, so a table of single characters gives the same as
 // folding the text; it spares the normalisation, the dear part of preparing a large book.
 const std::array<QString, kTabela>& Tabela() {
-  static const std::array<QString, kTabela> lTabela = [] {
+  static const std::array<QString, kTabela> kDobras = [] {
     std::array<QString, kTabela> t;
     for (char16_t c = 0; c < kTabela; ++c) t[c] = DobraLento(QString(QChar(c)));
     return t;
   }();
-  return lTabela;
+  return kDobras;
 }
 
 }  // namespace
 
 // Appends aTexto folded to aDestino.
 void DobraEm(QString& aDestino, const QString& aTexto) {
-  const auto& lTabela = Tabela();
+  const auto& kDobras = Tabela();
   for (qsizetype i = 0; i < aTexto.size(); ++i) {
     const char16_t u = aTexto[i].unicode();
     if (u >= kTabela) {
@@ -43,7 +43,7 @@ void DobraEm(QString& aDestino, const QString& aTexto) {
     if (u < 0x80)
       aDestino += QChar(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
     else
-      aDestino += lTabela[u];
+      aDestino += kDobras[u];
   }
 }
 

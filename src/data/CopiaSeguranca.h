@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TDBConfig;
 
@@ -31,6 +32,12 @@ public:
   int StepCount() const;
   // A line of output that starts the next step.
   static bool IsStepLine(const QString& aLine);
+
+  // The statement texts, exactly as the operations run them: a count of each table of the book (a
+  // restored file must answer every one), the connection's network protocol, and the book's tables.
+  static QStringList CheckOpensSQL();
+  static QString IsServerModeSQL();
+  static QString StepCountSQL();
 
   // Writes a backup of the book to aFile. A failure shows its error box, leaves aFile as it was and
   // gives false.

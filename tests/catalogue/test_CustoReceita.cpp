@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of a recipe for its servings and the summed shopping list: exact hundredths.
-#include "catalogue/uCusto.h"
+#include "catalogue/CustoReceita.h"
 
-#include "LivroDeTeste.h"
+#include "SmallBooks.h"
 #include "QtPrint.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stored form of a password: a salted Argon2id string that verifies the typed text only.
-#include "data/uSenha.h"
+#include "data/Senha.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/uSenha.h"
+#include "data/Senha.h"
 
 #include <QByteArray>
 #include <QStringEncoder>

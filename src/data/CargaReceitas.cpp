@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/uCargaReceitas.h"
+#include "data/CargaReceitas.h"
 
 #include "data/SchemaParts.h"
 
 #include "catalogue/uReceita.h"
-#include "data/uCacheCatalogo.h"
+#include "data/CacheCatalogo.h"
 #include "platform/db/FileStamp.h"
 
 #include <QFile>
@@ -63,11 +63,12 @@ private:
   int oIndexed = 0;
 };
 
-QString InList(const QList<int>& aIDs) {
+// The identifiers of a list, as an "in" list takes them.
+QString IDsText(const QList<int>& aIDs) {
   QStringList lTexts;
   lTexts.reserve(aIDs.size());
   for (int lID : aIDs) lTexts << QString::number(lID);
-  return QStringLiteral(" in (") + lTexts.join(QLatin1Char(',')) + QLatin1Char(')');
+  return lTexts.join(QLatin1Char(','));
 }
 
 using TReceitas = std::vector<std::unique_ptr<TReceita>>;
@@ -76,96 +77,67 @@ using TLinhas = std::vector<TLinhaLida>;
 // People and ingredients are few: each name is decoded once and shared.
 QHash<int, QString> LePessoas(TSQLConnection& aConnection) {
   QHash<int, QString> lPessoas;
-  aConnection.Stream(QStringLiteral("Select ID, Nome from Responsavel"),
+  aConnection.Stream(TCargaReceitas::LePessoasSQL(),
                      [&](const TCursorRow& aRow) { lPessoas.insert(aRow.AsInteger(0), aRow.AsString(1)); });
   return lPessoas;
 }
 
 QHash<int, TNomeUnidade> LeIngredientes(TSQLConnection& aConnection) {
   QHash<int, TNomeUnidade> lIngredientes;
-  aConnection.Stream(QStringLiteral("Select ID, Nome, Unidade from Ingrediente"), [&](const TCursorRow& aRow) {
+  aConnection.Stream(TCargaReceitas::LeIngredientesSQL(), [&](const TCursorRow& aRow) {
     lIngredientes.insert(aRow.AsInteger(0), {aRow.AsString(1), aRow.AsString(2)});
   });
   return lIngredientes;
 }
 
 // The recipes with their texts and their person's name, in ascending identifier, without lines.
-TReceitas LeReceitas(TSQLConnection& aConnection, const QString& aWhere, const QHash<int, QString>& aPessoas) {
+TReceitas LeReceitas(TSQLConnection& aConnection, const QList<int>& aIDs, const QHash<int, QString>& aPessoas) {
   // One date-time a distinct date: making one goes through the time zone rules.
   QHash<qint64, QDateTime> lDatas;
   QHash<QString, QString> lCategorias;
   TReceitas lReceitas;
-  aConnection.Stream(
-      QStringLiteral("Select ID, Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel "
-                     "from Receita") +
-          aWhere + QStringLiteral(" order by ID"),
-      [&](const TCursorRow& aRow) {
-        // Every recipe shows its person's name: one whose person is missing gives no row.
-        const auto lPessoa = aPessoas.constFind(aRow.AsInteger(7));
-        if (aRow.IsNull(7) || lPessoa == aPessoas.constEnd()) return;
-        auto r = std::make_unique<TReceita>();
-        r->SetID(aRow.AsInteger(0));
-        r->SetTitulo(aRow.AsString(1));
-        const QDate lData = aRow.AsDate(2);
-        auto lDataHora = lDatas.find(lData.toJulianDay());
-        if (lDataHora == lDatas.end())
-          lDataHora = lDatas.insert(lData.toJulianDay(), lData.isValid() ? QDateTime(lData, QTime(0, 0)) : QDateTime());
-        r->SetDtCadastro(*lDataHora);
-        r->SetResponsavel(*lPessoa);
-        r->SetRendimeneto(aRow.AsInteger(3));
-        const QString lCategoria = aRow.AsString(4);
-        auto lShared = lCategorias.constFind(lCategoria);
-        if (lShared == lCategorias.constEnd()) lShared = lCategorias.insert(lCategoria, lCategoria);
-        r->SetCategoria(*lShared);
-        r->SetPreparo(aRow.AsString(5));
-        r->SetObs(aRow.AsString(6));
-        lReceitas.push_back(std::move(r));
-      });
+  aConnection.Stream(TCargaReceitas::LeReceitasSQL(aIDs), [&](const TCursorRow& aRow) {
+    // Every recipe shows its person's name: one whose person is missing gives no row.
+    const auto lPessoa = aPessoas.constFind(aRow.AsInteger(7));
+    if (aRow.IsNull(7) || lPessoa == aPessoas.constEnd()) return;
+    auto r = std::make_unique<TReceita>();
+    r->SetID(aRow.AsInteger(0));
+    r->SetTitulo(aRow.AsString(1));
+    const QDate lData = aRow.AsDate(2);
+    auto lDataHora = lDatas.find(lData.toJulianDay());
+    if (lDataHora == lDatas.end())
+      lDataHora = lDatas.insert(lData.toJulianDay(), lData.isValid() ? QDateTime(lData, QTime(0, 0)) : QDateTime());
+    r->SetDtCadastro(*lDataHora);
+    r->SetResponsavel(*lPessoa);
+    r->SetRendimeneto(aRow.AsInteger(3));
+    const QString lCategoria = aRow.AsString(4);
+    auto lShared = lCategorias.constFind(lCategoria);
+    if (lShared == lCategorias.constEnd()) lShared = lCategorias.insert(lCategoria, lCategoria);
+    r->SetCategoria(*lShared);
+    r->SetPreparo(aRow.AsString(5));
+    r->SetObs(aRow.AsString(6));
+    lReceitas.push_back(std::move(r));
+  });
   return lReceitas;
 }
 
-// Each row fetched costs the engine more than reading the stored line itself, so the whole table
-// comes kLinhasPorLinha lines a row: a block reads it in stored order and hands on a row each time
-// its slots fill, the last one with fewer. Its column N says how many slots of a row hold a line.
-constexpr int kLinhasPorLinha = 16;
-
-// The stored lines as the merge takes them, read one row a line or by the block below.
-const QString kLinhasSQL = QStringLiteral("Select RECEITA_ID, ID, INGREDIENTES_ID, QUANTIDADE from ReceitaFinal");
-
-const QString& LinhasEmBlocoSQL() {
-  static const QString lSQL = [] {
-    QString lSaidas, lCorpo;
-    for (int j = 1; j <= kLinhasPorLinha; ++j) {
-      lSaidas += QStringLiteral("R%1 integer, I%1 integer, G%1 integer, Q%1 numeric(15,2), ").arg(j);
-      lCorpo += QStringLiteral("fetch C into R%1, I%1, G%1, Q%1; if (row_count = 0) then %2 N = %1; ")
-                    .arg(j)
-                    .arg(j == 1 ? QStringLiteral("leave;") : QStringLiteral("begin suspend; leave; end"));
-    }
-    return QStringLiteral(
-               "execute block returns (%1N integer) as declare C cursor for (%2); begin open C; "
-               "while (1 = 1) do begin N = 0; %3suspend; end close C; end")
-        .arg(lSaidas, kLinhasSQL, lCorpo);
-  }();
-  return lSQL;
-}
-
-// Stored lines ascending by recipe, then by their own identifier: every line of the book when
-// aWhere is empty, else those it picks.
-TLinhas LeLinhas(TSQLConnection& aConnection, const QString& aWhere) {
+// Stored lines ascending by recipe, then by their own identifier: every line of the book when aIDs
+// is empty, else those of the recipes it names.
+TLinhas LeLinhas(TSQLConnection& aConnection, const QList<int>& aIDs) {
   TLinhas lLinhas;
   bool lOrdenadas = true;
   auto lGuarda = [&](const TLinhaLida& l) {
     if (!lLinhas.empty() && l < lLinhas.back()) lOrdenadas = false;
     lLinhas.push_back(l);
   };
-  if (aWhere.isEmpty()) {
-    aConnection.Stream(LinhasEmBlocoSQL(), [&](const TCursorRow& aRow) {
-      const int lCheias = aRow.AsInteger(4 * kLinhasPorLinha);
+  if (aIDs.isEmpty()) {
+    aConnection.Stream(TCargaReceitas::LinhasEmBlocoSQL(), [&](const TCursorRow& aRow) {
+      const int lCheias = aRow.AsInteger(4 * TCargaReceitas::kLinhasPorLinha);
       for (int j = 0; j < lCheias; ++j)
         lGuarda({aRow.AsInteger(4 * j), aRow.AsInteger(4 * j + 1), aRow.AsInteger(4 * j + 2), aRow.AsFloat(4 * j + 3)});
     });
   } else {
-    aConnection.Stream(kLinhasSQL + aWhere, [&](const TCursorRow& aRow) {
+    aConnection.Stream(TCargaReceitas::LeLinhasSQL(aIDs), [&](const TCursorRow& aRow) {
       lGuarda({aRow.AsInteger(0), aRow.AsInteger(1), aRow.AsInteger(2), aRow.AsFloat(3)});
     });
   }
@@ -203,38 +175,79 @@ void Junta(TReceitas& aReceitas, const TLinhas& aLinhas, const QHash<int, TNomeU
 
 }  // namespace
 
-std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Todas() { return Le(QString(), QString()); }
+QString TCargaReceitas::LePessoasSQL() { return QStringLiteral("Select ID, Nome from Responsavel"); }
+
+QString TCargaReceitas::LeIngredientesSQL() { return QStringLiteral("Select ID, Nome, Unidade from Ingrediente"); }
+
+QString TCargaReceitas::LeReceitasSQL(const QList<int>& aIDs) {
+  if (aIDs.isEmpty())
+    return QStringLiteral(
+        "Select ID, Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel from Receita order by ID");
+  return QStringLiteral(
+             "Select ID, Descricao, DtCadastro, Quantidade, Categoria, Preparo, Obs, Responsavel from Receita where "
+             "ID in (%1) order by ID")
+      .arg(IDsText(aIDs));
+}
+
+QString TCargaReceitas::LeLinhasSQL(const QList<int>& aIDs) {
+  if (aIDs.isEmpty()) return QStringLiteral("Select RECEITA_ID, ID, INGREDIENTES_ID, QUANTIDADE from ReceitaFinal");
+  return QStringLiteral("Select RECEITA_ID, ID, INGREDIENTES_ID, QUANTIDADE from ReceitaFinal where RECEITA_ID in (%1)")
+      .arg(IDsText(aIDs));
+}
+
+QString TCargaReceitas::LinhasEmBlocoSQL() {
+  static const QString kSQL = [] {
+    QString lSaidas, lCorpo;
+    for (int j = 1; j <= kLinhasPorLinha; ++j) {
+      lSaidas += QStringLiteral("R%1 integer, I%1 integer, G%1 integer, Q%1 numeric(15,2), ").arg(j);
+      lCorpo += QStringLiteral("fetch C into R%1, I%1, G%1, Q%1; if (row_count = 0) then %2 N = %1; ")
+                    .arg(j)
+                    .arg(j == 1 ? QStringLiteral("leave;") : QStringLiteral("begin suspend; leave; end"));
+    }
+    return QStringLiteral(
+               "execute block returns (%1N integer) as declare C cursor for (%2); begin open C; "
+               "while (1 = 1) do begin N = 0; %3suspend; end close C; end")
+        .arg(lSaidas, LeLinhasSQL({}), lCorpo);
+  }();
+  return kSQL;
+}
+
+QString TCargaReceitas::LeMarcaSQL() { return QStringLiteral("Select coalesce(max(ID), 0) from ReceitaMudanca"); }
+
+QString TCargaReceitas::LeEmParaleloSQL() {
+  return QStringLiteral("Select count(*) from (Select first %1 ID from Receita)").arg(kReceitasEmParalelo);
+}
+
+QString TCargaReceitas::ContaJanelaSQL(qint64 aDesde, qint64 aMarca) {
+  return QStringLiteral("Select count(*), coalesce(sum(ID - %1), 0) from ReceitaMudanca where ID > %1 and ID <= %2")
+      .arg(aDesde)
+      .arg(aMarca);
+}
+
+QString TCargaReceitas::LeMudancasSQL(qint64 aDesde) {
+  return QStringLiteral("Select ID, RECEITA_ID from ReceitaMudanca where ID > %1").arg(aDesde);
+}
+
+std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Todas() { return Le({}); }
 
 std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Algumas(const QList<int>& aIDs) {
   if (aIDs.isEmpty()) return {};
-  const QString lIn = InList(aIDs);
-  return Le(QStringLiteral(" where ID") + lIn, QStringLiteral(" where RECEITA_ID") + lIn);
+  return Le(aIDs);
 }
 
-std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Le(const QString& aReceitaWhere, const QString& aLinhaWhere) {
+std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Le(const QList<int>& aIDs) {
   const QHash<int, QString> lPessoas = LePessoas(oConnection);
   const QHash<int, TNomeUnidade> lIngredientes = LeIngredientes(oConnection);
-  TReceitas lReceitas = LeReceitas(oConnection, aReceitaWhere, lPessoas);
-  Junta(lReceitas, LeLinhas(oConnection, aLinhaWhere), lIngredientes);
+  TReceitas lReceitas = LeReceitas(oConnection, aIDs, lPessoas);
+  Junta(lReceitas, LeLinhas(oConnection, aIDs), lIngredientes);
   return lReceitas;
 }
 
 void TCargaReceitas::LeMarca(qint64& aMarca, QSet<qint64>& aVistos) {
   aMarca = 0;
   aVistos.clear();
-  // The highest identifier lies near the generator's value, and the index finds the rows there;
-  // max() over the whole log would read every row of it. Only when no row lies there (a generator
-  // moved on by writers that rolled back) is the whole log read.
-  bool lAchou = false;
-  oConnection.Stream(
-      QStringLiteral("Select max(ID) from ReceitaMudanca where ID > gen_id(GEN_RECEITAMUDANCA, 0) - %1").arg(kJanela),
-      [&](const TCursorRow& aRow) {
-        lAchou = !aRow.IsNull(0);
-        aMarca = aRow.Value(0).toLongLong();
-      });
-  if (!lAchou)
-    oConnection.Stream(QStringLiteral("Select coalesce(max(ID), 0) from ReceitaMudanca"),
-                       [&](const TCursorRow& aRow) { aMarca = aRow.Value(0).toLongLong(); });
+  // The log's descending index gives its highest row at once; the generator is the triggers' alone.
+  oConnection.Stream(LeMarcaSQL(), [&](const TCursorRow& aRow) { aMarca = aRow.Value(0).toLongLong(); });
   LeMudancas(aMarca, aVistos);
 }
 
@@ -243,8 +256,7 @@ bool TCargaReceitas::LeEmParalelo() {
   if (std::thread::hardware_concurrency() < 2) return false;
   // Counting stops where the answer is known.
   int lReceitas = 0;
-  oConnection.Stream(QStringLiteral("Select count(*) from (Select first %1 ID from Receita)").arg(kReceitasEmParalelo),
-                     [&](const TCursorRow& aRow) { lReceitas = aRow.AsInteger(0); });
+  oConnection.Stream(LeEmParaleloSQL(), [&](const TCursorRow& aRow) { lReceitas = aRow.AsInteger(0); });
   return lReceitas >= kReceitasEmParalelo;
 }
 
@@ -273,7 +285,7 @@ std::vector<std::unique_ptr<TReceita>> TCargaReceitas::TodasEmParalelo(qint64 aM
         QSet<qint64> lVistos;
         lCarga.LeMarca(lMarca, lVistos);
         if (lMarca == aMarca && lVistos == aVistos) {
-          lLinhas = LeLinhas(lOutra, QString());
+          lLinhas = LeLinhas(lOutra, {});
           lLidas = true;
         }
         lLeitura.Commit();
@@ -282,9 +294,9 @@ std::vector<std::unique_ptr<TReceita>> TCargaReceitas::TodasEmParalelo(qint64 aM
         lLidas = false;
       }
     });
-    lReceitas = LeReceitas(oConnection, QString(), lPessoas);
+    lReceitas = LeReceitas(oConnection, {}, lPessoas);
   }
-  if (!lLidas) lLinhas = LeLinhas(oConnection, QString());
+  if (!lLidas) lLinhas = LeLinhas(oConnection, {});
   Junta(lReceitas, lLinhas, lIngredientes);
   return lReceitas;
 }
@@ -390,14 +402,10 @@ QSet<int> TCargaReceitas::LeMudancas(qint64& aMarca, QSet<qint64>& aVistos) {
   qint64 lContagem = -1;
   qint64 lSoma = -1;
   if (!aVistos.isEmpty()) {
-    oConnection.Stream(QStringLiteral("Select count(*), coalesce(sum(ID - %1), 0) from ReceitaMudanca where ID > %1 "
-                                      "and ID <= %2")
-                           .arg(lDesde)
-                           .arg(aMarca),
-                       [&](const TCursorRow& aRow) {
-                         lContagem = aRow.Value(0).toLongLong();
-                         lSoma = aRow.Value(1).toLongLong();
-                       });
+    oConnection.Stream(ContaJanelaSQL(lDesde, aMarca), [&](const TCursorRow& aRow) {
+      lContagem = aRow.Value(0).toLongLong();
+      lSoma = aRow.Value(1).toLongLong();
+    });
   }
   qint64 lSomaVista = 0;
   for (qint64 lVisto : aVistos) lSomaVista += lVisto - lDesde;
@@ -406,14 +414,12 @@ QSet<int> TCargaReceitas::LeMudancas(qint64& aMarca, QSet<qint64>& aVistos) {
   QSet<int> lReceitas;
   QSet<qint64> lVistos = lJanelaVista ? aVistos : QSet<qint64>();
   qint64 lMarca = aMarca;
-  oConnection.Stream(
-      QStringLiteral("Select ID, RECEITA_ID from ReceitaMudanca where ID > %1").arg(lJanelaVista ? aMarca : lDesde),
-      [&](const TCursorRow& aRow) {
-        const qint64 lID = aRow.Value(0).toLongLong();
-        if (!aVistos.contains(lID)) lReceitas.insert(aRow.AsInteger(1));
-        lVistos.insert(lID);
-        lMarca = qMax(lMarca, lID);
-      });
+  oConnection.Stream(LeMudancasSQL(lJanelaVista ? aMarca : lDesde), [&](const TCursorRow& aRow) {
+    const qint64 lID = aRow.Value(0).toLongLong();
+    if (!aVistos.contains(lID)) lReceitas.insert(aRow.AsInteger(1));
+    lVistos.insert(lID);
+    lMarca = qMax(lMarca, lID);
+  });
   for (auto i = lVistos.begin(); i != lVistos.end();) i = *i > lMarca - kJanela ? std::next(i) : lVistos.erase(i);
   aMarca = lMarca;
   aVistos = std::move(lVistos);

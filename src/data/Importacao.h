@@ -45,6 +45,15 @@ public:
   // longer than its column); empty when it can.
   static QString TextoLongo(const TReceita& aReceita);
 
+  // The statement texts of the import, exactly as it runs them, every value bound: a recipe with its
+  // lines at once (the lines of a recipe are up to twelve, its texts short), the recipe alone, more
+  // lines of a recipe already written, a new ingredient, and the register it looks names up in.
+  static QString ReceitaCurtaSQL();
+  static QString ReceitaSQL();
+  static QString LinhasDaReceitaSQL();
+  static QString IngredienteSQL();
+  static QString RegistroSQL();
+
 private:
   // The summary's part that comes from reading the file.
   static void Lidas(const TReadStats& aLeitura, TResumoImportacao& aResumo);

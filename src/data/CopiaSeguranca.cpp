@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/uCopiaSeguranca.h"
+#include "data/CopiaSeguranca.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Notation.h"
@@ -36,8 +36,7 @@ void CheckOpens(const QStringList& aParams, const QString& aDatabase) {
   TSQLConnection lCheck;
   lCheck.Params() = ParamsFor(aParams, aDatabase);
   lCheck.Open();
-  for (const char* lTabela : kTabelas)
-    lCheck.Query(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(lTabela)));
+  for (const QString& lSQL : TCopiaSeguranca::CheckOpensSQL()) lCheck.Query(lSQL);
   lCheck.Close();
 }
 
@@ -47,6 +46,22 @@ void RemoveIfThere(const QString& aFile) {
 }
 
 }  // namespace
+
+QStringList TCopiaSeguranca::CheckOpensSQL() {
+  QStringList lStatements;
+  for (const char* lTabela : kTabelas)
+    lStatements << QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(lTabela));
+  return lStatements;
+}
+
+QString TCopiaSeguranca::IsServerModeSQL() {
+  return QStringLiteral("select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO from rdb$database");
+}
+
+QString TCopiaSeguranca::StepCountSQL() {
+  return QStringLiteral(
+      "select count(*) as TABELAS from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null");
+}
 
 TCopiaSeguranca::TCopiaSeguranca(TDBConfig& aDBConfig) : oDBConfig(aDBConfig) {}
 
@@ -61,8 +76,7 @@ QString TCopiaSeguranca::Book() const { return TDBConfig::DatabasePathFor(TDBCon
 bool TCopiaSeguranca::IsServerMode() const {
   // The engine names the network protocol of a connection that came over one, and none for the
   // embedded engine.
-  const TQueryResult lResult = OpenConnection(oDBConfig).Query(
-      QStringLiteral("select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO from rdb$database"));
+  const TQueryResult lResult = OpenConnection(oDBConfig).Query(IsServerModeSQL());
   return !lResult.Rows.isEmpty() && !lResult.Rows.first().first().isNull();
 }
 
@@ -76,9 +90,7 @@ bool TCopiaSeguranca::RefuseOnServer() const {
 }
 
 int TCopiaSeguranca::StepCount() const {
-  const TQueryResult lResult = OpenConnection(oDBConfig).Query(
-      QStringLiteral("select count(*) as TABELAS from rdb$relations "
-                     "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
+  const TQueryResult lResult = OpenConnection(oDBConfig).Query(StepCountSQL());
   return lResult.Rows.isEmpty() ? 0 : lResult.Rows.first().first().toInt();
 }
 

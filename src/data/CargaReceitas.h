@@ -53,8 +53,25 @@ public:
   // a whole load gives. On an error it is left empty.
   void Atualiza(TReceitaMain& aReceitaMain);
 
+  // The statement texts of the load, exactly as it runs them. An empty aIDs reads the whole book.
+  static QString LePessoasSQL();
+  static QString LeIngredientesSQL();
+  static QString LeReceitasSQL(const QList<int>& aIDs);
+  static QString LeLinhasSQL(const QList<int>& aIDs);
+  // Each row fetched costs the engine more than reading the stored line itself, so the whole table
+  // comes kLinhasPorLinha lines a row: a block reads it in stored order and hands on a row each time
+  // its slots fill, the last one with fewer. Its column N says how many slots of a row hold a line.
+  static QString LinhasEmBlocoSQL();
+  static constexpr int kLinhasPorLinha = 16;
+  // The change log's mark: its highest identifier, which the log's descending index finds.
+  static QString LeMarcaSQL();
+  static QString LeEmParaleloSQL();
+  // The count and the sum of the log's rows in the window (aDesde, aMarca], and the rows above aDesde.
+  static QString ContaJanelaSQL(qint64 aDesde, qint64 aMarca);
+  static QString LeMudancasSQL(qint64 aDesde);
+
 private:
-  std::vector<std::unique_ptr<TReceita>> Le(const QString& aReceitaWhere, const QString& aLinhaWhere);
+  std::vector<std::unique_ptr<TReceita>> Le(const QList<int>& aIDs);
   // The whole book, its lines read on a second attachment at once when LeEmParalelo says so; when
   // that view of the log differs from aMarca and aVistos (this view's) they are read here.
   std::vector<std::unique_ptr<TReceita>> TodasEmParalelo(qint64 aMarca, const QSet<qint64>& aVistos);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "catalogue/uCusto.h"
+#include "catalogue/CustoReceita.h"
 
 #include "platform/Notation.h"
 
