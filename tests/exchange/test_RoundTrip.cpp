@@ -123,4 +123,35 @@ TEST(TRoundTripOfFixtures, EveryFixtureComesBackThroughBothFormats) {
   }
 }
 
+// A book that holds control characters (from before they were left out) writes files without
+// them, which read back whole.
+TEST(TRoundTripOfFixtures, ControlCharactersAreNotWritten) {
+  TReceita lReceita;
+  const QString lBell = QString(QChar(0x07)), lEscape = QString(QChar(0x1B)), lNul = QString(QChar(0));
+  lReceita.SetTitulo(QStringLiteral("Caf") + lBell + QStringLiteral("é"));
+  lReceita.SetCategoria(QStringLiteral("Bebidas") + lEscape);
+  lReceita.SetPreparo(QStringLiteral("Passe") + lNul + QStringLiteral(" no coador.\r\nSirva."));
+  lReceita.SetObs(QStringLiteral("Forte") + lEscape + QStringLiteral("[0m."));
+  auto lLinha = std::make_unique<TIngrediente>();
+  lLinha->SetQuantidade(2);
+  lLinha->SetUnidade(QStringLiteral("colher de sopa"));
+  lLinha->SetDescricao(QStringLiteral("p") + lBell + QStringLiteral("ó"));
+  lReceita.LstIngrediente().Add(std::move(lLinha));
+  for (const TFormat& lFormat :
+       {TFormat{"MealMaster", WriteMealMaster, ReadMealMaster}, TFormat{"JsonLd", WriteJsonLd, ReadJsonLd}}) {
+    SCOPED_TRACE(lFormat.Name);
+    const QByteArray lBytes = lFormat.Write({&lReceita});
+    for (char lByte : lBytes) EXPECT_FALSE(lByte >= 0 && lByte < 0x20 && lByte != '\n' && lByte != '\r') << int(lByte);
+    const TRecipeFile lBack = lFormat.Read(lBytes, QStringLiteral("f"));
+    ASSERT_EQ(lBack.Recipes.size(), 1u);
+    EXPECT_EQ(lBack.DroppedControls, 0);
+    const TReceita& lIs = *lBack.Recipes[0].Receita;
+    EXPECT_EQ(lIs.Titulo(), QStringLiteral("Café"));
+    EXPECT_EQ(lIs.Categoria(), QStringLiteral("Bebidas"));
+    EXPECT_EQ(lIs.Preparo(), QStringLiteral("Passe no coador.\r\nSirva."));
+    EXPECT_EQ(lIs.Obs(), QStringLiteral("Forte[0m."));
+    EXPECT_EQ(LinesOf(lIs), QStringLiteral("2 colher de sopa pó"));
+  }
+}
+
 }  // namespace
