@@ -178,10 +178,7 @@ bool TLineReader::Next(QByteArrayView& aLine) {
   if (!oStarted) {
     oStarted = true;
     while (oBuffer.size() < 3 && Fill()) {}
-    if (oBuffer.startsWith("\xEF\xBB\xBF")) {
-      oPos = 3;
-      oConsumed = 3;
-    }
+    if (oBuffer.startsWith("\xEF\xBB\xBF")) oPos = 3;
   }
   qsizetype lScan = oPos;
   for (;;) {
@@ -194,7 +191,6 @@ bool TLineReader::Next(QByteArrayView& aLine) {
       if (lByte == '\r' && i + 1 == lSize && !oEnd) break;
       const qsizetype lNext = lByte == '\r' && i + 1 < lSize && lData[i + 1] == '\n' ? i + 2 : i + 1;
       aLine = QByteArrayView(lData + oPos, i - oPos);
-      oConsumed += lNext - oPos;
       oPos = lNext;
       ++oNumber;
       return true;
@@ -202,7 +198,6 @@ bool TLineReader::Next(QByteArrayView& aLine) {
     if (oEnd) {
       if (oPos >= oBuffer.size()) return false;
       aLine = QByteArrayView(oBuffer.constData() + oPos, oBuffer.size() - oPos);
-      oConsumed += oBuffer.size() - oPos;
       oPos = oBuffer.size();
       ++oNumber;
       return true;

@@ -77,7 +77,6 @@ public:
   // The next line's bytes (valid until the next call); false at the end of the file.
   bool Next(QByteArrayView& aLine);
   int Number() const { return oNumber; }  // of the line Next gave last
-  qint64 Consumed() const { return oConsumed; }
 
 private:
   bool Fill();
@@ -85,7 +84,6 @@ private:
   QIODevice& oDevice;
   QByteArray oBuffer;
   qsizetype oPos = 0;
-  qint64 oConsumed = 0;
   int oNumber = 0;
   bool oStarted = false;
   bool oEnd = false;

@@ -95,14 +95,14 @@ int RowOfWritten(const QString& aWritten) {
   if (aWritten == u"t") return Index().ByMealMaster.value(QStringLiteral("ts"));
   // A file spells the same few words over and over; folding (a Unicode normalization) is the
   // cost of a line, so each spelling is folded once.
-  thread_local QHash<QString, int> tSeen;
-  const auto lSeen = tSeen.constFind(aWritten);
-  if (lSeen != tSeen.constEnd()) return lSeen.value();
+  thread_local QHash<QString, int> lRows;
+  const auto lSeen = lRows.constFind(aWritten);
+  if (lSeen != lRows.constEnd()) return lSeen.value();
   QString lFolded = FoldedText(aWritten);
   if (lFolded.size() > 1 && lFolded.endsWith(u'.')) lFolded.chop(1);
   const int lRow = Index().BySpelling.value(lFolded, -1);
-  if (tSeen.size() > 4096) tSeen.clear();
-  tSeen.insert(aWritten, lRow);
+  if (lRows.size() > 4096) lRows.clear();
+  lRows.insert(aWritten, lRow);
   return lRow;
 }
 
