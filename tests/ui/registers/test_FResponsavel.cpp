@@ -7,6 +7,7 @@
 #include "RegisterChecks.h"
 #include "data/Senha.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -83,6 +84,29 @@ TEST_F(TfrmResponsavelTest, WindowAsDescribed) {
                                            "btnSalvarNovo", "btnSalvarFechar", "btnCancelar"}));
   User(&lForm)->setChecked(false);
   SaveScreenshot(&lForm);
+}
+
+// "Usuário" exactly where the form places it, as a screen reader is told it (the window's own
+// coordinates), its caption whole in that width, and the whole control reacting to a click.
+TEST_F(TfrmResponsavelTest, UsuarioIsWhereTheFormPlacesItForTheScreenReaderToo) {
+  TfrmResponsavel lForm;
+  lForm.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&lForm));
+  QCheckBox* lUser = User(&lForm);
+  const auto Text = [](const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  };
+  EXPECT_EQ(lUser->geometry(), QRect(30, 16, 59, 17)) << Text(lUser->geometry());
+  EXPECT_LE(lUser->sizeHint().width(), 59);
+  QAccessibleInterface* lAccessible = QAccessible::queryAccessibleInterface(lUser);
+  ASSERT_NE(lAccessible, nullptr);
+  const QRect lTold = lAccessible->rect().translated(-lForm.mapToGlobal(QPoint(0, 0)));
+  EXPECT_EQ(lTold, QRect(319, 70, 59, 17)) << Text(lTold);
+  for (const QPoint lCorner : {QPoint(58, 0), QPoint(0, 16), QPoint(58, 16)}) {
+    const bool lBefore = lUser->isChecked();
+    QTest::mouseClick(lUser, Qt::LeftButton, {}, lCorner);
+    EXPECT_NE(lUser->isChecked(), lBefore) << lCorner.x() << "," << lCorner.y();
+  }
 }
 
 TEST_F(TfrmResponsavelTest, EnterAndEscPressNoButton) {
