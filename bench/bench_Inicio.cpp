@@ -163,6 +163,9 @@ void BM_Inicio(benchmark::State& aState) {
     lStarted = TClock::now();
     RunMexolar(*lApplication);
     lFim.push_back(Seconds(lQuit, TClock::now()));
+    // The day's automatic copy, made after the end on a thread of its own, is timed in
+    // bench_copia_seguranca; here it must not run into the next start.
+    WaitForEndCopy();
     (lDaCopia ? lInicioCopia : lInicio).push_back(Seconds(lStarted, lShown));
     aState.SetIterationTime(Seconds(lStarted, lShown));
   }

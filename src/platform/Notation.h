@@ -48,6 +48,8 @@ bool DecimalWithin(const QString& aDecimal, const QString& aLargest);
 // What statements carry: "0.00" with a point, and the 'yyyy-mm-dd' content of a date literal.
 QString DecimalText(double aValue);
 QString DateText(const QDate& aDate);
+// The 'yyyy-mm-dd' text DateText writes, read back; an invalid date for anything else.
+QDate DateFromText(const QString& aText);
 
 // The "0.00" text of a statement (a point, an optional sign, no exponent) as a whole number of
 // 10^-aDecimals, the way an exact column holds it: "2.505" with two decimals is 251, rounded half

@@ -161,6 +161,8 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
       {"CheckOpensSQL", TCopiaSeguranca::CheckOpensSQL().join(u'\n'),
        "select count(*) from Responsavel\nselect count(*) from Ingrediente\nselect count(*) from Receita\nselect"
        " count(*) from ReceitaFinal"},
+      {"RefuseBackupOnServerSQL", TCopiaSeguranca::RefuseBackupOnServerSQL(),
+       "select current_user as USUARIO, current_role as PAPEL, MON$OWNER as DONO from MON$DATABASE"},
       {"IsServerModeSQL", TCopiaSeguranca::IsServerModeSQL(),
        "select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO from rdb$database"},
       {"StepCountSQL", TCopiaSeguranca::StepCountSQL(),

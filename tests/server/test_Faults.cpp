@@ -288,6 +288,7 @@ TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheWindowStillShow
       frmMain->close();
     });
     EXPECT_EQ(RunReportingApplicationError([] { return RunMexolar(*TApplication::Instance()); }), 0);
+    WaitForEndCopy();
 
     EXPECT_TRUE(lShown);
     EXPECT_EQ(lNodes, 0);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/FMain.h"
+#include "ui/main/FCopias.h"
 
 #include "ui_FMain.h"
 
@@ -458,10 +459,6 @@ void TfrmMain::actListaComprasClick() {
 
 namespace {
 
-const QString kFiltroCopia = QStringLiteral("Cópias de segurança (*.fbk)");
-// Backups are written and restored from one folder: the one last used for either.
-const QString kPastaCopia = QStringLiteral("CopiaSeguranca");
-
 // Runs a backup or restore under the progress dialog, which is released on every path.
 bool WithProgress(const QString& aCaption, int aSteps,
                   const std::function<bool(const TServiceManager::TLineHandler&)>& aWork) {
@@ -475,6 +472,7 @@ bool WithProgress(const QString& aCaption, int aSteps,
 
 void TfrmMain::actCopiaSegurancaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
+  if (lCopia.RefuseBackupOnServer()) return;
   const QString lArquivo =
       AskFileName(this, {QStringLiteral("dlgCopiaSeguranca"), QStringLiteral("Cópia de Segurança"), kFiltroCopia,
                          kPastaCopia, TCopiaSeguranca::DefaultFileName(Today()), true, QString()});
@@ -488,17 +486,27 @@ void TfrmMain::actCopiaSegurancaClick() {
 void TfrmMain::actRestaurarCopiaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
   if (lCopia.RefuseOnServer()) return;
-  const QString lArquivo = AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
-                                              kFiltroCopia, kPastaCopia, QString(), false, QString()});
+  // The book's automatic copies come first; any other backup file is one button away.
+  const QList<TCopiasAutomaticas::TCopia> lCopias = TCopiasAutomaticas::Lista(lCopia.Book());
+  const QString lArquivo =
+      lCopias.isEmpty() ? AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
+                                             kFiltroCopia, kPastaCopia, QString(), false, QString()})
+                        : RunForm(frmCopias, &TfrmCopias::Execute, lCopias);
   if (lArquivo.isEmpty()) return;
+  // The file is restored and read before the question: a file that is no backup of a book gives
+  // its message and asks nothing.
+  if (!WithProgress(
+          QStringLiteral("Restaurar Cópia"), lCopia.StepCount(),
+          [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.PrepareRestore(lArquivo, aOnLine); }))
+    return;
   if (!AskConfirmation(this,
                        QStringLiteral("Restaurar a cópia \"%1\"? O livro de receitas aberto será substituído "
                                       "por ela; o atual fica guardado como %2.")
-                           .arg(lArquivo, QFileInfo(TCopiaSeguranca::PreviousFileName(lCopia.Book())).fileName())))
+                           .arg(lArquivo, QFileInfo(TCopiaSeguranca::PreviousFileName(lCopia.Book())).fileName()))) {
+    lCopia.DiscardRestored();
     return;
-  const bool lRestaurada = WithProgress(
-      QStringLiteral("Restaurar Cópia"), lCopia.StepCount(),
-      [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.RestoreReceitas(lArquivo, aOnLine); });
+  }
+  const bool lRestaurada = lCopia.SwapRestored();
   if (!lRestaurada) return;
   Reload();
   ShowInformation(QStringLiteral("Cópia restaurada. O livro anterior foi guardado em \"%1\".")
