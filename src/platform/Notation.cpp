@@ -125,6 +125,8 @@ namespace Notation {
 
 QString RegionalText(double aValue, int aDecimals) { return Regional().toString(aValue, 'f', aDecimals); }
 
+QString CountText(qint64 aCount) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(aCount); }
+
 double RegionalFromText(const QString& aText) { return FiniteOrZero(Regional(), aText); }
 
 QString RegionalDateText(const QDate& aDate) { return QLocale().toString(aDate, QLocale::ShortFormat); }

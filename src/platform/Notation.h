@@ -26,6 +26,9 @@ QString MoneyText(qint64 aHundredths, const QLocale& aLocale);
 // A number held in hundredths with two decimals and no thousands separator: "1234,50".
 QString HundredthsText(qint64 aHundredths, const QLocale& aLocale);
 
+// A count the status bar shows, with the thousands separator of Brazilian Portuguese: "250.000".
+QString CountText(qint64 aCount);
+
 // The recipe editor's quantities, always with the decimal comma: "2,50".
 QString QuantityText(double aQuantidade);
 // A quantity with the decimal comma; 0 for anything that is not a finite number.

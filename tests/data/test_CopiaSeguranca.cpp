@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -258,6 +259,14 @@ TEST_P(TKilledCopyTest, LeavesAWholeBookThatOpens) {
   Connection.Close();
   QProcess lHelper;
   lHelper.setProcessChannelMode(QProcess::MergedChannels);
+  // A process killed inside the engine can die holding a mutex of the lock folder's shared memory,
+  // which would hang every later process of the machine that shares the folder: the child gets a
+  // lock folder of its own. It is the book's only user, so nothing needs to see its locks.
+  QTemporaryDir lChildLocks;
+  ASSERT_TRUE(lChildLocks.isValid());
+  QProcessEnvironment lEnvironment = QProcessEnvironment::systemEnvironment();
+  lEnvironment.insert(QStringLiteral("FIREBIRD_LOCK"), lChildLocks.path());
+  lHelper.setProcessEnvironment(lEnvironment);
   lHelper.start(QStringLiteral(MEXOLAR_COPIA_HELPER), {ProgramFile(), QString::fromLatin1(c.Operation), lFile,
                                                        QString::fromLatin1(c.Kind), QString::number(c.At)});
   ASSERT_TRUE(lHelper.waitForFinished(60000));

@@ -329,7 +329,7 @@ TEST_P(TKilledScriptRestoreTest, LeavesAWholeBookThatOpens) {
   Isql(QStringLiteral("insert into Ingrediente (Nome) values ('Pimenta'); commit;"));
   ASSERT_EQ(Ingredientes(), QStringLiteral("Pimenta,Sal"));
 
-  // Stand-ins for the commands of the restore that count each call after doing its work, and kill
+  // Stand-ins for the commands of the restore that count each call that did its work, and kill
   // the script at the chosen one.
   const QString lBin = Root() + QStringLiteral("/passos");
   ASSERT_TRUE(QDir().mkpath(lBin));
@@ -342,6 +342,8 @@ TEST_P(TKilledScriptRestoreTest, LeavesAWholeBookThatOpens) {
     // subshell has that subshell for its parent).
     lWrapper.write(QStringLiteral(R"sh(#!/bin/bash
 "%1" "$@"; rc=$?
+# A call that failed (the script retries a crashed fbsvcmgr) is no step of the restore.
+[ "$rc" -eq 0 ] || exit "$rc"
 echo "$0 $*" >>"$PASSOS"
 if [ "$(wc -l <"$PASSOS")" -eq "$MATAR_NO_PASSO" ]; then
   p=$PPID

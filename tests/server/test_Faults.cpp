@@ -196,7 +196,10 @@ TEST_F(TFaultTest, TheServerStoppedUnderARunningProgramLosesNothingAndTheProgram
     const QStringList lBoxes = lOther.Boxes();
     EXPECT_EQ(lBoxes.size(), 2) << qPrintable(lOther.Output());
     for (const QString& lBox : lBoxes)
-      EXPECT_TRUE(lBox.contains(QLatin1String("connection")) || lBox.contains(QLatin1String("network request")))
+      // The program tries the server again at its next step: a server on its way down refuses the
+      // login.
+      EXPECT_TRUE(lBox.contains(QLatin1String("connection")) || lBox.contains(QLatin1String("network request")) ||
+                  lBox.contains(QLatin1String("during login")))
           << qPrintable(lBox);
 
     // A program started while the server is down reports the library's message and goes on.
