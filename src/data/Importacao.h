@@ -3,6 +3,7 @@
 
 #include "exchange/RecipeFile.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -12,14 +13,17 @@ class TDBConfig;
 
 // What an import did, for the summary the cook reads at the end.
 struct TResumoImportacao {
-  int Receitas = 0;                 // recipes written
-  int IngredientesCadastrados = 0;  // new rows of the ingredient register
-  int LinhasMovidas = 0;            // lines of ingredient lists that went to the preparation
-  QString Codificacao;              // how the file's text was found
-  QStringList Deixadas;             // recipes left out, each with its title, line and reason
-  bool Cancelada = false;           // the cook cancelled: nothing was written
-  int Fotos = 0;                    // photos stored with the recipes
-  QStringList FotosDeixadas;        // images named that could not be read, each with its reason
+  int Receitas = 0;                   // recipes written
+  int IngredientesCadastrados = 0;    // new rows of the ingredient register
+  int LinhasMovidas = 0;              // lines of ingredient lists that went to the preparation
+  QString Codificacao;                // how the file's text was found
+  QStringList Deixadas;               // recipes left out, each with its title, line and reason
+  bool Cancelada = false;             // the cook cancelled: nothing was written
+  QStringList Ilegiveis;              // recipes that could not be read, each with its title, line and reason
+  QMap<QString, int> MotivosMovidas;  // the lines moved to the preparation, by reason
+  int ControlesDescartados = 0;       // stray control characters left out of the texts
+  int Fotos = 0;                      // photos stored with the recipes
+  QStringList FotosDeixadas;          // images named that could not be read, each with its reason
 };
 
 // Brings the recipes of a MealMaster or JSON-LD file into the book, all in one transaction. Each
@@ -33,15 +37,17 @@ public:
 
   explicit TImportacao(TDBConfig& aDBConfig);
 
-  // Turns the images a file's recipes name into their photos, as ResolveImagens of
+  // Reads the file recipe by recipe, each written as soon as it is read, so the memory needed does
+  // not grow with the file; the transaction is committed at the end. A file that cannot be read
+  // raises EFormatError and nothing is written; a recipe that cannot be read is left out and listed.
+  // Turns the images a file's recipe names into its photos, as ResolveImagensDaReceita of
   // exchange/ImagensArquivo.h does (the image code stays above this floor).
-  using TImagens = std::function<void(TRecipeFile& aArquivo, const QString& aPasta, QStringList& aDeixadas)>;
+  using TImagens = std::function<void(TRecipeRead& aLida, const QString& aPasta, QStringList& aDeixadas)>;
 
-  // Reads the file first: one that cannot be read raises EFormatError and nothing is written. With
-  // aImagens, the images a JSON-LD file names (data: URIs, paths beside it) go with their recipes.
+  // With aImagens, the images a JSON-LD file names (data: URIs, paths beside it) go with their
+  // recipes. Each recipe's Fotos are stored with it, cover first.
   TResumoImportacao ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso = {},
                                    const TImagens& aImagens = {});
-  // Each recipe's Fotos are stored with it, cover first.
   TResumoImportacao ImportaReceitas(const TRecipeFile& aReceitas, int aResponsavel, const TProgresso& aProgresso = {});
 
   // Why the book cannot keep the recipe whole (its title, category, or a line's name or unit is
@@ -58,5 +64,8 @@ public:
   static QString RegistroSQL();
 
 private:
+  // The summary's part that comes from reading the file.
+  static void Lidas(const TReadStats& aLeitura, TResumoImportacao& aResumo);
+
   TDBConfig& oDBConfig;
 };

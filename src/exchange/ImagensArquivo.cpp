@@ -9,13 +9,17 @@
 #include <QFileInfo>
 
 void ResolveImagens(TRecipeFile& aArquivo, const QString& aPasta, QStringList& aDeixadas) {
+  for (TRecipeRead& lLida : aArquivo.Recipes) ResolveImagensDaReceita(lLida, aPasta, aDeixadas);
+}
+
+void ResolveImagensDaReceita(TRecipeRead& aLida, const QString& aPasta, QStringList& aDeixadas) {
   const QDir lPasta(aPasta);
   const QString lRaiz = QFileInfo(aPasta).canonicalFilePath();
-  for (TRecipeRead& lLida : aArquivo.Recipes) {
-    for (const QString& lReferencia : lLida.Images) {
+  {
+    for (const QString& lReferencia : aLida.Images) {
       const auto lDeixa = [&](const QString& aMotivo) {
         aDeixadas << QStringLiteral("\"%1\", imagem \"%2\": %3")
-                         .arg(lLida.Receita->Titulo().left(60), lReferencia.left(60), aMotivo);
+                         .arg(aLida.Receita->Titulo().left(60), lReferencia.left(60), aMotivo);
       };
       QByteArray lBytes;
       if (const auto lDados = DataUriBytes(lReferencia)) {
@@ -48,7 +52,7 @@ void ResolveImagens(TRecipeFile& aArquivo, const QString& aPasta, QStringList& a
       }
       QString lErro;
       if (const auto lFoto = PreparaImagem(lBytes, lErro))
-        lLida.Fotos.push_back(*lFoto);
+        aLida.Fotos.push_back(*lFoto);
       else
         lDeixa(lErro);
     }

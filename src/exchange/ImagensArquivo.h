@@ -10,3 +10,5 @@
 // to that folder (never outside it), checked and scaled as the book keeps images. What cannot be
 // read is left out with its reason in aDeixadas; addresses of the web are not fetched for a file.
 void ResolveImagens(TRecipeFile& aArquivo, const QString& aPasta, QStringList& aDeixadas);
+// The same for one recipe as it is read.
+void ResolveImagensDaReceita(TRecipeRead& aLida, const QString& aPasta, QStringList& aDeixadas);

@@ -5,6 +5,7 @@
 #include "data/Importacao.h"
 #include "exchange/BuscaWeb.h"
 #include "exchange/ImagensReceita.h"
+#include "exchange/JsonLd.h"
 #include "exchange/PaginaReceita.h"
 #include "exchange/TextFile.h"
 #include "platform/Dialogs.h"
@@ -119,16 +120,16 @@ void TfrmImportarInternet::btnBuscarClick() {
                      .arg(lPagina.Final.toDisplayString()));
     return;
   }
+  // The mapping of a JSON-LD file's Recipe, applied to the page's.
   TRecipeFile lArquivo;
-  try {
-    lArquivo = ReadRecipeFile(DocumentoJsonLd(lAchada.Receita), lPagina.Final.host());
-  } catch (const EFormatError& e) {
+  QString lRecusa;
+  std::unique_ptr<TReceita> lReceita = RecipeOfJsonLd(lAchada.Receita, lArquivo, lRecusa);
+  if (!lReceita) {
     lProgresso.close();
-    ShowErrorBox(QStringLiteral("A receita da página não pôde ser lida; nada foi importado.\n\n%1").arg(e.Message()));
+    ShowErrorBox(QStringLiteral("A receita da página não pôde ser lida; nada foi importado.\n\n%1").arg(lRecusa));
     return;
   }
-  if (lArquivo.Recipes.empty()) return;
-  lArquivo.Recipes.resize(1);
+  lArquivo.Recipes.push_back({std::move(lReceita), 1});
   // The first image the recipe names is its cover; one that cannot be had leaves the recipe without it.
   QString lSemFoto;
   for (const QString& lImagem : lAchada.Imagens) {

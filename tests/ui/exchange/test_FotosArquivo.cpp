@@ -74,7 +74,7 @@ TEST_F(TFotosArquivoTest, ImagesAsDataUrisAndPathsBesideTheFileGoWithTheirRecipe
         QJsonDocument(QJsonObject{{"@context", "https://schema.org"}, {"@graph", lGraph}}).toJson());
   const TResumoImportacao lResumo =
       TImportacao(*TDBConfig::GetInstance())
-          .ImportaArquivo(Root() + QStringLiteral("/receitas/livro.json"), oAna, {}, ResolveImagens);
+          .ImportaArquivo(Root() + QStringLiteral("/receitas/livro.json"), oAna, {}, ResolveImagensDaReceita);
   EXPECT_EQ(lResumo.Receitas, 5);
   EXPECT_EQ(lResumo.Fotos, 4);
   EXPECT_EQ(Fotos(QStringLiteral("A")), QList<QSize>{QSize(40, 40)});
@@ -128,7 +128,7 @@ TEST_F(TFotosArquivoTest, AnExportCarriesThePhotosAsDataUrisThatImportBack) {
 
   Exec(QStringLiteral("delete from ReceitaFoto"));
   const TResumoImportacao lResumo =
-      TImportacao(*TDBConfig::GetInstance()).ImportaArquivo(lJson, oAna, {}, ResolveImagens);
+      TImportacao(*TDBConfig::GetInstance()).ImportaArquivo(lJson, oAna, {}, ResolveImagensDaReceita);
   EXPECT_EQ(lResumo.Fotos, 2);
   const int lNovo = Scalar(QStringLiteral("select max(ID) from Receita where Descricao = 'Bolo'")).toInt();
   const QList<TFotoReceita> lDeVolta = TDBConfig::GetInstance()->FotosReceita(lNovo);
