@@ -67,6 +67,11 @@ int RunMexolar(TApplication& aApplication) {
   if (TerminationRequested()) return 0;
   frmMain->show();
   const int lResult = TApplication::exec();
+  // The window goes at once, whatever the end still has to do: the user is done with it, and a big
+  // book's copy takes longer to write than anyone should watch a window that no longer answers.
+  // A second termination signal meanwhile ends the process at once, which leaves the book closed
+  // and the copy whole (see TCacheCatalogo::Grava).
+  frmMain->hide();
   TDBConfig::GetInstance()->GuardaCatalogo(&frmMain->Receita());
   return lResult;
 }

@@ -17,25 +17,46 @@ namespace {
 
 constexpr quint32 kMagic = 0x4D584354;  // "MXCT"
 constexpr quint32 kFormato = 2;
+constexpr qint64 kIdadeDaSobra = 600;  // seconds
 
 // The copy's bytes, in this machine's order: it is read back only where it was written. Every
 // field takes a multiple of two bytes, so the characters of a text always start on a boundary of
 // their size.
 class TEscrita {
 public:
-  explicit TEscrita(qsizetype aReserva) { oBytes.reserve(aReserva); }
+  // Into memory, or, with aDestino, into it a block at a time: a big book's copy is hundreds of
+  // megabytes, which the end of the program should not hold all at once.
+  explicit TEscrita(qsizetype aReserva, QIODevice* aDestino = nullptr) : oDestino(aDestino) {
+    oBytes.reserve(aReserva);
+  }
   template <typename T>
   void Num(T aValor) {
     oBytes.append(reinterpret_cast<const char*>(&aValor), sizeof aValor);
+    Escoa();
   }
   void Texto(const QString& aTexto) {
     Num<qint32>(aTexto.isNull() ? -1 : static_cast<qint32>(aTexto.size()));
     oBytes.append(reinterpret_cast<const char*>(aTexto.constData()), aTexto.size() * qsizetype(sizeof(QChar)));
+    Escoa();
   }
   const QByteArray& Bytes() const { return oBytes; }
+  // Writes what is left; false when the device took less than it was given, now or before.
+  bool Fim() {
+    if (oDestino && !oBytes.isEmpty()) {
+      oBom = oBom && oDestino->write(oBytes) == oBytes.size();
+      oBytes.clear();
+    }
+    return oBom;
+  }
 
 private:
+  static constexpr qsizetype kBloco = qsizetype(1) << 20;
+  void Escoa() {
+    if (oDestino && oBytes.size() >= kBloco) Fim();
+  }
   QByteArray oBytes;
+  QIODevice* oDestino;
+  bool oBom = true;
 };
 
 class TLeitura {
@@ -99,6 +120,20 @@ private:
   QStringList oTextos;
 };
 
+// The files an end cut short (a second termination signal, a crash) left beside the copy of
+// aArquivo while it wrote, beside aNova, the one being written now. One a few minutes younger than
+// it may be another copy of the program's still writing, and is left to it. The file system's own
+// times are compared, not the clock's.
+void RemoveSobras(const QString& aArquivo, const QString& aNova) {
+  const QFileInfo lCopia(aArquivo);
+  const QFileInfo lNova(aNova);
+  const QDateTime lAntes = lNova.lastModified().addSecs(-kIdadeDaSobra);
+  for (const QFileInfo& lSobra :
+       lCopia.absoluteDir().entryInfoList({lCopia.fileName() + QStringLiteral(".??????")}, QDir::Files))
+    if (lSobra.fileName() != lNova.fileName() && lSobra.lastModified() < lAntes)
+      QFile::remove(lSobra.absoluteFilePath());
+}
+
 }  // namespace
 
 QString TCacheCatalogo::ArquivoPara(const QString& aBanco) {
@@ -114,11 +149,38 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
   if (!QDir().mkpath(lPasta)) return false;
   QFile::setPermissions(lPasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-  // The recipes first, gathering the shared texts, which go before them in the file so that a
-  // reader can share them as it goes.
+  // The shared texts first, so that a reader can share them as it goes; then the recipes, written
+  // to the file as they are encoded.
   const TReceitaList& lLista = aCatalogo.ListReceitas();
   TTextos lTextos;
-  TEscrita lCorpo(qsizetype(lLista.Count()) * 512);
+  for (const auto& r : lLista) {
+    lTextos.Indice(r->Responsavel());
+    lTextos.Indice(r->Categoria());
+    for (const auto& i : r->LstIngrediente()) {
+      lTextos.Indice(i->Descricao());
+      lTextos.Indice(i->Unidade());
+    }
+  }
+  TEscrita lCabeca(4096);
+  lCabeca.Num<quint32>(kMagic);
+  lCabeca.Num<quint32>(kFormato);
+  lCabeca.Texto(aEstado.Banco);
+  lCabeca.Texto(QString::fromLatin1(aEstado.Carimbo.toHex()));
+  lCabeca.Num<qint64>(aEstado.Marca);
+  lCabeca.Num<qint32>(static_cast<qint32>(aEstado.Vistos.size()));
+  for (qint64 lVisto : aEstado.Vistos) lCabeca.Num<qint64>(lVisto);
+  lCabeca.Num<qint32>(static_cast<qint32>(lTextos.Textos().size()));
+  for (const QString& lTexto : lTextos.Textos()) lCabeca.Texto(lTexto);
+
+  // Written beside and renamed over the old copy, so that a reader finds one whole copy or the
+  // other. Not forced to the disk: a copy lost to a crash costs one start that reads the book.
+  // What an end cut short left beside the copy goes first.
+  QTemporaryFile lArquivo(aArquivo + QStringLiteral(".XXXXXX"));
+  if (!lArquivo.open()) return false;
+  RemoveSobras(aArquivo, lArquivo.fileName());
+  lArquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (lArquivo.write(lCabeca.Bytes()) != lCabeca.Bytes().size()) return false;
+  TEscrita lCorpo(qsizetype(1) << 20, &lArquivo);
   lCorpo.Num<qint32>(lLista.Count());
   for (const auto& r : lLista) {
     lCorpo.Num<qint32>(r->ID());
@@ -137,27 +199,8 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
       lCorpo.Num<qint32>(i->ID());
     }
   }
-  TEscrita lCabeca(4096);
-  lCabeca.Num<quint32>(kMagic);
-  lCabeca.Num<quint32>(kFormato);
-  lCabeca.Texto(aEstado.Banco);
-  lCabeca.Texto(QString::fromLatin1(aEstado.Carimbo.toHex()));
-  lCabeca.Num<qint64>(aEstado.Marca);
-  lCabeca.Num<qint32>(static_cast<qint32>(aEstado.Vistos.size()));
-  for (qint64 lVisto : aEstado.Vistos) lCabeca.Num<qint64>(lVisto);
-  lCabeca.Num<qint32>(static_cast<qint32>(lTextos.Textos().size()));
-  for (const QString& lTexto : lTextos.Textos()) lCabeca.Texto(lTexto);
-  TEscrita lPe(4);
-  lPe.Num<quint32>(kMagic);
-
-  // Written beside and renamed over the old copy, so that a reader finds one whole copy or the
-  // other. Not forced to the disk: a copy lost to a crash costs one start that reads the book.
-  QTemporaryFile lArquivo(aArquivo + QStringLiteral(".XXXXXX"));
-  if (!lArquivo.open()) return false;
-  lArquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  for (const TEscrita* lParte : {&lCabeca, &lCorpo, &lPe})
-    if (lArquivo.write(lParte->Bytes()) != lParte->Bytes().size()) return false;
-  if (!lArquivo.flush()) return false;
+  lCorpo.Num<quint32>(kMagic);
+  if (!lCorpo.Fim() || !lArquivo.flush()) return false;
   QFile::remove(aArquivo);
   lArquivo.setAutoRemove(false);
   if (lArquivo.rename(aArquivo)) return true;
