@@ -29,6 +29,32 @@ const std::array<QString, kTabela>& Tabela() {
   return kDobras;
 }
 
+// The same table in UTF-8, for the search's own text.
+const std::array<QByteArray, kTabela>& TabelaUtf8() {
+  static const std::array<QByteArray, kTabela> kDobras = [] {
+    std::array<QByteArray, kTabela> t;
+    for (char16_t c = 0; c < kTabela; ++c) t[c] = Tabela()[c].toUtf8();
+    return t;
+  }();
+  return kDobras;
+}
+
+// Appends aTexto folded to aDestino in UTF-8.
+void DobraEmUtf8(QByteArray& aDestino, const QString& aTexto) {
+  const auto& kDobras = TabelaUtf8();
+  for (qsizetype i = 0; i < aTexto.size(); ++i) {
+    const char16_t u = aTexto[i].unicode();
+    if (u >= kTabela) {
+      aDestino += DobraLento(aTexto.sliced(i)).toUtf8();
+      return;
+    }
+    if (u < 0x80)
+      aDestino += static_cast<char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+    else
+      aDestino += kDobras[u];
+  }
+}
+
 }  // namespace
 
 // Appends aTexto folded to aDestino.
@@ -70,32 +96,42 @@ QString OndeAchouTexto(unsigned aOnde) {
 }
 
 TBuscaReceitas::TBuscaReceitas(const TReceitaMain& aCatalogo) {
-  const QChar lQuebra = QLatin1Char('\n');
-  oFins.reserve(static_cast<size_t>(aCatalogo.ListReceitas().Count()));
-  for (const auto& r : aCatalogo.ListReceitas()) {
-    std::array<qsizetype, 5> lFim;
-    const auto Campo = [&](const QString& aCampo) {
-      oTexto += lQuebra;
-      DobraEm(oTexto, aCampo);
-    };
+  const TReceitaList& lLista = aCatalogo.ListReceitas();
+  // Sized once for the whole book: grown step by step, the text would at its last step be held
+  // twice. Folding keeps nearly every Latin text's length, and most of it is ASCII.
+  qsizetype lTamanho = 0;
+  for (const auto& r : lLista) {
+    lTamanho += r->Titulo().size() + r->Categoria().size() + r->Preparo().size() + r->Obs().size() + 5;
+    for (const auto& i : r->LstIngrediente()) lTamanho += i->Descricao().size() + 1;
+  }
+  oTexto.reserve(lTamanho + lTamanho / 32);
+  oFins.reserve(static_cast<size_t>(lLista.Count()));
+  const auto Campo = [&](const QString& aCampo) {
+    oTexto += '\n';
+    DobraEmUtf8(oTexto, aCampo);
+  };
+  const auto Fim = [&] { return static_cast<quint32>(oTexto.size()); };
+  for (const auto& r : lLista) {
+    std::array<quint32, 5> lFim;
     Campo(r->Titulo());
-    lFim[0] = oTexto.size();
+    lFim[0] = Fim();
     Campo(r->Categoria());
-    lFim[1] = oTexto.size();
+    lFim[1] = Fim();
     for (const auto& i : r->LstIngrediente()) Campo(i->Descricao());
-    lFim[2] = oTexto.size();
+    lFim[2] = Fim();
     Campo(r->Preparo());
-    lFim[3] = oTexto.size();
+    lFim[3] = Fim();
     Campo(r->Obs());
-    lFim[4] = oTexto.size();
+    lFim[4] = Fim();
     oFins.push_back(lFim);
   }
+  oTexto.squeeze();
 }
 
-unsigned TBuscaReceitas::Campos(QStringView aPalavra, size_t aReceita, qsizetype aDe) const {
+unsigned TBuscaReceitas::Campos(QByteArrayView aPalavra, size_t aReceita, qsizetype aDe) const {
   const auto& lFim = oFins[aReceita];
   // Only this recipe's text, so that a miss stops at its end.
-  const QStringView lTexto = QStringView(oTexto).first(lFim[4]);
+  const QByteArrayView lTexto = QByteArrayView(oTexto).first(lFim[4]);
   unsigned lOnde = oaNenhum;
   for (qsizetype lPos = lTexto.indexOf(aPalavra, aDe); lPos >= 0; lPos = lTexto.indexOf(aPalavra, lPos)) {
     // After a hit, go on from the next field: every field the word occurs in is found with no
@@ -117,15 +153,16 @@ std::vector<TAchado> TBuscaReceitas::Busca(const QString& aTexto) const {
     return lAchados;
   }
   // The first word is scanned once through the whole book; the others only in the recipes it found.
-  const QString& lPrimeira = lPalavras.first();
+  const QByteArray lPrimeira = lPalavras.first().toUtf8();
+  const QByteArrayView lTexto(oTexto);
   size_t r = 0;
-  for (qsizetype lPos = oTexto.indexOf(lPrimeira); lPos >= 0; lPos = oTexto.indexOf(lPrimeira, oFins[r][4])) {
+  for (qsizetype lPos = lTexto.indexOf(lPrimeira); lPos >= 0; lPos = lTexto.indexOf(lPrimeira, oFins[r][4])) {
     while (lPos >= oFins[r][4]) ++r;
     lAchados.push_back({static_cast<int>(r), Campos(lPrimeira, r, lPos)});
     if (r + 1 == oFins.size()) break;
   }
   for (qsizetype p = 1; p < lPalavras.size(); ++p) {
-    const QString& lPalavra = lPalavras[p];
+    const QByteArray lPalavra = lPalavras[p].toUtf8();
     std::erase_if(lAchados, [&](TAchado& a) {
       const size_t lReceita = static_cast<size_t>(a.Indice);
       const unsigned lOnde = Campos(lPalavra, lReceita, Inicio(lReceita));
