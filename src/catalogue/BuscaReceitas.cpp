@@ -55,6 +55,19 @@ void DobraEmUtf8(QByteArray& aDestino, const QString& aTexto) {
   }
 }
 
+// The same from a UTF-8 text: ASCII folds byte by byte, the rest from its first other character on
+// as a text.
+void DobraEmUtf8(QByteArray& aDestino, QByteArrayView aTexto) {
+  for (qsizetype i = 0; i < aTexto.size(); ++i) {
+    const char c = aTexto[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      DobraEmUtf8(aDestino, QString::fromUtf8(aTexto.sliced(i)));
+      return;
+    }
+    aDestino += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  }
+}
+
 }  // namespace
 
 // Appends aTexto folded to aDestino.
@@ -101,12 +114,12 @@ TBuscaReceitas::TBuscaReceitas(const TReceitaMain& aCatalogo) {
   // twice. Folding keeps nearly every Latin text's length, and most of it is ASCII.
   qsizetype lTamanho = 0;
   for (const auto& r : lLista) {
-    lTamanho += r->Titulo().size() + r->Categoria().size() + r->Preparo().size() + r->Obs().size() + 5;
+    lTamanho += r->Titulo().size() + r->Categoria().size() + r->PreparoUtf8().size() + r->ObsUtf8().size() + 5;
     for (const auto& i : r->LstIngrediente()) lTamanho += i->Descricao().size() + 1;
   }
   oTexto.reserve(lTamanho + lTamanho / 32);
   oFins.reserve(static_cast<size_t>(lLista.Count()));
-  const auto Campo = [&](const QString& aCampo) {
+  const auto Campo = [&](const auto& aCampo) {
     oTexto += '\n';
     DobraEmUtf8(oTexto, aCampo);
   };
@@ -119,9 +132,9 @@ TBuscaReceitas::TBuscaReceitas(const TReceitaMain& aCatalogo) {
     lFim[1] = Fim();
     for (const auto& i : r->LstIngrediente()) Campo(i->Descricao());
     lFim[2] = Fim();
-    Campo(r->Preparo());
+    Campo(QByteArrayView(r->PreparoUtf8()));
     lFim[3] = Fim();
-    Campo(r->Obs());
+    Campo(QByteArrayView(r->ObsUtf8()));
     lFim[4] = Fim();
     oFins.push_back(lFim);
   }

@@ -37,6 +37,15 @@ int TIngredienteList::IndexOf(const QString& aNome) const {
   return oByName.value(aNome, -1);
 }
 
+QByteArray TReceita::EmUtf8(const QString& aTexto) {
+  if (aTexto.isNull()) return QByteArray();
+  // An empty text is kept apart from a null one, as the book keeps them.
+  if (aTexto.isEmpty()) return QByteArray("", 0);
+  QByteArray lTexto = aTexto.toUtf8();
+  lTexto.squeeze();
+  return lTexto;
+}
+
 void TReceita::SetID(int aValue) {
   oID = aValue;
   if (oOwner) oOwner->Invalidate();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -69,10 +70,16 @@ public:
   void SetRendimeneto(int aValue) { oRendimeneto = aValue; }
   const QString& Categoria() const { return oCategoria; }
   void SetCategoria(const QString& aValue) { oCategoria = aValue; }
-  QString Preparo() const { return oPreparo; }
-  void SetPreparo(const QString& aValue) { oPreparo = aValue; }
-  QString Obs() const { return oObs; }
-  void SetObs(const QString& aValue) { oObs = aValue; }
+  // The two long texts are held in UTF-8, where the cook's Latin text takes half the bytes: a big
+  // book holds hundreds of thousands of them. A null text stays null.
+  QString Preparo() const { return DeUtf8(oPreparo); }
+  void SetPreparo(const QString& aValue) { oPreparo = EmUtf8(aValue); }
+  QString Obs() const { return DeUtf8(oObs); }
+  void SetObs(const QString& aValue) { oObs = EmUtf8(aValue); }
+  const QByteArray& PreparoUtf8() const { return oPreparo; }
+  void SetPreparoUtf8(const QByteArray& aValue) { oPreparo = aValue; }
+  const QByteArray& ObsUtf8() const { return oObs; }
+  void SetObsUtf8(const QByteArray& aValue) { oObs = aValue; }
   TIngredienteList& LstIngrediente() { return oLstIngrediente; }
   const TIngredienteList& LstIngrediente() const { return oLstIngrediente; }
 
@@ -80,14 +87,16 @@ public:
 
 private:
   friend class TReceitaList;
+  static QString DeUtf8(const QByteArray& aTexto) { return aTexto.isNull() ? QString() : QString::fromUtf8(aTexto); }
+  static QByteArray EmUtf8(const QString& aTexto);
   int oID = 0;
   QString oTitulo;
   QDateTime oDtCadastro;
   QString oResponsavel;
   int oRendimeneto = 0;
   QString oCategoria;
-  QString oPreparo;
-  QString oObs;
+  QByteArray oPreparo;
+  QByteArray oObs;
   TIngredienteList oLstIngrediente;
   TReceitaList* oOwner = nullptr;
 };

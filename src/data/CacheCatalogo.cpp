@@ -16,7 +16,7 @@
 namespace {
 
 constexpr quint32 kMagic = 0x4D584354;  // "MXCT"
-constexpr quint32 kFormato = 2;
+constexpr quint32 kFormato = 3;
 constexpr qint64 kIdadeDaSobra = 600;  // seconds
 
 // The copy's bytes, in this machine's order: it is read back only where it was written. Every
@@ -37,6 +37,13 @@ public:
   void Texto(const QString& aTexto) {
     Num<qint32>(aTexto.isNull() ? -1 : static_cast<qint32>(aTexto.size()));
     oBytes.append(reinterpret_cast<const char*>(aTexto.constData()), aTexto.size() * qsizetype(sizeof(QChar)));
+    Escoa();
+  }
+  // A UTF-8 text, padded to the next boundary of two bytes.
+  void Utf8(const QByteArray& aTexto) {
+    Num<qint32>(aTexto.isNull() ? -1 : static_cast<qint32>(aTexto.size()));
+    oBytes.append(aTexto);
+    if (aTexto.size() % 2) oBytes.append('\0');
     Escoa();
   }
   const QByteArray& Bytes() const { return oBytes; }
@@ -83,6 +90,18 @@ public:
     }
     QString lTexto(reinterpret_cast<const QChar*>(oAqui), lTamanho);
     oAqui += lTamanho * qint64(sizeof(QChar));
+    return lTexto;
+  }
+  QByteArray Utf8() {
+    const qint32 lTamanho = Num<qint32>();
+    if (lTamanho < 0) return QByteArray();
+    const qint64 lOcupa = lTamanho + lTamanho % 2;
+    if (oFim - oAqui < lOcupa) {
+      oBom = false;
+      return QByteArray();
+    }
+    QByteArray lTexto(oAqui, lTamanho);
+    oAqui += lOcupa;
     return lTexto;
   }
   bool Bom() const { return oBom; }
@@ -189,8 +208,8 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
     lCorpo.Num<qint32>(lTextos.Indice(r->Responsavel()));
     lCorpo.Num<qint32>(lTextos.Indice(r->Categoria()));
     lCorpo.Texto(r->Titulo());
-    lCorpo.Texto(r->Preparo());
-    lCorpo.Texto(r->Obs());
+    lCorpo.Utf8(r->PreparoUtf8());
+    lCorpo.Utf8(r->ObsUtf8());
     lCorpo.Num<qint32>(r->LstIngrediente().Count());
     for (const auto& i : r->LstIngrediente()) {
       lCorpo.Num<qint32>(lTextos.Indice(i->Descricao()));
@@ -254,8 +273,8 @@ bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QB
     r->SetResponsavel(lTexto(lIn.Num<qint32>()));
     r->SetCategoria(lTexto(lIn.Num<qint32>()));
     r->SetTitulo(lIn.Texto());
-    r->SetPreparo(lIn.Texto());
-    r->SetObs(lIn.Texto());
+    r->SetPreparoUtf8(lIn.Utf8());
+    r->SetObsUtf8(lIn.Utf8());
     const qint32 lLinhas = lIn.Num<qint32>();
     lBom = lBom && lIn.Bom() && lLinhas >= 0;
     for (qint32 l = 0; l < lLinhas && lBom; ++l) {

@@ -361,6 +361,32 @@ TReceita* AddBoloDeFuba(TReceitaMain& aMain) {
   return r;
 }
 
+// The preparation and the notes come back as they were given, a null text null and an empty one
+// empty, whatever their characters, through the texts and through their UTF-8.
+TEST(RecipeTexts, ComeBackAsGivenNullAndEmptyApart) {
+  const QString lCasos[] = {QString(),
+                            QStringLiteral(""),
+                            QStringLiteral("Asse."),
+                            QStringLiteral("Misture o açúcar.\r\nAsse 40 minutos."),
+                            QStringLiteral("Борщ 寿司 🍲"),
+                            QString(QChar(0))};
+  for (const QString& lTexto : lCasos) {
+    TReceita r;
+    r.SetPreparo(lTexto);
+    r.SetObs(lTexto);
+    for (const QString& lVolta : {r.Preparo(), r.Obs()}) {
+      EXPECT_EQ(lVolta, lTexto);
+      EXPECT_EQ(lVolta.isNull(), lTexto.isNull()) << lTexto.toStdString();
+    }
+    EXPECT_EQ(r.PreparoUtf8(), lTexto.toUtf8());
+    EXPECT_EQ(r.PreparoUtf8().isNull(), lTexto.isNull());
+    TReceita lOutra;
+    lOutra.SetObsUtf8(r.ObsUtf8());
+    EXPECT_EQ(lOutra.Obs(), lTexto);
+    EXPECT_EQ(lOutra.Obs().isNull(), lTexto.isNull());
+  }
+}
+
 TEST(RecipeSheet, WorkedExampleComesOutCharacterForCharacter) {
   TReceitaMain lMain;
   AddBoloDeFuba(lMain);
