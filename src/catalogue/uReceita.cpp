@@ -10,14 +10,30 @@
 // Renaming a line that is already in a list invalidates the list's index; it is rebuilt on the next
 // lookup.
 void TIngrediente::SetDescricao(const QString& aValue) {
-  oDescricao = aValue;
+  Textos().Descricao = aValue;
   if (oOwner) oOwner->Invalidate();
+}
+
+void TIngrediente::SetUnidade(const QString& aValue) { Textos().Unidade = aValue; }
+
+void TIngrediente::SetTextosDe(const TIngrediente& aOutra) {
+  oTextos = aOutra.oTextos;
+  if (oOwner) oOwner->Invalidate();
+}
+
+// This line's own texts: shared ones are copied first, so that a change reaches no other line.
+TTextosDaLinha& TIngrediente::Textos() {
+  if (!oTextos) oTextos = new TTextosDaLinha;
+  return *oTextos;
 }
 
 TIngrediente* TIngredienteList::Add(std::unique_ptr<TIngrediente> aItem) {
   TIngrediente* lItem = TObjectList::Add(std::move(aItem));
   lItem->oOwner = this;
-  if (oIndexValid && !oByName.contains(lItem->oDescricao)) oByName.insert(lItem->oDescricao, Count() - 1);
+  if (oIndexValid) {
+    const QString lNome = lItem->Descricao();
+    if (!oByName.contains(lNome)) oByName.insert(lNome, Count() - 1);
+  }
   return lItem;
 }
 
@@ -30,8 +46,10 @@ void TIngredienteList::Clear() {
 int TIngredienteList::IndexOf(const QString& aNome) const {
   if (!oIndexValid) {
     oByName.clear();
-    for (int i = 0; i < Count(); ++i)
-      if (!oByName.contains(Items(i)->oDescricao)) oByName.insert(Items(i)->oDescricao, i);
+    for (int i = 0; i < Count(); ++i) {
+      const QString lNome = Items(i)->Descricao();
+      if (!oByName.contains(lNome)) oByName.insert(lNome, i);
+    }
     oIndexValid = true;
   }
   return oByName.value(aNome, -1);

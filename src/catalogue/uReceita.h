@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 
 #include "platform/ObjectList.h"
@@ -16,25 +18,35 @@ class TIngredienteList;
 class TReceitaList;
 class TReceitaMain;
 
+// A line's name and unit: lines of one ingredient share one of them instead of a copy each, since
+// a big book holds millions of lines and a few hundred ingredients.
+class TTextosDaLinha : public QSharedData {
+public:
+  QString Descricao;
+  QString Unidade;
+};
+
 // One ingredient line of a recipe.
 class TIngrediente {
 public:
   double Quantidade() const { return oQuantidade; }
   void SetQuantidade(double aValue) { oQuantidade = aValue; }
-  QString Descricao() const { return oDescricao; }
+  QString Descricao() const { return oTextos ? oTextos->Descricao : QString(); }
   void SetDescricao(const QString& aValue);
-  QString Unidade() const { return oUnidade; }
-  void SetUnidade(const QString& aValue) { oUnidade = aValue; }
+  QString Unidade() const { return oTextos ? oTextos->Unidade : QString(); }
+  void SetUnidade(const QString& aValue);
   int ID() const { return oID; }
   void SetID(int aValue) { oID = aValue; }
+  // Gives this line aOutra's name and unit, shared rather than copied.
+  void SetTextosDe(const TIngrediente& aOutra);
 
 private:
   friend class TIngredienteList;
+  TTextosDaLinha& Textos();
   double oQuantidade = 0;
-  QString oDescricao;
-  QString oUnidade;
   int oID = 0;
-  TIngredienteList* oOwner = nullptr;  // keeps the list's name index honest
+  QSharedDataPointer<TTextosDaLinha> oTextos;  // null: no name and no unit
+  TIngredienteList* oOwner = nullptr;          // keeps the list's name index honest
 };
 
 // A recipe's lines, with an index beside the list that gives the same first position as a scan.

@@ -256,8 +256,10 @@ bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QB
     return lTextos[aIndice];
   };
 
-  // One date-time a distinct date, as the load makes them.
+  // One date-time a distinct date, as the load makes them, and one name and unit shared by the
+  // lines that show them.
   QHash<qint64, QDateTime> lDatas;
+  QHash<qint64, TIngrediente> lModelos;
   std::vector<std::unique_ptr<TReceita>> lReceitas;
   const qint32 lQuantas = lIn.Num<qint32>();
   lBom = lBom && lQuantas >= 0;
@@ -279,8 +281,14 @@ bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QB
     lBom = lBom && lIn.Bom() && lLinhas >= 0;
     for (qint32 l = 0; l < lLinhas && lBom; ++l) {
       auto i = std::make_unique<TIngrediente>();
-      i->SetDescricao(lTexto(lIn.Num<qint32>()));
-      i->SetUnidade(lTexto(lIn.Num<qint32>()));
+      const qint32 lDescricao = lIn.Num<qint32>(), lUnidade = lIn.Num<qint32>();
+      auto lModelo = lModelos.find((qint64(lDescricao) << 32) | quint32(lUnidade));
+      if (lModelo == lModelos.end()) {
+        lModelo = lModelos.insert((qint64(lDescricao) << 32) | quint32(lUnidade), TIngrediente());
+        lModelo->SetDescricao(lTexto(lDescricao));
+        lModelo->SetUnidade(lTexto(lUnidade));
+      }
+      i->SetTextosDe(*lModelo);
       i->SetQuantidade(lIn.Num<double>());
       i->SetID(lIn.Num<qint32>());
       lBom = lBom && lIn.Bom();

@@ -27,9 +27,11 @@ struct TLinhaLida {
   }
 };
 
+// An ingredient's name and unit, as a line that the lines of that ingredient share them from.
 struct TNomeUnidade {
   QString Nome;
   QString Unidade;
+  TIngrediente Modelo;
 };
 
 // The line of aReceita that carries aNome, or -1. Short lists are scanned (a line of the same
@@ -85,7 +87,10 @@ QHash<int, QString> LePessoas(TSQLConnection& aConnection) {
 QHash<int, TNomeUnidade> LeIngredientes(TSQLConnection& aConnection) {
   QHash<int, TNomeUnidade> lIngredientes;
   aConnection.Stream(TCargaReceitas::LeIngredientesSQL(), [&](const TCursorRow& aRow) {
-    lIngredientes.insert(aRow.AsInteger(0), {aRow.AsString(1), aRow.AsString(2)});
+    TNomeUnidade lIngrediente{aRow.AsString(1), aRow.AsString(2), {}};
+    lIngrediente.Modelo.SetDescricao(lIngrediente.Nome);
+    lIngrediente.Modelo.SetUnidade(lIngrediente.Unidade);
+    lIngredientes.insert(aRow.AsInteger(0), lIngrediente);
   });
   return lIngredientes;
 }
@@ -160,8 +165,7 @@ void Junta(TReceitas& aReceitas, const TLinhas& aLinhas, const QHash<int, TNomeU
       const int lPos = lPorNome.Find(lLista, lLinha->Ingrediente, lIngrediente->Nome);
       if (lPos < 0) {
         auto lNovo = std::make_unique<TIngrediente>();
-        lNovo->SetDescricao(lIngrediente->Nome);
-        lNovo->SetUnidade(lIngrediente->Unidade);
+        lNovo->SetTextosDe(lIngrediente->Modelo);
         lNovo->SetQuantidade(lLinha->Quantidade);
         lNovo->SetID(lLinha->Ingrediente);
         lLista.Add(std::move(lNovo));

@@ -141,6 +141,38 @@ TEST(CatalogueIngredientLookup, NamesCompareExactlyAndTheFirstMatchWins) {
   EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Ovo")), 3);
 }
 
+// Lines that share one name and unit (as a load makes them) each change alone, and the change
+// reaches the list's name index.
+TEST(CatalogueSharedLineTexts, ALineChangedAloneLeavesTheOthersAsTheyWere) {
+  TIngrediente lModelo;
+  lModelo.SetDescricao(QStringLiteral("Ovo"));
+  lModelo.SetUnidade(QStringLiteral("un"));
+  TReceita lReceita;
+  for (int i = 0; i < 3; ++i) {
+    auto lLinha = std::make_unique<TIngrediente>();
+    lLinha->SetTextosDe(lModelo);
+    lLinha->SetID(i);
+    lReceita.LstIngrediente().Add(std::move(lLinha));
+  }
+  EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Ovo")), 0);
+  lReceita.LstIngrediente()[0]->SetDescricao(QStringLiteral("Gema"));
+  lReceita.LstIngrediente()[1]->SetUnidade(QStringLiteral("dúzia"));
+  const QStringList lEsperado = {QStringLiteral("Gema/un"), QStringLiteral("Ovo/dúzia"), QStringLiteral("Ovo/un")};
+  QStringList lLinhas;
+  for (const auto& l : lReceita.LstIngrediente()) lLinhas << l->Descricao() + QLatin1Char('/') + l->Unidade();
+  EXPECT_EQ(lLinhas, lEsperado);
+  EXPECT_EQ(lModelo.Descricao(), QStringLiteral("Ovo"));
+  EXPECT_EQ(lModelo.Unidade(), QStringLiteral("un"));
+  EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Gema")), 0);
+  EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Ovo")), 1);
+  lReceita.LstIngrediente()[2]->SetTextosDe(*lReceita.LstIngrediente()[0]);
+  EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Ovo")), 1);
+  EXPECT_EQ(lReceita.LstIngrediente()[2]->Descricao(), QStringLiteral("Gema"));
+  const TIngrediente lVazia;
+  EXPECT_TRUE(lVazia.Descricao().isNull());
+  EXPECT_TRUE(lVazia.Unidade().isNull());
+}
+
 // Code that knows only the generic list (a loader, a helper) fills and empties the catalogue's lists
 // through it: the lookups must see every change all the same.
 TEST(CatalogueLookupsThroughTheGenericList, AppendingAndClearingKeepTheIndexes) {
