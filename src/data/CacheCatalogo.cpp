@@ -13,6 +13,9 @@
 
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr quint32 kMagic = 0x4D584354;  // "MXCT"
@@ -69,7 +72,7 @@ private:
 class TLeitura {
 public:
   TLeitura(const uchar* aInicio, qint64 aTamanho)
-      : oAqui(reinterpret_cast<const char*>(aInicio)), oFim(oAqui + aTamanho) {}
+      : oInicio(reinterpret_cast<const char*>(aInicio)), oAqui(oInicio), oFim(oAqui + aTamanho) {}
   template <typename T>
   T Num() {
     T lValor{};
@@ -104,12 +107,24 @@ public:
     oAqui += lOcupa;
     return lTexto;
   }
+  // Gives the pages read so far back to the system: everything read is copied out, and a big
+  // book's copy, kept mapped to its end, would count twice in the start's memory.
+  void Libera() {
+    static const qint64 kPagina = sysconf(_SC_PAGESIZE);
+    const qint64 lAte = (oAqui - oInicio) / kPagina * kPagina;
+    if (lAte - oLiberado < kLiberaACada) return;
+    madvise(const_cast<char*>(oInicio) + oLiberado, static_cast<size_t>(lAte - oLiberado), MADV_DONTNEED);
+    oLiberado = lAte;
+  }
   bool Bom() const { return oBom; }
   bool NoFim() const { return oAqui == oFim; }
 
 private:
+  static constexpr qint64 kLiberaACada = qint64(8) << 20;
+  const char* oInicio;  // page-aligned, as the mapping gives it
   const char* oAqui;
   const char* oFim;
+  qint64 oLiberado = 0;  // bytes from the start given back
   bool oBom = true;
 };
 
@@ -295,6 +310,7 @@ bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QB
       r->LstIngrediente().Add(std::move(i));
     }
     lReceitas.push_back(std::move(r));
+    lIn.Libera();
   }
   if (!lBom || lIn.Num<quint32>() != kMagic || !lIn.Bom() || !lIn.NoFim()) return false;
   aEstado = std::move(lEstado);
