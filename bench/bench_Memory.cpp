@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the bytes of a big book go: the heap the catalogue holds once loaded from the book, and of
-// it its texts (title, preparation, notes) and its lines, each measured by giving them up; the heap
+// it its texts (title, preparation, notes) and its lines, each measured by giving them up (the
+// lines' blocks, which are kept, by their size); the heap
 // of the tree's nodes and of the main window's items; of the search's folded texts; the peak
 // above the start of the load, the catalogue copy's writing and its reading. Heap in use as the C
 // library counts it (mallinfo2), in MiB, beside the resident peak of the whole process.
@@ -96,9 +97,12 @@ void BM_Memory(benchmark::State& aState) {
     }
     const double h5 = HeapMiB();
     aState.counters["texts_preparo_obs_MiB"] = h4 - h5;
+    // The lines' own blocks are kept for the next load: they count by their size.
+    double lLinhas = 0;
+    for (const auto& r : lMain.ListReceitas()) lLinhas += r->LstIngrediente().Count();
     for (const auto& r : lMain.ListReceitas()) r->LstIngrediente().Clear();
     const double h6 = HeapMiB();
-    aState.counters["lines_MiB"] = h5 - h6;
+    aState.counters["lines_MiB"] = h5 - h6 + lLinhas * double(sizeof(TIngrediente)) / (1024.0 * 1024.0);
     for (const auto& r : lMain.ListReceitas()) r->SetTitulo(QString());
     aState.counters["titles_MiB"] = h6 - HeapMiB();
     aState.counters["process_peak_MiB"] = PeakResidentMiB();

@@ -6,6 +6,83 @@
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Slots of one size in blocks that are never given back, with a list of the free ones; lines are
+// made and deleted on any thread. When every line is gone (a catalogue cleared for a load) the
+// next ones fill the blocks in order again.
+class TReservaDeLinhas {
+public:
+  static constexpr std::size_t kTamanho = sizeof(TIngrediente);
+  static TReservaDeLinhas& Unica() {
+    // Made once and never destroyed: a line may outlive every static of the program.
+    static TReservaDeLinhas* lReserva = new TReservaDeLinhas;
+    return *lReserva;
+  }
+  void* Pega() {
+    const std::lock_guard lTrava(oTrava);
+    ++oVivas;
+    if (oLivres) {
+      TLivre* lLivre = oLivres;
+      oLivres = lLivre->Proximo;
+      return lLivre;
+    }
+    if (oUsadas == kPorBloco) {
+      if (oBloco == oBlocos.size()) oBlocos.push_back(std::make_unique<TVaga[]>(kPorBloco));
+      ++oBloco;
+      oUsadas = 0;
+    }
+    return &oBlocos[oBloco - 1][oUsadas++];
+  }
+  void Devolve(void* aLinha) {
+    const std::lock_guard lTrava(oTrava);
+    if (--oVivas == 0) {
+      oLivres = nullptr;
+      oBloco = 0;
+      oUsadas = kPorBloco;
+      return;
+    }
+    auto* lLivre = static_cast<TLivre*>(aLinha);
+    lLivre->Proximo = oLivres;
+    oLivres = lLivre;
+  }
+
+private:
+  static constexpr std::size_t kPorBloco = 8192;
+  struct TLivre {
+    TLivre* Proximo;
+  };
+  struct TVaga {
+    alignas(TIngrediente) unsigned char Bytes[kTamanho];
+  };
+  std::mutex oTrava;
+  std::vector<std::unique_ptr<TVaga[]>> oBlocos;
+  std::size_t oBloco = 0;  // blocks in use, the last of them filling
+  std::size_t oUsadas = kPorBloco;
+  TLivre* oLivres = nullptr;
+  qint64 oVivas = 0;
+};
+
+}  // namespace
+
+// Under AddressSanitizer lines come from the heap, so that a use after delete is still caught.
+void* TIngrediente::operator new(std::size_t aSize) {
+#if !defined(__SANITIZE_ADDRESS__)
+  if (aSize == TReservaDeLinhas::kTamanho) return TReservaDeLinhas::Unica().Pega();
+#endif
+  return ::operator new(aSize);
+}
+
+void TIngrediente::operator delete(void* aLinha, std::size_t aSize) {
+  if (!aLinha) return;
+#if !defined(__SANITIZE_ADDRESS__)
+  if (aSize == TReservaDeLinhas::kTamanho) return TReservaDeLinhas::Unica().Devolve(aLinha);
+#endif
+  ::operator delete(aLinha);
+}
 
 // Renaming a line that is already in a list invalidates the list's index; it is rebuilt on the next
 // lookup.

@@ -11,6 +11,7 @@
 
 #include "platform/ObjectList.h"
 
+#include <cstddef>
 #include <memory>
 
 class TReceita;
@@ -39,6 +40,11 @@ public:
   void SetID(int aValue) { oID = aValue; }
   // Gives this line aOutra's name and unit, shared rather than copied.
   void SetTextosDe(const TIngrediente& aOutra);
+
+  // Lines come side by side from blocks of their own: a big book holds millions of them, and the
+  // general heap's bookkeeping would add half a line to each.
+  static void* operator new(std::size_t aSize);
+  static void operator delete(void* aLinha, std::size_t aSize);
 
 private:
   friend class TIngredienteList;
