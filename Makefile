@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local/opt/Mexolar
 GROUP ?= users
 
-.PHONY: run test build deps bench fuzz clean install sanitize format-check format
+.PHONY: run test build deps bench fuzz clean install uninstall screenshots deb deb-check sanitize format-check format
 
 deps:
 	@bash scripts/install-deps
@@ -41,6 +41,25 @@ sanitize: deps
 install:
 	@if [ "$$(id -u)" -ne 0 ] || [ ! -x $(BUILD)/Bin/Mexolar ]; then $(MAKE) --no-print-directory build; fi
 	@MEXOLAR_GROUP=$(GROUP) cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last make install from this build put (its manifest), never a book.
+MANIFEST ?= $(BUILD)/install_manifest.txt
+uninstall:
+	@cmake -DMANIFEST="$(MANIFEST)" -P cmake/Uninstall.cmake
+
+# The guide's pictures in docs/images, taken of the program itself on the sample book docs/amostra.sql.
+screenshots: build
+	@bash scripts/make-screenshots $(BUILD)
+
+# The Debian package $(BUILD)/mexolar_<version>_amd64.deb (debian/), checked by lintian; deb-check
+# (root) installs, runs, upgrades, removes and purges it, and leaves the machine as it was.
+deb: deps
+	@bash scripts/install-deps --deb
+	@JOBS=$(JOBS) bash scripts/make-deb $(BUILD)
+
+deb-check: build
+	@bash scripts/install-deps --deb
+	@JOBS=$(JOBS) bash scripts/deb-check $(BUILD)
 
 # The house format (.clang-format, clang-format 14): CI fails on a file that does not obey it.
 format-check: deps

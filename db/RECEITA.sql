@@ -94,8 +94,75 @@ GRANT SELECT, INSERT ON ReceitaMudanca TO PUBLIC;
 GRANT USAGE ON SEQUENCE GEN_RECEITAMUDANCA TO PUBLIC;
 -- Change log: end
 
+-- Only the book's own triggers write the change log and move its generator: a login that could
+-- write a row ahead of the generator, or move it, would leave every other program's update blind
+-- or make every save fail. Every login still reads the log; the descending index finds its
+-- highest row without reading the generator. A book whose log every login could write gains this
+-- part when its owner opens it.
+-- Change log writers: begin
+REVOKE INSERT ON ReceitaMudanca FROM PUBLIC;
+REVOKE USAGE ON SEQUENCE GEN_RECEITAMUDANCA FROM PUBLIC;
+GRANT INSERT ON ReceitaMudanca TO TRIGGER Receita_Mudanca;
+GRANT INSERT ON ReceitaMudanca TO TRIGGER ReceitaFinal_Mudanca;
+GRANT INSERT ON ReceitaMudanca TO TRIGGER Ingrediente_Mudanca;
+GRANT INSERT ON ReceitaMudanca TO TRIGGER Responsavel_Mudanca;
+GRANT USAGE ON SEQUENCE GEN_RECEITAMUDANCA TO TRIGGER Receita_Mudanca;
+GRANT USAGE ON SEQUENCE GEN_RECEITAMUDANCA TO TRIGGER ReceitaFinal_Mudanca;
+GRANT USAGE ON SEQUENCE GEN_RECEITAMUDANCA TO TRIGGER Ingrediente_Mudanca;
+GRANT USAGE ON SEQUENCE GEN_RECEITAMUDANCA TO TRIGGER Responsavel_Mudanca;
+CREATE DESCENDING INDEX ReceitaMudanca_Topo ON ReceitaMudanca (ID);
+-- Change log writers: end
+
+-- The password hashes live apart from the register, in a table no login but the book's owner may
+-- read: Firebird grants SELECT on whole tables only, and every login reads Responsavel. The
+-- register's statements still write the hash into Responsavel.Senha; the trigger moves it here
+-- and leaves in its place the marker '*', "a password is set". An empty Senha removes the hash, the
+-- marker keeps it, and a row that goes or changes its identifier takes its hash along. A book
+-- whose hashes lay in Responsavel gains this part, with its hashes moved, when its owner opens it.
+-- Password hashes: begin
+CREATE TABLE ResponsavelSenha (
+  ID     INTEGER NOT NULL PRIMARY KEY,
+  Senha  VARCHAR(128) NOT NULL
+);
+
+SET TERM ^ ;
+
+CREATE TRIGGER Responsavel_Senha FOR Responsavel BEFORE INSERT OR UPDATE OR DELETE AS
+BEGIN
+  IF (DELETING) THEN
+    DELETE FROM ResponsavelSenha WHERE ID = OLD.ID;
+  ELSE
+  BEGIN
+    IF (UPDATING AND NEW.ID IS DISTINCT FROM OLD.ID) THEN
+      UPDATE ResponsavelSenha SET ID = NEW.ID WHERE ID = OLD.ID;
+    IF (COALESCE(NEW.Senha, '') = '') THEN
+      DELETE FROM ResponsavelSenha WHERE ID = NEW.ID;
+    ELSE IF (NEW.Senha <> '*') THEN
+    BEGIN
+      UPDATE OR INSERT INTO ResponsavelSenha (ID, Senha) VALUES (NEW.ID, NEW.Senha) MATCHING (ID);
+      NEW.Senha = '*';
+    END
+    ELSE IF (NOT EXISTS (SELECT 1 FROM ResponsavelSenha WHERE ID = NEW.ID)) THEN
+      NEW.Senha = '';
+  END
+END^
+
+SET TERM ; ^
+
+GRANT SELECT, INSERT, UPDATE, DELETE ON ResponsavelSenha TO TRIGGER Responsavel_Senha;
+-- The hashes an older book kept in Responsavel; both statements read ResponsavelSenha, so only
+-- its owner runs them.
+MERGE INTO ResponsavelSenha s
+  USING (SELECT ID, Senha FROM Responsavel WHERE Senha <> '' AND Senha <> '*') r ON s.ID = r.ID
+  WHEN MATCHED THEN UPDATE SET Senha = r.Senha
+  WHEN NOT MATCHED THEN INSERT (ID, Senha) VALUES (r.ID, r.Senha);
+UPDATE Responsavel SET Senha = '*'
+  WHERE Senha <> '' AND Senha <> '*' AND ID IN (SELECT ID FROM ResponsavelSenha);
+-- Password hashes: end
+
 -- Everyone who may log in to a server that serves the book reads and writes the recipes; dropping
--- the book, changing its tables and managing logins stay with its owner and the administrator.
+-- the book, changing its tables, reading the password hashes, writing the change log and managing
+-- logins stay with its owner and the administrator.
 GRANT SELECT, INSERT, UPDATE, DELETE ON Responsavel TO PUBLIC;
 GRANT SELECT, INSERT, UPDATE, DELETE ON Ingrediente TO PUBLIC;
 GRANT SELECT, INSERT, UPDATE, DELETE ON Receita TO PUBLIC;

@@ -16,6 +16,8 @@ set(MEXOLAR_PROGRAM "${CMAKE_INSTALL_PREFIX}/Bin/Mexolar")
 if(MEXOLAR_PROGRAM MATCHES " ")
   set(MEXOLAR_PROGRAM "\"${MEXOLAR_PROGRAM}\"")
 endif()
-configure_file("${_desktop}/${MEXOLAR_APP_ID}.desktop.in" "${MEXOLAR_SHARE}/applications/${MEXOLAR_APP_ID}.desktop"
-               @ONLY)
-message(STATUS "Installing: ${MEXOLAR_SHARE}/applications/${MEXOLAR_APP_ID}.desktop")
+set(_entry "${MEXOLAR_SHARE}/applications/${MEXOLAR_APP_ID}.desktop")
+configure_file("${_desktop}/${MEXOLAR_APP_ID}.desktop.in" "${_entry}" @ONLY)
+message(STATUS "Installing: ${_entry}")
+# Written, not copied: the manifest learns of it here, so that make uninstall removes it too.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_entry}")

@@ -3,7 +3,15 @@
 #include "platform/Forms.h"
 #include "app/Startup.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+  // Without a display Qt would abort with its own advice in English; the cook gets one line instead.
+  if (!GraphicalSessionAvailable(argc, argv)) {
+    std::fprintf(stderr, "%s\n", NoGraphicalSessionText().toLocal8Bit().constData());
+    return 1;
+  }
+  ExitQuietlyWhenTheDisplayFails();
   TApplication lApplication(argc, argv);
   return RunReportingApplicationError([&lApplication] { return RunMexolar(lApplication); });
 }

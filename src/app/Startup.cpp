@@ -14,6 +14,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +35,37 @@ struct TOwnedObjects {
 };
 
 }  // namespace
+
+bool GraphicalSessionAvailable(int aArgc, char** aArgv) {
+  for (const char* lName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    if (!qEnvironmentVariableIsEmpty(lName)) return true;
+  for (int i = 1; i < aArgc; ++i)
+    if (std::strcmp(aArgv[i], "-platform") == 0 || std::strcmp(aArgv[i], "--platform") == 0) return true;
+  return false;
+}
+
+QString NoGraphicalSessionText() {
+  return QStringLiteral(
+      "Mexolar precisa de uma sessão gráfica (DISPLAY ou WAYLAND_DISPLAY) e não encontrou "
+      "nenhuma: inicie-o na área de trabalho.");
+}
+
+namespace {
+
+QtMessageHandler gPreviousMessageHandler = nullptr;
+
+void ExitOnPlatformFailure(QtMsgType aType, const QMessageLogContext& aContext, const QString& aMessage) {
+  // Qt's last word before its abort when no platform plugin could open a display.
+  if (aType == QtFatalMsg && aMessage.contains(QLatin1String("platform plugin"))) {
+    std::fprintf(stderr, "%s\n", NoGraphicalSessionText().toLocal8Bit().constData());
+    std::_Exit(1);
+  }
+  if (gPreviousMessageHandler) gPreviousMessageHandler(aType, aContext, aMessage);
+}
+
+}  // namespace
+
+void ExitQuietlyWhenTheDisplayFails() { gPreviousMessageHandler = qInstallMessageHandler(ExitOnPlatformFailure); }
 
 QIcon ProgramIcon() {
   // The picture is compiled into this static library; without the explicit call the linker drops

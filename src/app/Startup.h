@@ -4,7 +4,17 @@
 #include <functional>
 
 class QIcon;
+class QString;
 class TApplication;
+
+// Whether the program may hope for a window: a display named in DISPLAY or WAYLAND_DISPLAY, or a
+// platform chosen by QT_QPA_PLATFORM or the -platform argument (offscreen, for one).
+bool GraphicalSessionAvailable(int aArgc, char** aArgv);
+// The one line said instead of starting without a graphical session.
+QString NoGraphicalSessionText();
+// Until the application object is made: a display that cannot be opened (DISPLAY naming a
+// server that is gone) ends the program with that line and status 1 instead of Qt's abort.
+void ExitQuietlyWhenTheDisplayFails();
 
 // The program's icon, drawn from its SVG in the sizes window decorations and task bars ask for.
 QIcon ProgramIcon();

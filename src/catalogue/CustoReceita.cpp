@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/CustoReceita.h"
 
+#include "catalogue/BuscaReceitas.h"
 #include "platform/Notation.h"
 
 #include <QCollator>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +58,16 @@ struct TFracao {
       Den /= r;
     }
   }
+  // The quantity in hundredths raised to the next whole unit (a multiple of 100).
+  qint64 UnidadesInteiras() const {
+    __int128 d;
+    if (Exata && !__builtin_mul_overflow(Den, static_cast<__int128>(100), &d)) {
+      // Truncation goes towards zero, which for a negative quantity is already up.
+      const __int128 q = Num > 0 ? (Num + d - 1) / d : Num / d;
+      return static_cast<qint64>(q * 100);
+    }
+    return static_cast<qint64>(std::ceil(Aprox / 100) * 100);
+  }
   // The quantity times aFator / aDivisor, rounded once.
   qint64 Vezes(TCentesimos aFator, qint64 aDivisor) const {
     __int128 n, d;
@@ -95,6 +107,30 @@ void Totaliza(const std::vector<TLinhaCusto>& aLinhas, TCentesimos& aTotal, int&
 
 }  // namespace
 
+const QStringList& UnidadesInteiras() {
+  static const QStringList kUnidades = {
+      QStringLiteral("un"),     QStringLiteral("und"),      QStringLiteral("unid"),    QStringLiteral("unidade"),
+      QStringLiteral("dente"),  QStringLiteral("maço"),     QStringLiteral("lata"),    QStringLiteral("pitada"),
+      QStringLiteral("pacote"), QStringLiteral("caixa"),    QStringLiteral("vidro"),   QStringLiteral("garrafa"),
+      QStringLiteral("sachê"),  QStringLiteral("envelope"), QStringLiteral("tablete"), QStringLiteral("cabeça"),
+      QStringLiteral("pé"),     QStringLiteral("ramo"),     QStringLiteral("talo"),    QStringLiteral("folha"),
+      QStringLiteral("fatia"),  QStringLiteral("pote"),     QStringLiteral("bandeja"), QStringLiteral("dúzia"),
+  };
+  return kUnidades;
+}
+
+bool UnidadeInteira(const QString& aUnidade) {
+  static const QSet<QString> kDobradas = [] {
+    QSet<QString> l;
+    for (const QString& u : UnidadesInteiras()) l.insert(DobraTexto(u));
+    return l;
+  }();
+  QString u = DobraTexto(aUnidade).trimmed();
+  if (u.endsWith(QLatin1Char('.'))) u.chop(1);
+  if (kDobradas.contains(u)) return true;
+  return u.endsWith(QLatin1Char('s')) && kDobradas.contains(u.chopped(1));
+}
+
 QString TextoDinheiro(TCentesimos aValor, const QLocale& aLocale) { return Notation::MoneyText(aValor, aLocale); }
 
 QString TextoQuantidade(TCentesimos aQuantidade, const QLocale& aLocale) {
@@ -126,7 +162,8 @@ QString TCustoReceita::TextoPorPorcao(const QLocale& aLocale) const {
   return oPorPorcao ? TextoDinheiro(*oPorPorcao, aLocale) : QStringLiteral("—");
 }
 
-TListaCompras::TListaCompras(const std::vector<TEscolhaCompra>& aEscolhas, const TPrecos& aPrecos) {
+TListaCompras::TListaCompras(const std::vector<TEscolhaCompra>& aEscolhas, const TPrecos& aPrecos)
+    : oEscolhas(aEscolhas) {
   struct TSoma {
     const TIngrediente* Primeiro;
     TFracao Quantidade;
@@ -139,7 +176,10 @@ TListaCompras::TListaCompras(const std::vector<TEscolhaCompra>& aEscolhas, const
       it->second.Quantidade.Soma(static_cast<__int128>(EmCentesimos(i->Quantidade())) * lPorcoes, lRendimento);
     }
   }
-  for (const auto& [lID, s] : lPorID) oLinhas.push_back(Linha(*s.Primeiro, s.Quantidade, aPrecos));
+  for (const auto& [lID, s] : lPorID) {
+    oLinhas.push_back(Linha(*s.Primeiro, s.Quantidade, aPrecos));
+    if (UnidadeInteira(oLinhas.back().Unidade)) oLinhas.back().Quantidade = s.Quantidade.UnidadesInteiras();
+  }
   QCollator lCollator;
   lCollator.setCaseSensitivity(Qt::CaseInsensitive);
   std::stable_sort(oLinhas.begin(), oLinhas.end(), [&](const TLinhaCusto& a, const TLinhaCusto& b) {
@@ -156,5 +196,17 @@ QString TListaCompras::Texto(const QLocale& aLocale) const {
   s += QStringLiteral("Total: ") + TextoDinheiro(oTotal, aLocale) + QLatin1Char('\n');
   const QString lFora = TextoForaDoTotal(oSemPreco);
   if (!lFora.isEmpty()) s += lFora + QLatin1Char('\n');
+  return s;
+}
+
+QString TListaCompras::TextoReceitas() const {
+  QString s = QStringLiteral("Receitas:\n");
+  for (const auto& e : oEscolhas) {
+    const int lPorcoes = e.Receita->Rendimeneto() > 0 ? e.Porcoes : 0;
+    const QString lQuanto = lPorcoes <= 0   ? QStringLiteral("receita inteira")
+                            : lPorcoes == 1 ? QStringLiteral("1 porção")
+                                            : QStringLiteral("%1 porções").arg(Notation::RegionalText(lPorcoes, 0));
+    s += QStringLiteral("%1 (%2): %3\n").arg(e.Receita->Titulo(), e.Receita->Categoria(), lQuanto);
+  }
   return s;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -32,12 +33,20 @@ QString TextoPreco(TCentesimos aPreco, const QLocale& aLocale = QLocale());
 // What the total leaves out: empty when every ingredient has a price.
 QString TextoForaDoTotal(int aSemPreco);
 
+// The units that are bought whole (un, dente, maço, lata, pitada...), as written in the register,
+// in the singular; the one place that lists them.
+const QStringList& UnidadesInteiras();
+// Whether aUnidade is one of them, letter case, accents, a plural "s" and a closing full stop aside
+// ("Maços", "un.").
+bool UnidadeInteira(const QString& aUnidade);
+
 // One row of a cost or a shopping list: the ingredient, its quantity and what it costs.
 struct TLinhaCusto {
   int ID = 0;
   QString Descricao;
   QString Unidade;
-  TCentesimos Quantidade = 0;  // as shown: rounded to hundredths of the unit
+  TCentesimos Quantidade = 0;  // as shown: rounded to hundredths of the unit (a shopping list's
+                               // whole units up to the next whole one)
   TCentesimos Preco = 0;       // of one unit; 0 when the register has no price
   TCentesimos Custo = 0;       // rounded once from the exact quantity; 0 without a price
   bool SemPreco() const { return Preco == 0; }
@@ -70,7 +79,8 @@ struct TEscolhaCompra {
 };
 
 // The summed shopping list: one row per ingredient identifier, each recipe scaled to its
-// servings before summing, rows in the order of the ingredients' names.
+// servings before summing, rows in the order of the ingredients' names. A whole unit is bought
+// whole: its quantity goes up to the next whole number, while its cost stays that of the exact sum.
 class TListaCompras {
 public:
   TListaCompras(const std::vector<TEscolhaCompra>& aEscolhas, const TPrecos& aPrecos);
@@ -80,8 +90,12 @@ public:
   int SemPreco() const { return oSemPreco; }
   // One line an ingredient ("2,50 kg - Farinha - R$ 12,50"), then the total.
   QString Texto(const QLocale& aLocale = QLocale()) const;
+  // What the list is for: "Receitas:", then one line a recipe chosen, with its category and its
+  // servings ("Bolo de fubá (Dôces): 24 porções"; a recipe without a yield "receita inteira").
+  QString TextoReceitas() const;
 
 private:
+  std::vector<TEscolhaCompra> oEscolhas;
   std::vector<TLinhaCusto> oLinhas;
   TCentesimos oTotal = 0;
   int oSemPreco = 0;

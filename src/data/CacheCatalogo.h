@@ -28,9 +28,12 @@ public:
   };
 
   // Writes aCatalogo with aEstado to aArquivo at once (a reader never sees half a file), readable
-  // by its owner only; false when it cannot.
+  // by its owner only, ending in a checksum (CRC-32) of everything before it; false when it cannot. The
+  // folder is made when absent; one that is a link, another user's, or open to anybody else is
+  // left as it is, and nothing is written there.
   static bool Grava(const QString& aArquivo, const TEstado& aEstado, const TReceitaMain& aCatalogo);
-  // Reads the copy in aArquivo when it is whole and was made of aBanco as it stands by aCarimbo;
+  // Reads the copy in aArquivo when its folder is as Grava makes it, its checksum holds for every
+  // byte (checked before any of them is used), and it was made of aBanco as it stands by aCarimbo;
   // otherwise false, and nothing is given.
   static bool Le(const QString& aArquivo, const QString& aBanco, const QByteArray& aCarimbo, TEstado& aEstado,
                  std::vector<std::unique_ptr<TReceita>>& aReceitas);

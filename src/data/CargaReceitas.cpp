@@ -216,14 +216,7 @@ QString TCargaReceitas::LinhasEmBlocoSQL() {
   return kSQL;
 }
 
-QString TCargaReceitas::LeMarcaSQL() {
-  return QStringLiteral("Select max(ID) from ReceitaMudanca where ID > gen_id(GEN_RECEITAMUDANCA, 0) - %1")
-      .arg(kJanela);
-}
-
-QString TCargaReceitas::LeMarcaEmTodoRegistroSQL() {
-  return QStringLiteral("Select coalesce(max(ID), 0) from ReceitaMudanca");
-}
+QString TCargaReceitas::LeMarcaSQL() { return QStringLiteral("Select coalesce(max(ID), 0) from ReceitaMudanca"); }
 
 QString TCargaReceitas::LeEmParaleloSQL() {
   return QStringLiteral("Select count(*) from (Select first %1 ID from Receita)").arg(kReceitasEmParalelo);
@@ -257,17 +250,8 @@ std::vector<std::unique_ptr<TReceita>> TCargaReceitas::Le(const QList<int>& aIDs
 void TCargaReceitas::LeMarca(qint64& aMarca, QSet<qint64>& aVistos) {
   aMarca = 0;
   aVistos.clear();
-  // The highest identifier lies near the generator's value, and the index finds the rows there;
-  // max() over the whole log would read every row of it. Only when no row lies there (a generator
-  // moved on by writers that rolled back) is the whole log read.
-  bool lAchou = false;
-  oConnection.Stream(LeMarcaSQL(), [&](const TCursorRow& aRow) {
-    lAchou = !aRow.IsNull(0);
-    aMarca = aRow.Value(0).toLongLong();
-  });
-  if (!lAchou)
-    oConnection.Stream(LeMarcaEmTodoRegistroSQL(),
-                       [&](const TCursorRow& aRow) { aMarca = aRow.Value(0).toLongLong(); });
+  // The log's descending index gives its highest row at once; the generator is the triggers' alone.
+  oConnection.Stream(LeMarcaSQL(), [&](const TCursorRow& aRow) { aMarca = aRow.Value(0).toLongLong(); });
   LeMudancas(aMarca, aVistos);
 }
 

@@ -63,9 +63,8 @@ public:
   // its slots fill, the last one with fewer. Its column N says how many slots of a row hold a line.
   static QString LinhasEmBlocoSQL();
   static constexpr int kLinhasPorLinha = 16;
-  // The change log's mark: near the generator's value first, over the whole log when none is there.
+  // The change log's mark: its highest identifier, which the log's descending index finds.
   static QString LeMarcaSQL();
-  static QString LeMarcaEmTodoRegistroSQL();
   static QString LeEmParaleloSQL();
   // The count and the sum of the log's rows in the window (aDesde, aMarca], and the rows above aDesde.
   static QString ContaJanelaSQL(qint64 aDesde, qint64 aMarca);

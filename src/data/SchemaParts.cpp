@@ -10,6 +10,25 @@ const std::vector<TSchemaParts::TPart>& TSchemaParts::Parts() {
        QStringLiteral("Select iif(count(*) = 4, 1, 0) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('RECEITA_MUDANCA', "
                       "'RECEITAFINAL_MUDANCA', 'INGREDIENTE_MUDANCA', 'RESPONSAVEL_MUDANCA') and "
                       "coalesce(RDB$TRIGGER_INACTIVE, 0) = 0")},
+      // No login but the triggers writes the log or moves its generator, and the index that finds
+      // its top is there.
+      {QStringLiteral("Change log writers"),
+       QStringLiteral(
+           "Select iif((select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'PUBLIC' and "
+           "RDB$RELATION_NAME in ('RECEITAMUDANCA', 'GEN_RECEITAMUDANCA') and RDB$PRIVILEGE <> 'S') = 0 "
+           "and (select count(*) from RDB$USER_PRIVILEGES where RDB$USER_TYPE = 2 and RDB$USER in "
+           "('RECEITA_MUDANCA', 'RECEITAFINAL_MUDANCA', 'INGREDIENTE_MUDANCA', 'RESPONSAVEL_MUDANCA') and "
+           "RDB$RELATION_NAME in ('RECEITAMUDANCA', 'GEN_RECEITAMUDANCA') and RDB$PRIVILEGE in ('I', 'G')) = 8 "
+           "and exists (select 1 from RDB$INDICES where RDB$INDEX_NAME = 'RECEITAMUDANCA_TOPO'), 1, 0) "
+           "from RDB$DATABASE")},
+      // The hashes' table, its active trigger with its grants, and no hash left in the register.
+      {QStringLiteral("Password hashes"),
+       QStringLiteral("Select iif(exists (select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'RESPONSAVELSENHA') "
+                      "and exists (select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'RESPONSAVEL_SENHA' and "
+                      "coalesce(RDB$TRIGGER_INACTIVE, 0) = 0) and (select count(*) from RDB$USER_PRIVILEGES where "
+                      "RDB$USER = 'RESPONSAVEL_SENHA' and RDB$USER_TYPE = 2 and RDB$RELATION_NAME = "
+                      "'RESPONSAVELSENHA') = 4 and not exists (select 1 from Responsavel where Senha <> '' and "
+                      "Senha <> '*'), 1, 0) from RDB$DATABASE")},
   };
   return kParts;
 }

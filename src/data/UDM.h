@@ -19,6 +19,10 @@ public:
   // data-access object, binds the object to it, and opens the browse data sets.
   void DataModuleCreate();
 
+  // What the cook reads when the book cannot be opened: the cause in Portuguese where the engine's
+  // status tells it, then the engine's own text for whoever helps.
+  static QString AberturaFalhouText(const EDatabaseError& aError);
+
   // The commands of the three browse data sets.
   static QString ResponsavelSQL();
   static QString ReceitaSQL();

@@ -63,15 +63,7 @@ void TDBConfig::ConfigureSQLConn(TSQLConnection* aSQLConnection) {
   const QString lPath = DatabasePathFor(ProgramFileName());
   aSQLConnection->SetLoadParamsOnConnect(false);
   aSQLConnection->Close();
-  QStringList& lParams = aSQLConnection->Params();
-  lParams.clear();
-  lParams << QStringLiteral("DriverName=Firebird") << QStringLiteral("Database=") + lPath
-          << QStringLiteral("RoleName=RoleName") << QStringLiteral("User_Name=") + DatabaseUserName()
-          << QStringLiteral("Password=") + DatabasePassword() << QStringLiteral("ServerCharSet=")
-          << QStringLiteral("SQLDialect=3") << QStringLiteral("BlobSize=-1") << QStringLiteral("CommitRetain=False")
-          << QStringLiteral("ErrorResourceFile=") << QStringLiteral("WaitOnLocks=True")
-          << QStringLiteral("LocaleCode=0000") << QStringLiteral("Interbase TransIsolation=ReadCommited")
-          << QStringLiteral("Trim Char=False");
+  aSQLConnection->Params() = TSQLConnection::BookParams(lPath, DatabaseUserName(), DatabasePassword());
   oCarga.reset();
   aSQLConnection->Open();
   // A book made before a part of the schema gains it here; a login that may not change the schema

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -15,7 +16,10 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QWidget>
@@ -43,18 +47,75 @@ QString FormFontFamily() {
   return kFamily;
 }
 
-// What a dialog of the program does beyond QDialog: Esc does not close it (QDialog would reject),
-// and it is centred each time it is shown, when its frame is known.
+// The room a window has on its screen: the available area less the frame the window manager adds,
+// which is known once the window is on the screen; before that, a title bar's height is kept free.
+QSize RoomOnScreen(const QWidget* aForm) {
+  const QScreen* lScreen = aForm->screen();
+  if (!lScreen) return {};
+  QSize lRoom = lScreen->availableGeometry().size();
+  const QRect lFrame = aForm->frameGeometry();
+  const QRect lClient = aForm->geometry();
+  if (lFrame != lClient) {
+    lRoom -= lFrame.size() - lClient.size();
+  } else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    lRoom.rheight() -= aForm->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, aForm) + 8;
+    lRoom.rwidth() -= 8;
+  }
+  return lRoom;
+}
+
+// A fixed window's content moves into a scroll area that takes the window's place: its controls keep
+// their places and sizes, and those the smaller window cannot show are scrolled to, by the bars or
+// by Tab.
+void ScrollContent(QWidget* aForm, const QSize& aRoom) {
+  QWidget* lFocus = aForm->focusWidget();
+  auto* lContent = new QWidget;
+  lContent->setObjectName(QStringLiteral("pnlConteudo"));
+  // Takes the window's layout with the controls it places, where it has one.
+  if (QLayout* lLayout = aForm->layout()) lContent->setLayout(lLayout);
+  const QList<QWidget*> lChildren = aForm->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* lChild : lChildren) {
+    if (lChild->isWindow()) continue;
+    const bool lShown = !lChild->isHidden();
+    lChild->setParent(lContent);
+    if (lShown) lChild->show();
+  }
+  lContent->setFixedSize(aForm->size());
+  auto* lScroll = new QScrollArea(aForm);
+  lScroll->setObjectName(QStringLiteral("scbConteudo"));
+  lScroll->setFrameShape(QFrame::NoFrame);
+  lScroll->setFocusPolicy(Qt::NoFocus);
+  lScroll->setWidget(lContent);
+  const bool lFixed = aForm->minimumSize() == aForm->maximumSize();
+  if (lFixed)
+    aForm->setFixedSize(aRoom);
+  else
+    aForm->resize(aRoom);
+  lScroll->setGeometry(aForm->rect());
+  lScroll->show();
+  if (lFocus) lFocus->setFocus();
+}
+
+// What a dialog of the program does beyond QDialog: Esc does not close it (QDialog would reject)
+// unless it is one of the tools, and it is centred each time it is shown, when its frame is known.
 class TDialogFilter : public QObject {
 public:
-  using QObject::QObject;
+  TDialogFilter(QObject* aParent, TEscape aEscape) : QObject(aParent), oEscape(aEscape) {}
 
 protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
-    if (aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape) return true;
-    if (aEvent->type() == QEvent::Show && aWatched->isWidgetType()) CenterOnScreen(static_cast<QWidget*>(aWatched));
+    if (oEscape == TEscape::Ignored && aEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Escape)
+      return true;
+    if (aEvent->type() == QEvent::Show && aWatched->isWidgetType()) {
+      FitOnScreen(static_cast<QWidget*>(aWatched));
+      CenterOnScreen(static_cast<QWidget*>(aWatched));
+    }
     return QObject::eventFilter(aWatched, aEvent);
   }
+
+private:
+  TEscape oEscape;
 };
 
 }  // namespace
@@ -133,7 +194,29 @@ void CenterOnScreen(QWidget* aForm) {
               lArea.y() + qMax(0, (lArea.height() - lSize.height()) / 2));
 }
 
-void ApplyDialogStyle(QDialog* aForm) {
+bool FitOnScreen(QWidget* aForm) {
+  const QSize lRoom = RoomOnScreen(aForm);
+  const QSize lSize = aForm->size();
+  if (!lRoom.isValid() || (lSize.width() <= lRoom.width() && lSize.height() <= lRoom.height())) return false;
+  const QSize lFit = lSize.boundedTo(lRoom);
+  const bool lFixed = aForm->minimumSize() == aForm->maximumSize();
+  // A window that can be resized, and whose controls go down to the room, is only made smaller.
+  if (!lFixed && aForm->minimumSizeHint().width() <= lFit.width() &&
+      aForm->minimumSizeHint().height() <= lFit.height()) {
+    aForm->resize(lFit);
+    return true;
+  }
+  if (aForm->findChild<QScrollArea*>(QStringLiteral("scbConteudo"), Qt::FindDirectChildrenOnly)) return false;
+  // Room for the bar that scrolls one way, where the other way has it, so that it needs no second.
+  const int lBar = aForm->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, aForm);
+  QSize lScrolled = lFit;
+  if (lSize.height() > lRoom.height()) lScrolled.setWidth(qMin(lRoom.width(), lSize.width() + lBar));
+  if (lSize.width() > lRoom.width()) lScrolled.setHeight(qMin(lRoom.height(), lSize.height() + lBar));
+  ScrollContent(aForm, lScrolled);
+  return true;
+}
+
+void ApplyDialogStyle(QDialog* aForm, TEscape aEscape) {
   ApplyFormStyle(aForm);
   aForm->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -143,5 +226,5 @@ void ApplyDialogStyle(QDialog* aForm) {
     lButton->setAutoDefault(false);
     lButton->setDefault(false);
   }
-  aForm->installEventFilter(new TDialogFilter(aForm));
+  aForm->installEventFilter(new TDialogFilter(aForm, aEscape));
 }

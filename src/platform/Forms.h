@@ -58,11 +58,20 @@ void ApplyFormStyle(QWidget* aForm);
 void FitCaptions(QWidget* aForm);
 // Centres the form on its screen's available area, never above or left of it.
 void CenterOnScreen(QWidget* aForm);
+// A window larger than its screen's available area (a small screen, a large scale) is brought
+// within it: made smaller when it can be resized, its content in a scroll area otherwise, so that
+// no control, its buttons least of all, is out of reach. True when it changed the window. Every
+// dialog does it when shown; the main window asks for it.
+bool FitOnScreen(QWidget* aForm);
+
+// What Esc does in a dialog: nothing in the forms the program was described with, close it in the
+// kitchen's tools, as a desktop program's tool windows do.
+enum class TEscape { Ignored, Closes };
 
 // A modal dialog as every dialog of the program is: the form style, a fixed client size, a dialog
 // border with only the close box, centred on the screen, and no key that presses a button: no push
-// button is a default button and Esc does not close the dialog.
-void ApplyDialogStyle(QDialog* aForm);
+// button is a default button, and Esc does not close the dialog unless aEscape says it does.
+void ApplyDialogStyle(QDialog* aForm, TEscape aEscape = TEscape::Ignored);
 
 // A form created without owner for as long as a handler needs it: its unit's global reference holds
 // it meanwhile, and it is released when the scope ends, on every path.

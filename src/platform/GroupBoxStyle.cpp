@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/GroupBoxStyle.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
@@ -9,6 +11,14 @@ namespace {
 
 // Where the caption starts from the box's edge, as the original platform draws it.
 constexpr int kCaptionIndent = 8;
+
+// Where a check box's caption starts from its left edge on the original platform: a 13-pixel box
+// and a gap of 4.
+constexpr int kCheckBoxTextLeft = 17;
+
+bool InGroupBox(const QWidget* aWidget) {
+  return qobject_cast<const QCheckBox*>(aWidget) && qobject_cast<const QGroupBox*>(aWidget->parentWidget());
+}
 
 // A box with a check box in its caption, or a flat one, keeps the running style's drawing: the
 // program has none, and their shapes are the style's own.
@@ -34,12 +44,19 @@ QRect TGroupBoxStyle::subControlRect(ComplexControl aControl, const QStyleOption
   const QRect lRect = lBox->rect;
   const int lTextHeight = lBox->fontMetrics.height();
   const int lFrameWidth = FrameWidth(*lBox);
-  const int lFrameTop = qMax(0, (lTextHeight - lFrameWidth) / 2);
+  // A caption whose letters reach above the font's ascent (the form's face draws the accent of a
+  // capital such as "É" there) comes down by as much, so that the box does not cut the accent off.
+  const int lAccent =
+      lBox->text.isEmpty()
+          ? 0
+          : qMax(0, -lBox->fontMetrics.tightBoundingRect(lBox->text).top() - lBox->fontMetrics.ascent());
+  const int lFrameTop = lAccent + qMax(0, (lTextHeight - lFrameWidth) / 2);
   switch (aSubControl) {
     case SC_GroupBoxFrame:
       return lRect.adjusted(0, lFrameTop, 0, 0);
     case SC_GroupBoxContents:
-      return lRect.adjusted(lFrameWidth, qMax(lTextHeight, lFrameTop + lFrameWidth), -lFrameWidth, -lFrameWidth);
+      return lRect.adjusted(lFrameWidth, qMax(lAccent + lTextHeight, lFrameTop + lFrameWidth), -lFrameWidth,
+                            -lFrameWidth);
     case SC_GroupBoxLabel: {
       if (lBox->text.isEmpty()) return {};
       const int lRoom = qMax(0, lRect.width() - 2 * kCaptionIndent);
@@ -49,7 +66,7 @@ QRect TGroupBoxStyle::subControlRect(ComplexControl aControl, const QStyleOption
       if (lAlign & Qt::AlignHCenter) lLeft = (lRect.width() - lWidth) / 2;
       if (lAlign & Qt::AlignRight) lLeft = lRect.width() - kCaptionIndent - lWidth;
       return visualRect(lBox->direction, lRect,
-                        QRect(lRect.left() + lLeft, lRect.top(), lWidth, qMin(lTextHeight, lRect.height())));
+                        QRect(lRect.left() + lLeft, lRect.top() + lAccent, lWidth, qMin(lTextHeight, lRect.height())));
     }
     default:
       return {};
@@ -88,4 +105,17 @@ void TGroupBoxStyle::drawComplexControl(ComplexControl aControl, const QStyleOpt
     }
   }
   aPainter->restore();
+}
+
+int TGroupBoxStyle::pixelMetric(PixelMetric aMetric, const QStyleOption* aOption, const QWidget* aWidget) const {
+  if (aMetric == PM_CheckBoxLabelSpacing && InGroupBox(aWidget))
+    return qMax(0, kCheckBoxTextLeft - QProxyStyle::pixelMetric(PM_IndicatorWidth, aOption, aWidget));
+  return QProxyStyle::pixelMetric(aMetric, aOption, aWidget);
+}
+
+QRect TGroupBoxStyle::subElementRect(SubElement aElement, const QStyleOption* aOption, const QWidget* aWidget) const {
+  // The running style would give the box and the caption's text only, a few pixels short of the
+  // control the form places.
+  if (aElement == SE_CheckBoxClickRect && aOption && InGroupBox(aWidget)) return aOption->rect;
+  return QProxyStyle::subElementRect(aElement, aOption, aWidget);
 }

@@ -17,7 +17,9 @@
 #include <QImage>
 #include <QFile>
 #include <QProcess>
+#include <QDir>
 #include <QScreen>
+#include <QStatusBar>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -165,26 +167,68 @@ TEST_F(TStartupTest, AnEmptyBookShowsAnEmptyTreeAndSheet) {
   EXPECT_EQ(lSheet, QString());
 }
 
+// A book that cannot be opened, missing or held by another program: one box says why in Portuguese,
+// the engine's own text after it, and the window comes up saying in its status bar that no book is
+// open, without a second box for its first load.
 TEST_F(TStartupTest, AnUnreachableDatabaseIsReportedAndTheWindowStillComesUp) {
-  ASSERT_TRUE(QFile::remove(DatabaseFile()));
-  int lNodes = -1;
-  const int lStatus = Run([&lNodes] {
-    lNodes = Tree()->topLevelItemCount();
-    ChooseMenuItem(frmMain->menuBar(), {"Arquivo", "Sair"});
-  });
-  EXPECT_EQ(lStatus, 0);
-  EXPECT_TRUE(oWindowShown);
-  EXPECT_EQ(lNodes, 0);
-  // The open's error, then the first load's own.
-  ASSERT_EQ(oBoxesWhenShown.size(), 2);
-  for (const TMessageBoxRequest& lBox : oBoxesWhenShown) {
-    EXPECT_EQ(lBox.Type, TMsgDlgType::mtError);
-    EXPECT_EQ(lBox.Caption, ApplicationTitle());
+  const struct {
+    const char* Name;
+    bool Held;  // else the file is removed
+    const char* Says;
+    const char* Engine;
+  } lCases[] = {
+      {"missing", false, "O livro de receitas não foi encontrado.", "No such file or directory"},
+      {"held by another program", true, "O livro de receitas já está aberto por outro programa",
+       "Database already opened with engine instance, incompatible with current"},
+  };
+  const QString lCopy = Root() + QStringLiteral("/RECEITA.gdb.orig");
+  TDBConfig::DestroyInstance();
+  Connection.Close();
+  ASSERT_TRUE(QFile::copy(DatabaseFile(), lCopy));
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(c.Name);
+    Messages.clear();
+    oDestroyed.clear();
+    QFile::remove(DatabaseFile());
+    QProcess lHolder;
+    if (c.Held) {
+      // Another program's embedded engine holds the file as long as its session lasts; its lock
+      // folder is its own, as another user's program's would be.
+      ASSERT_TRUE(QFile::copy(lCopy, DatabaseFile()));
+      QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+      lEnv.insert(QStringLiteral("FIREBIRD_LOCK"), Root() + QStringLiteral("/outro-lock"));
+      QDir().mkpath(Root() + QStringLiteral("/outro-lock"));
+      lHolder.setProcessEnvironment(lEnv);
+      lHolder.start(QStringLiteral("isql-fb"),
+                    {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), DatabaseFile()});
+      ASSERT_TRUE(lHolder.waitForStarted());
+      lHolder.write("select count(*) from Receita;\n");
+      ASSERT_TRUE(lHolder.waitForReadyRead(20000));
+    }
+    int lNodes = -1;
+    QString lStatus;
+    const int lStatusCode = Run([&] {
+      lNodes = Tree()->topLevelItemCount();
+      lStatus = frmMain->statusBar()->currentMessage();
+      ChooseMenuItem(frmMain->menuBar(), {"Arquivo", "Sair"});
+    });
+    if (c.Held) {
+      lHolder.closeWriteChannel();
+      lHolder.waitForFinished(20000);
+    }
+    EXPECT_EQ(lStatusCode, 0);
+    EXPECT_TRUE(oWindowShown);
+    EXPECT_EQ(lNodes, 0);
+    ASSERT_EQ(oBoxesWhenShown.size(), 1);
+    EXPECT_EQ(oBoxesWhenShown[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(oBoxesWhenShown[0].Caption, ApplicationTitle());
+    const QString lText = oBoxesWhenShown[0].Text;
+    EXPECT_TRUE(lText.startsWith(QString::fromUtf8(c.Says))) << lText.toStdString();
+    EXPECT_TRUE(lText.contains(QLatin1String(c.Engine))) << lText.toStdString();
+    EXPECT_TRUE(lText.contains(QStringLiteral("RECEITA.gdb"))) << lText.toStdString();
+    EXPECT_EQ(lStatus, TfrmMain::NenhumLivroText());
+    EXPECT_EQ(oDestroyed, QStringList({QStringLiteral("DM"), QStringLiteral("frmMain")}));
   }
-  EXPECT_TRUE(oBoxesWhenShown[0].Text.contains(QStringLiteral("RECEITA.gdb"))) << oBoxesWhenShown[0].Text.toStdString();
-  EXPECT_FALSE(oBoxesWhenShown[1].Text.contains(QStringLiteral("RECEITA.gdb")))
-      << oBoxesWhenShown[1].Text.toStdString();
-  EXPECT_EQ(oDestroyed, QStringList({QStringLiteral("DM"), QStringLiteral("frmMain")}));
 }
 
 // SIGTERM while the start-up's error box is open (the book missing), before the event loop runs:
@@ -249,8 +293,8 @@ TEST(TProgramIconTest, IsDrawnFromTheProgramsOwnPicture) {
   EXPECT_GT(lOpaque, 32 * 32 / 4) << "the icon is (nearly) empty";
 }
 
-// With a scale of 1.5 the test screen is smaller than the main window, as a small laptop's is: the
-// window still starts on the screen's available area. The scale is read when the application
+// With a scale of 1.5 the test screen is smaller than the main window's form, as a small laptop's
+// is: the window starts on the screen's available area, and within it. The scale is read when the application
 // starts, so the check runs in a child of this test.
 TEST_F(TStartupTest, TheMainWindowStaysOnASmallScreen) {
   if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
@@ -272,9 +316,12 @@ TEST_F(TStartupTest, TheMainWindowStaysOnASmallScreen) {
     frmMain->close();
   });
   EXPECT_EQ(lStatus, 0);
-  ASSERT_GT(lWindow.height(), lArea.height()) << "the scaled screen is no smaller than the window";
+  // The form is 653 high without its menu: the scaled screen is smaller, and the window is made to
+  // fit it.
+  ASSERT_LT(lArea.height(), 653) << "the scaled screen is no smaller than the form";
   EXPECT_GE(lWindow.top(), lArea.top());
   EXPECT_GE(lWindow.left(), lArea.left());
+  EXPECT_TRUE(lArea.contains(lWindow)) << lWindow.width() << "x" << lWindow.height();
 }
 
 TEST(ApplicationError, AnErrorThatEscapesTheStartupEndsTheProgramWithStatusOne) {
@@ -293,3 +340,32 @@ TEST(ApplicationError, AnErrorThatEscapesTheStartupEndsTheProgramWithStatusOne) 
 }
 
 }  // namespace
+
+// Without a graphical session the real program says so in one Portuguese line and ends with status
+// 1, instead of Qt's abort: with no display named, and with one named that nobody serves.
+TEST(NoGraphicalSession, TheProgramSaysSoInOneLineAndEndsWithStatusOne) {
+  const struct {
+    const char* Name;
+    const char* Display;
+  } lCases[] = {{"no display named", nullptr}, {"a display nobody serves", ":97"}};
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(c.Name);
+    QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+    for (const char* lName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) lEnv.remove(QString::fromLatin1(lName));
+    if (c.Display) lEnv.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.Display));
+    QProcess lChild;
+    lChild.setProcessEnvironment(lEnv);
+    lChild.start(QStringLiteral(MEXOLAR_PROGRAM_PATH), QStringList());
+    ASSERT_TRUE(lChild.waitForFinished(30000));
+    EXPECT_EQ(lChild.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(lChild.exitCode(), 1);
+    const QString lSaid = QString::fromLocal8Bit(lChild.readAllStandardError());
+    const QStringList lLines = lSaid.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lLines.isEmpty());
+    EXPECT_EQ(lLines.last(), NoGraphicalSessionText()) << lSaid.toStdString();
+    EXPECT_FALSE(lSaid.contains(QLatin1String("Reinstalling"))) << lSaid.toStdString();
+    if (!c.Display) {
+      EXPECT_EQ(lLines.size(), 1) << lSaid.toStdString();
+    }
+  }
+}

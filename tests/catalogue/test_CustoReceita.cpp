@@ -179,4 +179,68 @@ TEST(ListaDeCompras, PlainTextHasOneLineAnIngredientAndTheTotal) {
                                 Reais("9,99") + "\nO total não inclui 1 ingrediente sem preço.\n");
 }
 
+TEST(UnidadesInteiras, AreKnownWhateverTheCaseAccentsPluralOrFullStop) {
+  const struct {
+    const char* Unidade;
+    bool Inteira;
+  } lCasos[] = {{"un", true},     {"UN", true},      {"un.", true},  {"dente", true}, {"dentes", true},
+                {"maço", true},   {"Maços", true},   {"maco", true}, {"lata", true},  {"latas", true},
+                {"pitada", true}, {"pitadas", true}, {" un ", true}, {"kg", false},   {"g", false},
+                {"l", false},     {"xícara", false}, {"ml", false},  {"", false},     {"s", false}};
+  for (const auto& c : lCasos) EXPECT_EQ(UnidadeInteira(QString::fromUtf8(c.Unidade)), c.Inteira) << c.Unidade;
+  for (const QString& u : UnidadesInteiras()) EXPECT_TRUE(UnidadeInteira(u)) << u.toStdString();
+}
+
+// 1,5 eggs are bought as 2 and 5,5 cloves of garlic as 6, but the list costs what the recipes use.
+TEST(ListaDeCompras, AWholeUnitIsBoughtWholeAndCostedExactly) {
+  TReceitaMain lLivro;
+  enum : int { kAlho = 5, kSal = 6, kMilho = 7 };
+  const TReceita* lFarofa = AddReceitaDeTeste(lLivro, QStringLiteral("Farofa"), QStringLiteral("Salgados"), 4,
+                                              {{3, "un", "Ovo", kOvo},
+                                               {11, "dentes", "Alho", kAlho},
+                                               {1, "pitada", "Sal", kSal},
+                                               {1, "lata", "Milho", kMilho},
+                                               {0.3, "kg", "Fubá", kFuba}});
+  const TPrecos lPrecos{{kOvo, 75}, {kAlho, 10}, {kSal, 0}, {kMilho, 399}, {kFuba, 125}};
+  const struct {
+    int Porcoes;
+    QStringList Linhas;
+    TCentesimos Total;
+  } lCasos[] = {
+      // 1,5 eggs (cost 1,125), 5,5 cloves (0,55), half a pinch, half a tin (1,995), 0,15 kg.
+      {2,
+       {"Alho 6,00 dentes " + Reais("0,55"), "Fubá 0,15 kg " + Reais("0,19"), "Milho 1,00 lata " + Reais("2,00"),
+        "Ovo 2,00 un " + Reais("1,13"), "Sal 1,00 pitada sem preço"},
+       387},
+      // Exactly whole stays as it is.
+      {4,
+       {"Alho 11,00 dentes " + Reais("1,10"), "Fubá 0,30 kg " + Reais("0,38"), "Milho 1,00 lata " + Reais("3,99"),
+        "Ovo 3,00 un " + Reais("2,25"), "Sal 1,00 pitada sem preço"},
+       772},
+      // 3,75 eggs, 13,75 cloves, 1,25 pinches and tins.
+      {5,
+       {"Alho 14,00 dentes " + Reais("1,38"), "Fubá 0,38 kg " + Reais("0,47"), "Milho 2,00 lata " + Reais("4,99"),
+        "Ovo 4,00 un " + Reais("2,81"), "Sal 2,00 pitada sem preço"},
+       965},
+  };
+  for (const auto& c : lCasos) {
+    const TListaCompras lLista({{lFarofa, c.Porcoes}}, lPrecos);
+    EXPECT_EQ(Linhas(lLista.Linhas()), c.Linhas) << c.Porcoes;
+    EXPECT_EQ(lLista.Total(), c.Total) << c.Porcoes;
+  }
+  // The recipe's own cost is not a purchase: its quantities stay exact.
+  EXPECT_EQ(TCustoReceita(*lFarofa, lPrecos, 2).Linhas()[0].Quantidade, 150);
+}
+
+TEST(ListaDeCompras, SaysWhichRecipesAndServingsItIsFor) {
+  TReceitaMain lLivro;
+  TReceita* lBolo = AddBoloDeFuba(lLivro);
+  TReceita* lPao = AddPaoDeQueijo(lLivro);
+  TReceita* lAgua = AddReceitaDeTeste(lLivro, QStringLiteral("Água"), QStringLiteral("Bebidas"), 0, {});
+  EXPECT_EQ(TListaCompras({{lBolo, 24}, {lPao, 1}, {lAgua, 0}}, kPrecos).TextoReceitas(),
+            QStringLiteral("Receitas:\nBolo de fubá (Dôces): 24 porções\nPão de queijo (Salgados): 1 porção\n"
+                           "Água (Bebidas): receita inteira\n"));
+  EXPECT_EQ(TListaCompras({}, kPrecos).TextoReceitas(), QStringLiteral("Receitas:\n"));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "catalogue/uReceita.h"
 #include "platform/db/FileStamp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@
 
 #include <atomic>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -348,6 +351,23 @@ TEST_F(TCargaReceitasTest, TheCatalogueKeptAtTheEndIsReadOnlyForTheBookAsItWasLe
          ASSERT_TRUE(lArquivo.resize(lArquivo.size() - 9));
        },
        false},
+      {"one letter of a title changed, the length kept",
+       [](const QString& aCopia) {
+         const QString lTitulo = QStringLiteral("Receita ");
+         const QByteArray lAntes(reinterpret_cast<const char*>(lTitulo.constData()), lTitulo.size() * 2);
+         QString lMudado = lTitulo;
+         lMudado[0] = lMudado[0] == QLatin1Char('Z') ? QLatin1Char('M') : QLatin1Char('Z');
+         const QByteArray lDepois(reinterpret_cast<const char*>(lMudado.constData()), lMudado.size() * 2);
+         QFile lArquivo(aCopia);
+         ASSERT_TRUE(lArquivo.open(QIODevice::ReadWrite));
+         QByteArray lBytes = lArquivo.readAll();
+         const qsizetype lOnde = lBytes.indexOf(lAntes);
+         ASSERT_GE(lOnde, 0);
+         lBytes.replace(lOnde, lAntes.size(), lDepois);
+         ASSERT_TRUE(lArquivo.seek(0));
+         ASSERT_EQ(lArquivo.write(lBytes), lBytes.size());
+       },
+       false},
   };
   FillBook(31);
   for (const TCaso& lCaso : kCasos) {
@@ -401,7 +421,7 @@ TEST_F(TCargaReceitasTest, TheCopyComesBackWholeAcrossItsBlocksAndLeftoversOfAnE
     lReceita->SetCategoria(QStringLiteral("Bolos"));
     lReceita->SetResponsavel(QStringLiteral("Ana"));
     lReceita->SetDtCadastro(QDateTime(QDate(2020, 1, 1 + r), QTime(0, 0)));
-    lReceita->SetPreparo(r == 1 ? QStringLiteral("Misture e asse ção. ").repeated(150000) : QStringLiteral("Asse."));
+    lReceita->SetPreparo(r == 1 ? QStringLiteral("Misture e asse ção. ").repeated(450000) : QStringLiteral("Asse."));
     lReceita->SetObs(r == 2 ? QString() : QStringLiteral("Obs %1").arg(r));
     for (int l = 0; l < 2 + r; ++l) {
       auto lLinha = std::make_unique<TIngrediente>();
@@ -427,7 +447,7 @@ TEST_F(TCargaReceitasTest, TheCopyComesBackWholeAcrossItsBlocksAndLeftoversOfAnE
   }
   const TCacheCatalogo::TEstado lEstado{QStringLiteral("/livro.gdb"), QByteArray("carimbo"), 7, {5, 6}};
   ASSERT_TRUE(TCacheCatalogo::Grava(lCopia, lEstado, lMain));
-  EXPECT_GT(QFileInfo(lCopia).size(), 3 << 20);
+  EXPECT_GT(QFileInfo(lCopia).size(), 9 << 20);
   EXPECT_FALSE(QFile::exists(lVelha));
   EXPECT_TRUE(QFile::exists(lNova));
 
@@ -443,6 +463,116 @@ TEST_F(TCargaReceitasTest, TheCopyComesBackWholeAcrossItsBlocksAndLeftoversOfAnE
     EXPECT_EQ(lReceitas[r]->Preparo(), lEra.Preparo());
     EXPECT_EQ(lReceitas[r]->Obs().isNull(), lEra.Obs().isNull());
     EXPECT_EQ(FichaReceita(*lReceitas[r]), FichaReceita(lEra));
+  }
+}
+
+// The copy's folder is used only when it is the user's own real folder that nobody else may enter.
+// Another user who may write where the cache lives can plant a folder or a link there before the
+// program makes it, and put a copy of his making in it (it needs only the book's stamp): the
+// program then writes no copy there, changes no mode, and reads the book instead of his copy.
+TEST_F(TCargaReceitasTest, TheCopyIsKeptAndReadOnlyInAFolderOfTheUsersOwnThatNobodyElseMayEnter) {
+  struct TCaso {
+    const char* Nome;
+    std::function<void(const QString& aPasta, const QString& aOutra)> Planta;  // aPasta: where the copies go
+    bool Usada;
+    bool SoRoot = false;
+  };
+  const TCaso kCasos[] = {
+      {"the folder the program makes", [](const QString&, const QString&) {}, true},
+      {"a folder open to others",
+       [](const QString& aPasta, const QString&) {
+         ASSERT_TRUE(QDir().mkpath(aPasta));
+         ASSERT_TRUE(QFile::setPermissions(aPasta, QFileDevice::Permissions(0x7777)));
+       },
+       false},
+      {"a folder open to the group to read",
+       [](const QString& aPasta, const QString&) {
+         ASSERT_TRUE(QDir().mkpath(aPasta));
+         ASSERT_TRUE(QFile::setPermissions(aPasta, QFileDevice::Permissions(0x7740)));
+       },
+       false},
+      {"a link to another folder of the user's",
+       [](const QString& aPasta, const QString& aOutra) { ASSERT_TRUE(QFile::link(aOutra, aPasta)); }, false},
+      {"a folder of another user",
+       [](const QString& aPasta, const QString&) {
+         ASSERT_TRUE(QDir().mkpath(aPasta));
+         ASSERT_EQ(chown(QFile::encodeName(aPasta).constData(), 65534, 65534), 0);
+         ASSERT_TRUE(QFile::setPermissions(aPasta, QFileDevice::Permissions(0x7700)));
+       },
+       false, true},
+  };
+  FillBook(13);
+  const QString lBanco = Connection.Param(QStringLiteral("Database"));
+  const QByteArray lCacheAntes = qgetenv("XDG_CACHE_HOME");
+  const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> lRepoe(
+      &lCacheAntes, [](const QByteArray* aCache) { qputenv("XDG_CACHE_HOME", *aCache); });
+  int lN = 0;
+  for (const TCaso& lCaso : kCasos) {
+    SCOPED_TRACE(lCaso.Nome);
+    if (lCaso.SoRoot && geteuid() != 0) continue;
+    // A cache folder anybody may write, as a shared /tmp is.
+    const QString lComum = Root() + QStringLiteral("/comum%1").arg(++lN);
+    const QString lOutra = Root() + QStringLiteral("/outra%1").arg(lN);
+    ASSERT_TRUE(QDir().mkpath(lComum));
+    ASSERT_TRUE(QDir().mkpath(lOutra));
+    ASSERT_TRUE(QFile::setPermissions(lComum, QFileDevice::Permissions(0x7777)));
+    ASSERT_TRUE(QFile::setPermissions(lOutra, QFileDevice::Permissions(0x7755)));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(lComum));
+    const QString lCopia = TCacheCatalogo::ArquivoPara(lBanco);
+    ASSERT_TRUE(lCopia.startsWith(lComum + QStringLiteral("/mexolar/")));
+    const QString lPasta = QFileInfo(lCopia).absolutePath();
+    lCaso.Planta(lPasta, lOutra);
+    const QFileDevice::Permissions lModoOutra = QFile::permissions(lOutra);
+    const bool lPlantada = QFileInfo::exists(lPasta);
+    const QFileDevice::Permissions lModoPlantada = QFileInfo(lPasta).permissions();
+
+    Connection.Close();
+    TSQLConnection lPrograma;
+    lPrograma.Params() = Connection.Params();
+    lPrograma.Open();
+    TCacheCatalogo::TEstado lEstado;
+    {
+      TCargaReceitas lCarga(lPrograma);
+      TReceitaMain lMain;
+      lCarga.CarregaTudo(lMain);
+      lCarga.GuardaAoFechar(lMain);
+    }
+    EXPECT_EQ(QFile::exists(lCopia), lCaso.Usada) << "a copy written only into a folder of the user's own";
+    EXPECT_EQ(QFile::permissions(lOutra), lModoOutra) << "no mode changed on a folder the program did not make";
+    if (lPlantada) {
+      EXPECT_EQ(QFileInfo(lPasta).permissions(), lModoPlantada);
+    }
+
+    // Whoever planted it now puts there a copy of his making, whole and with the book's stamp.
+    {
+      const QString lOficina = Root() + QStringLiteral("/oficina%1/mexolar").arg(lN);
+      TReceitaMain lForjado;
+      auto lReceita = std::make_unique<TReceita>();
+      lReceita->SetID(1);
+      lReceita->SetTitulo(QStringLiteral("Receita do intruso"));
+      lForjado.ListReceitas().Add(std::move(lReceita));
+      lEstado.Banco = lBanco;
+      lEstado.Carimbo = FileStamp(lBanco);
+      lEstado.Marca = 1LL << 60;
+      const QString lFeita = lOficina + QStringLiteral("/") + QFileInfo(lCopia).fileName();
+      ASSERT_TRUE(TCacheCatalogo::Grava(lFeita, lEstado, lForjado));
+      QFile::remove(lCopia);
+      ASSERT_TRUE(QFile::copy(lFeita, lCopia)) << qPrintable(lCopia);
+    }
+
+    lPrograma.Open();
+    TCargaReceitas lCarga(lPrograma);
+    TReceitaMain lMain;
+    lCarga.CarregaTudo(lMain);
+    EXPECT_EQ(lCarga.CarregouDoCache(), lCaso.Usada);
+    if (!lCaso.Usada) {
+      Connection.Open();
+      EXPECT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
+    }
+    EXPECT_EQ(CatalogueText(lMain).contains(QStringLiteral("Receita do intruso")), lCaso.Usada)
+        << "the user's own folder holds what the user's program wrote there, and only that is read";
+    lPrograma.Close();
+    if (!Connection.Connected()) Connection.Open();
   }
 }
 

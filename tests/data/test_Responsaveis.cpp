@@ -2,6 +2,7 @@
 // The responsible register's statements: insert, alteration, the browser's search and the recipe
 // editor's lists, on a real database; passwords reach it only as salted hashes.
 #include "DatabaseFixture.h"
+#include "data/SchemaParts.h"
 #include "data/uDBConfiguration.h"
 #include "data/Senha.h"
 
@@ -74,7 +75,9 @@ TEST_F(TResponsaveisTest, InsertStoresTheDayOfInsertionAndAnEmptyPasswordAsTheEm
 TEST_F(TResponsaveisTest, APasswordIsStoredAsASaltedHashOfItEvenForANonUser) {
   ASSERT_TRUE(DB()->SaveResponsavel(QStringLiteral("Ana"), QStringLiteral("segredo"), QString(), QString(),
                                     QStringLiteral("ana"), false));
-  const QString lSenha = Scalar(QStringLiteral("select Senha from Responsavel")).toString();
+  const int lId = IdOf(QStringLiteral("Ana"));
+  EXPECT_EQ(Column(QStringLiteral("Senha"), lId).toString(), QStringLiteral("*")) << "the register holds the marker";
+  const QString lSenha = StoredSenha(lId);
   EXPECT_TRUE(lSenha.startsWith(QStringLiteral("$argon2id$"))) << qPrintable(lSenha);
   EXPECT_FALSE(lSenha.contains(QStringLiteral("segredo")));
   EXPECT_TRUE(VerifySenha(lSenha, QStringLiteral("segredo")));
@@ -97,13 +100,13 @@ TEST_F(TResponsaveisTest, AlterationWithoutAPasswordKeepsSenhaAndTheRegistration
   EXPECT_TRUE(DB()->AlterReponsavel(lId, QStringLiteral("Ana Maria"), QString(), QStringLiteral("11987654321"),
                                     QStringLiteral("ana@x.br"), QStringLiteral("ana"), true));
   EXPECT_TRUE(Messages.isEmpty());
-  EXPECT_EQ(
-      Rows(QStringLiteral("select Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser from Responsavel "
-                          "where ID = %1")
-               .arg(lId)),
-      (QList<QVector<QVariant>>{{QStringLiteral("Ana Maria"), QStringLiteral("11987654321"), QStringLiteral("ana@x.br"),
-                                 QStringLiteral("ana"), QStringLiteral("$argon2id$guardada"),
-                                 QDateTime(QDate(2011, 3, 7), QTime(0, 0)), qint64(1)}}));
+  EXPECT_EQ(Rows(QStringLiteral("select Nome, Telefone, Email, Login, Senha, DtCadastro, IsUser from Responsavel "
+                                "where ID = %1")
+                     .arg(lId)),
+            (QList<QVector<QVariant>>{{QStringLiteral("Ana Maria"), QStringLiteral("11987654321"),
+                                       QStringLiteral("ana@x.br"), QStringLiteral("ana"), QStringLiteral("*"),
+                                       QDateTime(QDate(2011, 3, 7), QTime(0, 0)), qint64(1)}}));
+  EXPECT_EQ(StoredSenha(lId), QStringLiteral("$argon2id$guardada"));
   EXPECT_EQ(Column(QStringLiteral("Nome"), lOther).toString(), QStringLiteral("Diz")) << "only that row changes";
 }
 
@@ -111,11 +114,12 @@ TEST_F(TResponsaveisTest, AlterationWithAPasswordStoresANewHashOfIt) {
   ASSERT_TRUE(DB()->SaveResponsavel(QStringLiteral("Ana"), QStringLiteral("segredo"), QString(), QString(),
                                     QStringLiteral("ana"), true));
   const int lId = IdOf(QStringLiteral("Ana"));
-  const QString lOld = Column(QStringLiteral("Senha"), lId).toString();
+  const QString lOld = StoredSenha(lId);
   const QDate lRegistered = Column(QStringLiteral("DtCadastro"), lId).toDate();
   ASSERT_TRUE(DB()->AlterReponsavel(lId, QStringLiteral("Ana"), QStringLiteral("nova senha"), QString(), QString(),
                                     QStringLiteral("ana"), true));
-  const QString lNew = Column(QStringLiteral("Senha"), lId).toString();
+  const QString lNew = StoredSenha(lId);
+  EXPECT_EQ(Column(QStringLiteral("Senha"), lId).toString(), QStringLiteral("*"));
   EXPECT_NE(lNew, lOld);
   EXPECT_NE(lNew, QStringLiteral("nova senha"));
   EXPECT_TRUE(lNew.startsWith(QStringLiteral("$argon2id$"))) << qPrintable(lNew);
@@ -156,6 +160,74 @@ TEST_F(TResponsaveisTest, AlteringAnIdentifierNoRowHasShowsTheBoxAndGivesFalse) 
   EXPECT_EQ(Column(QStringLiteral("Nome"), lId).toString(), QStringLiteral("Ana"));
 }
 
+// The register holds only a marker; the hash lives where no login but the book's owner reads it,
+// whatever statement writes the row.
+TEST_F(TResponsaveisTest, TheRegisterHoldsAMarkerAndTheHashLivesApart) {
+  const int lAna = AddPessoa(QStringLiteral("Ana"), QStringLiteral("$argon2id$um"));
+  const int lBia = AddPessoa(QStringLiteral("Bia"), QString());
+  const struct {
+    const char* Name;
+    const char* Statement;  // %1: Ana's identifier
+    const char* Senha;      // Ana's Senha after it
+    const char* Hash;       // her hash after it
+  } lCases[] = {
+      {"inserted with a hash", "", "*", "$argon2id$um"},
+      {"altered without Senha", "update Responsavel set Nome = 'Ana Maria' where ID = %1", "*", "$argon2id$um"},
+      {"a new hash", "update Responsavel set Senha = '$argon2id$dois' where ID = %1", "*", "$argon2id$dois"},
+      {"the marker written back", "update Responsavel set Senha = Senha where ID = %1", "*", "$argon2id$dois"},
+      {"the empty text", "update Responsavel set Senha = '' where ID = %1", "", ""},
+      {"the marker with no hash kept", "update Responsavel set Senha = '*' where ID = %1", "", ""},
+      {"a hash again", "update Responsavel set Senha = '$argon2id$tres' where ID = %1", "*", "$argon2id$tres"},
+      {"a new identifier", "update Responsavel set ID = ID + 1000 where ID = %1", "*", "$argon2id$tres"},
+  };
+  int lId = lAna;
+  for (const auto& c : lCases) {
+    if (*c.Statement) Exec(QString::fromLatin1(c.Statement).arg(lId));
+    if (QByteArray(c.Name) == "a new identifier") {
+      EXPECT_EQ(StoredSenha(lId), QString()) << "nothing stays under the old identifier";
+      lId += 1000;
+    }
+    EXPECT_EQ(Column(QStringLiteral("Senha"), lId).toString(), QString::fromLatin1(c.Senha)) << c.Name;
+    EXPECT_EQ(StoredSenha(lId), QString::fromLatin1(c.Hash)) << c.Name;
+  }
+  EXPECT_EQ(Column(QStringLiteral("Senha"), lBia).toString(), QString());
+  Exec(QStringLiteral("delete from Responsavel where ID = %1").arg(lId));
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ResponsavelSenha")).toInt(), 0) << "a row goes with its hash";
+}
+
+// A book made before the hashes moved: opening it as its owner moves every hash and keeps every row.
+TEST_F(TResponsaveisTest, ABookWhoseHashesLayInTheRegisterKeepsThemAllWhenOpened) {
+  const int lAna = AddPessoa(QStringLiteral("Ana"), QString());
+  const int lBia = AddPessoa(QStringLiteral("Bia"), QString());
+  const int lCid = AddPessoa(QStringLiteral("Cid"), QString());
+  for (const char* lDrop : {"drop trigger Responsavel_Senha", "drop table ResponsavelSenha"})
+    Exec(QString::fromLatin1(lDrop));
+  const QString lHashAna = HashSenha(QStringLiteral("segredo"));
+  Exec(QStringLiteral("update Responsavel set Senha = %1 where ID = %2").arg(TDBConfig::QuotedStr(lHashAna)).arg(lAna));
+  Exec(QStringLiteral("update Responsavel set Senha = '$argon2id$bia' where ID = %1").arg(lBia));
+  const TSchemaParts::TPart& lPart = TSchemaParts::Parts().back();
+  ASSERT_EQ(lPart.Name, QStringLiteral("Password hashes"));
+  EXPECT_FALSE(TSchemaParts::Has(Connection, lPart));
+  QMap<QString, QStringList> lAntes = Snapshot();
+
+  Connection.Close();
+  TDBConfig::DestroyInstance();
+  Connect();
+  EXPECT_TRUE(TSchemaParts::Has(Connection, lPart));
+  EXPECT_EQ(StoredSenha(lAna), lHashAna);
+  EXPECT_TRUE(VerifySenha(StoredSenha(lAna), QStringLiteral("segredo")));
+  EXPECT_EQ(StoredSenha(lBia), QStringLiteral("$argon2id$bia"));
+  EXPECT_EQ(StoredSenha(lCid), QString());
+  QMap<QString, QStringList> lDepois = Snapshot();
+  for (QString& lRow : lAntes[QStringLiteral("Responsavel")])
+    lRow.replace(lHashAna, QStringLiteral("*")).replace(QStringLiteral("$argon2id$bia"), QStringLiteral("*"));
+  EXPECT_EQ(lDepois, lAntes) << "every row kept, each hash in the register now its marker";
+  // And the register goes on as before.
+  ASSERT_TRUE(DB()->AlterReponsavel(lBia, QStringLiteral("Bia"), QStringLiteral("nova"), QString(), QString(),
+                                    QString(), true));
+  EXPECT_TRUE(VerifySenha(StoredSenha(lBia), QStringLiteral("nova")));
+}
+
 // The hash needs 64 MiB. With the address space held just above what the process uses, it cannot
 // have them: the operation must raise before writing, with nothing of the password in its text.
 TEST_F(TResponsaveisTest, AHashThatCannotBeMadeStoresNothing) {
@@ -185,8 +257,7 @@ TEST_F(TResponsaveisTest, AHashThatCannotBeMadeStoresNothing) {
     }
     setrlimit(RLIMIT_AS, &lSaved);
     const bool lUntouched = Scalar(QStringLiteral("select count(*) from Responsavel")).toInt() == 1 &&
-                            Column(QStringLiteral("Senha"), lId).toString() == QStringLiteral("$argon2id$guardada") &&
-                            Messages.isEmpty();
+                            StoredSenha(lId) == QStringLiteral("$argon2id$guardada") && Messages.isEmpty();
     std::_Exit(lRaised == 2 && lUntouched ? 0 : 1);
   };
   EXPECT_EXIT(lRun(), ::testing::ExitedWithCode(0), "");

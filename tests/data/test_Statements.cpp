@@ -103,10 +103,7 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
        " begin suspend; leave; end N = 14; fetch C into R15, I15, G15, Q15; if (row_count = 0) then begin suspen"
        "d; leave; end N = 15; fetch C into R16, I16, G16, Q16; if (row_count = 0) then begin suspend; leave;"
        " end N = 16; suspend; end close C; end"},
-      {"LeMarcaSQL", TCargaReceitas::LeMarcaSQL(),
-       "Select max(ID) from ReceitaMudanca where ID > gen_id(GEN_RECEITAMUDANCA, 0) - 5000"},
-      {"LeMarcaEmTodoRegistroSQL", TCargaReceitas::LeMarcaEmTodoRegistroSQL(),
-       "Select coalesce(max(ID), 0) from ReceitaMudanca"},
+      {"LeMarcaSQL", TCargaReceitas::LeMarcaSQL(), "Select coalesce(max(ID), 0) from ReceitaMudanca"},
       {"LeEmParaleloSQL", TCargaReceitas::LeEmParaleloSQL(),
        "Select count(*) from (Select first 2000 ID from Receita)"},
       {"ContaJanelaSQL", TCargaReceitas::ContaJanelaSQL(10, 5010),
@@ -182,6 +179,21 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
        "Change log\nSelect iif(count(*) = 4, 1, 0) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('RECEITA_MUDANCA"
        "', 'RECEITAFINAL_MUDANCA', 'INGREDIENTE_MUDANCA', 'RESPONSAVEL_MUDANCA') and coalesce(RDB$TRIGGER_INACTI"
        "VE, 0) = 0"},
+      {"TSchemaParts::Parts, Change log writers",
+       TSchemaParts::Parts().at(1).Name + u'\n' + TSchemaParts::Parts().at(1).Present,
+       "Change log writers\nSelect iif((select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'PUBLIC' and "
+       "RDB$RELATION_NAME in ('RECEITAMUDANCA', 'GEN_RECEITAMUDANCA') and RDB$PRIVILEGE <> 'S') = 0 and (select "
+       "count(*) from RDB$USER_PRIVILEGES where RDB$USER_TYPE = 2 and RDB$USER in ('RECEITA_MUDANCA', "
+       "'RECEITAFINAL_MUDANCA', 'INGREDIENTE_MUDANCA', 'RESPONSAVEL_MUDANCA') and RDB$RELATION_NAME in "
+       "('RECEITAMUDANCA', 'GEN_RECEITAMUDANCA') and RDB$PRIVILEGE in ('I', 'G')) = 8 and exists (select 1 from "
+       "RDB$INDICES where RDB$INDEX_NAME = 'RECEITAMUDANCA_TOPO'), 1, 0) from RDB$DATABASE"},
+      {"TSchemaParts::Parts, Password hashes",
+       TSchemaParts::Parts().at(2).Name + u'\n' + TSchemaParts::Parts().at(2).Present,
+       "Password hashes\nSelect iif(exists (select 1 from RDB$RELATIONS where RDB$RELATION_NAME = "
+       "'RESPONSAVELSENHA') and exists (select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'RESPONSAVEL_SENHA' "
+       "and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0) and (select count(*) from RDB$USER_PRIVILEGES where RDB$USER = "
+       "'RESPONSAVEL_SENHA' and RDB$USER_TYPE = 2 and RDB$RELATION_NAME = 'RESPONSAVELSENHA') = 4 and not exists "
+       "(select 1 from Responsavel where Senha <> '' and Senha <> '*'), 1, 0) from RDB$DATABASE"},
   };
   for (const auto& c : lCases) EXPECT_EQ(c.Got.toStdString(), c.Expected) << c.Builder;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Statements prepared once and run many times with bound values, on a real database: every kind a
 // column takes, exact decimals, long texts, NULLs, returned rows, transactions and the errors.
-#include "DatabaseFixture.h"
+#include "BookCopyFixture.h"
 #include "platform/db/PreparedStatement.h"
 #include "platform/db/SqlConnection.h"
 
@@ -12,10 +12,10 @@ namespace {
 
 QString U(const char* aText) { return QString::fromUtf8(aText); }
 
-class TPreparedStatementTest : public TDatabaseFixture {
+class TPreparedStatementTest : public TBookCopyFixture {
 protected:
   void SetUp() override {
-    TDatabaseFixture::SetUp();
+    TBookCopyFixture::SetUp();
     Connect();
     Exec(
         QStringLiteral("create table VALORES (K integer, I integer, S smallint, B bigint, N numeric(15,2),"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Firebird layer on a real database: value kinds and NULLs by name, long and accented texts,
 // transactions, isolation, the parameter mapping and the library's own error texts.
-#include "DatabaseFixture.h"
+#include "BookCopyFixture.h"
 #include "platform/db/SimpleDataSet.h"
 #include "platform/db/SqlConnection.h"
 
@@ -10,10 +10,10 @@
 
 namespace {
 
-class TSqlConnectionTest : public TDatabaseFixture {
+class TSqlConnectionTest : public TBookCopyFixture {
 protected:
   void SetUp() override {
-    TDatabaseFixture::SetUp();
+    TBookCopyFixture::SetUp();
     Connect();
     Exec(
         QStringLiteral("create table KINDS (I integer, S smallint, B bigint, N numeric(15,2), D double precision,"

@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QStatusBar>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
@@ -203,8 +204,10 @@ TEST_F(TFaultTest, TheServerStoppedUnderARunningProgramLosesNothingAndTheProgram
     ASSERT_TRUE(lLate.WaitForExit()) << qPrintable(lLate.Output());
     EXPECT_FALSE(lLate.HasLine(QStringLiteral("CONNECTED")));
     ASSERT_FALSE(lLate.Boxes().isEmpty()) << qPrintable(lLate.Output());
+    EXPECT_TRUE(lLate.Boxes().first().startsWith(QStringLiteral("O servidor do livro de receitas não responde.")))
+        << qPrintable(lLate.Output());
     EXPECT_TRUE(
-        lLate.Boxes().first().startsWith(QStringLiteral("Unable to complete network request to host \"localhost\".")))
+        lLate.Boxes().first().contains(QStringLiteral("Unable to complete network request to host \"localhost\".")))
         << qPrintable(lLate.Output());
     EXPECT_TRUE(lLate.HasLine(QStringLiteral("END")));
 
@@ -238,13 +241,17 @@ TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheWindowStillShow
     const char* Password;            // null: the server's own
     const char* Reason;
     bool NamesTheFile;
+    const char* Says;  // the Portuguese sentence the report starts with
   } lCases[] = {
-      {"missing", {}, nullptr, "No such file or directory", true},
+      {"missing", {}, nullptr, "No such file or directory", true, "O livro de receitas não foi encontrado."},
       {"read-only", QFile::ReadOwner | QFile::ReadGroup, nullptr, "no permission for read-write access to database",
-       true},
-      {"unreadable", QFile::WriteOwner, nullptr, "Permission denied", true},
-      {"no password", kReadWrite, "", "Your user name and password are not defined", false},
-      {"wrong password", kReadWrite, "senha errada", "Your user name and password are not defined", false},
+       true, "Você não tem permissão para ler e gravar o livro de receitas."},
+      {"unreadable", QFile::WriteOwner, nullptr, "Permission denied", true,
+       "Você não tem permissão para ler e gravar o livro de receitas."},
+      {"no password", kReadWrite, "", "Your user name and password are not defined", false,
+       "O servidor recusou o usuário ou a senha."},
+      {"wrong password", kReadWrite, "senha errada", "Your user name and password are not defined", false,
+       "O servidor recusou o usuário ou a senha."},
   };
   TDBConfig::DestroyInstance();
   Connection.Close();
@@ -264,6 +271,7 @@ TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheWindowStillShow
 
     bool lShown = false;
     int lNodes = -1;
+    QString lStatus;
     QList<TMessageBoxRequest> lAtStart;
     QTimer lDeadline;
     lDeadline.setSingleShot(true);
@@ -274,6 +282,7 @@ TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheWindowStillShow
       lAtStart = Messages;
       if (auto* lTree = frmMain ? frmMain->findChild<QTreeWidget*>(QStringLiteral("trvReceita")) : nullptr)
         lNodes = lTree->topLevelItemCount();
+      if (frmMain) lStatus = frmMain->statusBar()->currentMessage();
       TApplication::Instance()->Guard(
           [] { TDBConfig::GetInstance()->SaveIngrediente(QStringLiteral("Sal"), QString(), 0); });
       frmMain->close();
@@ -282,17 +291,21 @@ TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheWindowStillShow
 
     EXPECT_TRUE(lShown);
     EXPECT_EQ(lNodes, 0);
-    ASSERT_EQ(lAtStart.size(), 2);
-    for (const TMessageBoxRequest& lBox : lAtStart) {
-      EXPECT_EQ(lBox.Type, TMsgDlgType::mtError);
-      EXPECT_EQ(lBox.Caption, ApplicationTitle());
-    }
+    // One box: the cause in Portuguese first, the engine's own text after it; the window's status
+    // bar then says that no book is open, and the first load shows no box of its own.
+    ASSERT_EQ(lAtStart.size(), 1);
+    EXPECT_EQ(lAtStart.at(0).Type, TMsgDlgType::mtError);
+    EXPECT_EQ(lAtStart.at(0).Caption, ApplicationTitle());
+    EXPECT_TRUE(lAtStart.at(0).Text.startsWith(QString::fromUtf8(c.Says))) << qPrintable(lAtStart.at(0).Text);
     if (c.NamesTheFile) {
       EXPECT_TRUE(lAtStart.at(0).Text.contains(DatabaseFile())) << qPrintable(lAtStart.at(0).Text);
     }
     EXPECT_TRUE(lAtStart.at(0).Text.contains(QLatin1String(c.Reason))) << qPrintable(lAtStart.at(0).Text);
-    ASSERT_EQ(Messages.size(), 3);
-    EXPECT_EQ(Messages.at(2).Text, QStringLiteral("A conexão com o banco de dados não está aberta."));
+    EXPECT_GT(lAtStart.at(0).Text.indexOf(QLatin1String(c.Reason)),
+              lAtStart.at(0).Text.indexOf(QString::fromUtf8(c.Says)));
+    EXPECT_EQ(lStatus, TfrmMain::NenhumLivroText());
+    ASSERT_EQ(Messages.size(), 2);
+    EXPECT_EQ(Messages.at(1).Text, QStringLiteral("A conexão com o banco de dados não está aberta."));
   }
   qputenv("ISC_PASSWORD", lPassword);
 }

@@ -5,7 +5,9 @@
 #include "ServerFixture.h"
 #include "data/uDBConfiguration.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <unistd.h>
@@ -114,6 +116,99 @@ TEST_F(TSharingTest, ALoginMadeForSharingSavesRecipesButManagesNothing) {
             1)
       << "the book is whole, with the recipe the login saved";
   Exec(QStringLiteral("drop user %1 using plugin Srp").arg(lLogin));
+}
+
+// The logins' verbs: each answer is one line of its own, a password is only ever asked for, and
+// what they do is what the server then lets in.
+TEST_F(TSharingTest, LoginsAreMadeChangedAndRemovedEachAnsweredInOneLine) {
+  const QString lLogin = QStringLiteral("AJUDANTE%1").arg(getpid());
+  const QMap<QString, QString> lSysdba = {{QStringLiteral("ISC_PASSWORD"), ServerPassword(ServerStateDir())}};
+  auto lTwice = [](const QString& aSenha) {
+    return (aSenha + QLatin1Char('\n') + aSenha + QLatin1Char('\n')).toUtf8();
+  };
+  auto lConnects = [&](const QString& aSenha) {
+    QString lOutput;
+    return IsqlAs(lLogin, aSenha, QStringLiteral("select current_user from rdb$database;\n"), &lOutput);
+  };
+  const struct {
+    const char* Name;
+    QStringList Args;
+    QByteArray Input;
+    bool Done;
+    const char* Says;      // the one line's words
+    const char* Connects;  // a password the login connects with afterwards, or null
+    const char* Refused;   // one it does not connect with, or null
+  } lSteps[] = {
+      {"made", {"adduser", lLogin}, lTwice(QStringLiteral("primeira")), true, "created", "primeira", nullptr},
+      {"made again",
+       {"adduser", lLogin},
+       lTwice(QStringLiteral("outra")),
+       false,
+       "exists already",
+       "primeira",
+       "outra"},
+      {"a password on the command line",
+       {"passwd", lLogin, QStringLiteral("segunda")},
+       lTwice(QStringLiteral("x")),
+       false,
+       "no state folder",
+       "primeira",
+       nullptr},
+      {"two different answers", {"passwd", lLogin}, "segunda\nterceira\n", false, "differ", "primeira", "segunda"},
+      {"changed", {"passwd", lLogin}, lTwice(QStringLiteral("segunda")), true, "changed", "segunda", "primeira"},
+      {"removed", {"deluser", lLogin}, {}, true, "removed", nullptr, "segunda"},
+      {"removed again", {"deluser", lLogin}, {}, false, "no login", nullptr, "segunda"},
+      {"a password for a login that is not there",
+       {"passwd", lLogin},
+       lTwice(QStringLiteral("x")),
+       false,
+       "no login",
+       nullptr,
+       "x"},
+      {"the administrator removed", {"deluser", "SYSDBA"}, {}, false, "administrator", nullptr, nullptr},
+  };
+  for (const auto& c : lSteps) {
+    SCOPED_TRACE(c.Name);
+    QStringList lArgs = c.Args;
+    if (lArgs.size() == 2) lArgs << ServerStateDir();
+    QString lOutput;
+    EXPECT_EQ(RunServerScript(lArgs, &lOutput, lSysdba, c.Input) == 0, c.Done) << qPrintable(lOutput);
+    EXPECT_EQ(lOutput.trimmed().count(QLatin1Char('\n')), 0) << "one line: " << qPrintable(lOutput);
+    EXPECT_TRUE(lOutput.contains(QLatin1String(c.Says))) << qPrintable(lOutput);
+    EXPECT_FALSE(lOutput.contains(QLatin1String("PLG$"))) << qPrintable(lOutput);
+    if (c.Connects) {
+      EXPECT_TRUE(lConnects(QString::fromLatin1(c.Connects)));
+    }
+    if (c.Refused) {
+      EXPECT_FALSE(lConnects(QString::fromLatin1(c.Refused)));
+    }
+  }
+}
+
+// A book in a folder the server's user cannot reach keeps its group and mode: sharing it would only
+// lock out those who open it now.
+TEST_F(TSharingTest, ShareChangesNothingOfABookTheServerCannotReach) {
+  if (geteuid() != 0) GTEST_SKIP() << "the server runs as its caller, who reaches every folder of his";
+  const QString lFolder = Root() + QStringLiteral("/fechada");
+  const QString lBook = lFolder + QStringLiteral("/LIVRO.gdb");
+  ASSERT_TRUE(QDir().mkpath(lFolder));
+  ASSERT_TRUE(QFile::copy(DatabaseFile(), lBook));
+  ASSERT_TRUE(QFile::setPermissions(lFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  ASSERT_TRUE(QFile::setPermissions(
+      lBook, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+  const QFileInfo lAntes(lBook);
+  const uint lGroup = lAntes.groupId();
+  const QFileDevice::Permissions lMode = lAntes.permissions();
+  QString lOutput;
+  EXPECT_NE(RunServerScript({QStringLiteral("share"), lBook}, &lOutput), 0) << qPrintable(lOutput);
+  EXPECT_TRUE(lOutput.contains(QLatin1String("nothing was changed"))) << qPrintable(lOutput);
+  const QFileInfo lDepois(lBook);
+  EXPECT_EQ(lDepois.groupId(), lGroup);
+  EXPECT_EQ(lDepois.permissions(), lMode);
+
+  // Open the folder to it, and the same command shares the book.
+  ASSERT_TRUE(QFile::setPermissions(lFolder, QFile::permissions(lFolder) | QFileDevice::ExeOther));
+  EXPECT_EQ(RunServerScript({QStringLiteral("share"), lBook}, &lOutput), 0) << qPrintable(lOutput);
 }
 
 }  // namespace

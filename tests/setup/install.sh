@@ -50,6 +50,19 @@ install_as_user || fail "the second install failed"
 names=$(echo "select Nome from Responsavel;" | sql_as_user "$prefix/Data/RECEITA.gdb")
 grep -q "Dona Benta" <<<"$names" || fail "the second install replaced the book: $names"
 
+# make uninstall takes back every file the install put, by its manifest, and leaves the book with
+# what it holds.
+manifest=$build/install_manifest_Unspecified.txt
+for f in "$share/applications/$id.desktop" "$prefix/Bin/Mexolar" "$share/metainfo/$id.metainfo.xml"; do
+  grep -qxF "$f" "$manifest" || fail "the manifest does not list $f"
+done
+as_user make --no-print-directory -C "$(dirname "${BASH_SOURCE[0]}")/../.." uninstall MANIFEST="$manifest" >/dev/null ||
+  fail "make uninstall failed"
+left=$(find "$prefix" "$share" ! -type d | sort)
+[ "$left" = "$prefix/Data/RECEITA.gdb" ] || fail "make uninstall left or took other files: ${left:-nothing}"
+names=$(echo "select Nome from Responsavel;" | sql_as_user "$prefix/Data/RECEITA.gdb")
+grep -q "Dona Benta" <<<"$names" || fail "make uninstall touched the book: $names"
+
 # System-wide: root installs outside its home; a member of the group opens the book, others not.
 if [ "$(id -u)" -eq 0 ] && getent group users >/dev/null; then
   system=$scratch/system/Mexolar

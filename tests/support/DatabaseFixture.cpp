@@ -8,13 +8,8 @@
 #include <QFile>
 
 void TDatabaseFixture::SetUp() {
-  ASSERT_TRUE(oRoot.isValid());
-  QString lTemplate = qEnvironmentVariable("MEXOLAR_TEMPLATE_DB");
-  if (lTemplate.isEmpty()) lTemplate = QStringLiteral(MEXOLAR_TEMPLATE_DB_PATH);
-  ASSERT_TRUE(QDir(oRoot.path()).mkpath(QStringLiteral("Bin")));
-  ASSERT_TRUE(QDir(oRoot.path()).mkpath(QStringLiteral("Data")));
-  ASSERT_TRUE(QFile::copy(lTemplate, DatabaseFile())) << qPrintable(lTemplate);
-  QFile::setPermissions(DatabaseFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+  TBookCopyFixture::SetUp();
+  if (HasFatalFailure()) return;
   TDBConfig::DestroyInstance();
   TDBConfig::SetProgramFileName(ProgramFile());
   oPreviousHandler = SetMessageHandler([this](const TMessageBoxRequest& aRequest) { Messages.append(aRequest); });
@@ -22,7 +17,7 @@ void TDatabaseFixture::SetUp() {
 
 void TDatabaseFixture::TearDown() {
   TDBConfig::DestroyInstance();
-  Connection.Close();
+  TBookCopyFixture::TearDown();
   TDBConfig::SetProgramFileName(QString());
   SetMessageHandler(oPreviousHandler);
 }
@@ -31,16 +26,6 @@ void TDatabaseFixture::Connect() {
   TDBConfig::GetInstance()->ConfigureSQLConn(&Connection);
   TDBConfig::GetInstance()->SetSQLConn(&Connection);
 }
-
-int TDatabaseFixture::Exec(const QString& aSQL) { return Connection.ExecuteDirect(aSQL); }
-
-QVariant TDatabaseFixture::Scalar(const QString& aSQL) {
-  const TQueryResult lResult = Connection.Query(aSQL);
-  if (lResult.Rows.isEmpty() || lResult.Rows.first().isEmpty()) return QVariant();
-  return lResult.Rows.first().first();
-}
-
-QList<QVector<QVariant>> TDatabaseFixture::Rows(const QString& aSQL) { return Connection.Query(aSQL).Rows; }
 
 int TDatabaseFixture::AddResponsavel(const QString& aNome) {
   return Scalar(QStringLiteral("insert into Responsavel (Nome, DtCadastro, IsUser) values (%1, current_date, 0) "
@@ -53,6 +38,13 @@ int TDatabaseFixture::AddIngrediente(const QString& aNome, const QString& aUnida
   return Scalar(QStringLiteral("insert into Ingrediente (Nome, Unidade, Preco) values (%1, %2, %3) returning ID")
                     .arg(TDBConfig::QuotedStr(aNome), TDBConfig::QuotedStr(aUnidade), Notation::DecimalText(aPreco)))
       .toInt();
+}
+
+QString TDatabaseFixture::StoredSenha(int aResponsavel) {
+  return Scalar(QStringLiteral("select coalesce((select Senha from ResponsavelSenha where ID = %1), '') from "
+                               "RDB$DATABASE")
+                    .arg(aResponsavel))
+      .toString();
 }
 
 QStringList TDatabaseFixture::StoredLines(int aReceitaID) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BookCopyFixture.h"
 #include "BookFixture.h"
 #include "platform/Dialogs.h"
 #include "platform/db/SimpleDataSet.h"
@@ -14,31 +15,27 @@
 
 #include <gtest/gtest.h>
 
-// A fresh copy of the built RECEITA.gdb in a temporary Bin/Data tree, with TDBConfig pointed at it
-// and every message box captured instead of shown.
-class TDatabaseFixture : public ::testing::Test {
+// A fresh copy of the built RECEITA.gdb in a temporary Bin/Data tree (whose name does not end in
+// "bin"), with TDBConfig pointed at it and every message box captured instead of shown.
+class TDatabaseFixture : public TBookCopyFixture {
 protected:
+  TDatabaseFixture() : TBookCopyFixture(BookFolder()) {}
+
   void SetUp() override;
   void TearDown() override;
 
-  QString Root() const { return oRoot.path(); }
-  QString ProgramFile() const { return oRoot.path() + QStringLiteral("/Bin/Mexolar"); }
-  QString DatabaseFile() const { return oRoot.path() + QStringLiteral("/Data/RECEITA.gdb"); }
-
   // Configures and opens Connection through TDBConfig, and binds TDBConfig to it.
   void Connect();
-  TSQLConnection Connection;
 
-  // Direct helpers for arranging rows and checking what was stored.
-  int Exec(const QString& aSQL);
-  QVariant Scalar(const QString& aSQL);
-  QList<QVector<QVariant>> Rows(const QString& aSQL);
   int AddResponsavel(const QString& aNome);
   int AddIngrediente(const QString& aNome, const QString& aUnidade, double aPreco = 0);
   // Stores aReceita and gives its identifier.
   int AddReceita(const TReceitaRow& aReceita) { return WriteReceita(Connection, aReceita); }
   // Stores aLinha as a line of the recipe aReceita.
   void AddLinha(int aReceita, const TReceitaLinha& aLinha) { WriteLinha(Connection, aReceita, aLinha); }
+  // The password hash the book keeps for a person, read where only the book's owner may read it;
+  // the empty text when none is kept.
+  QString StoredSenha(int aResponsavel);
   // The stored lines of a recipe as "ingredient:quantity", in the order they were stored.
   QStringList StoredLines(int aReceitaID);
 
@@ -52,6 +49,5 @@ protected:
   QList<TMessageBoxRequest> Messages;  // every box the code under test showed
 
 private:
-  QTemporaryDir oRoot{BookFolder()};
   TMessageHandler oPreviousHandler;
 };

@@ -13,7 +13,7 @@
 #   clock    only platform/Clock.cpp reads the system's date
 #   notation above the platform and outside the file formats, no number or date is written or read
 #            but through platform/Notation.h
-#   names    no unit but the spec's carries a prefix, a form's unit is F + its form, and every
+#   names    no unit but the original ones carries a prefix, a form's unit is F + its form, and every
 #            constant (namespace or class scope, or static) is k-prefixed
 set -uo pipefail
 lRule=${1:?rule}
@@ -75,8 +75,6 @@ CheckFloors() {
       gMirror["tests/package"] = "src/platform/rtl"; gMirror["tests/server"] = "src/app"; gMirror["tests/ui"] = "src/ui/main"
       gMirror["bench"] = "src/app"; gMirror["fuzz"] = "src/data"
       gMirror["tests/support"] = "-"; gMirror["bench/support"] = "-"
-      # The tests of the database room take their fresh book from the database fixture.
-      gFreely["tests/platform", "tests/support/DatabaseFixture.h"] = 1
     }
     # The floor of the longest folder of the table that holds aPath, 0 for none.
     function FloorOf(aPath,   lPath) {
@@ -114,7 +112,7 @@ CheckFloors() {
       }
       for (i = 1; i in gEdge; ++i) {
         split(gEdge[i], e, "\t")
-        if (e[4] == "-" || gFloor[e[1]] < 0 || ((e[1] ~ /^tests\/platform\// ? "tests/platform" : "") SUBSEP e[4]) in gFreely) continue
+        if (e[4] == "-" || gFloor[e[1]] < 0) continue
         if (gNeeds[e[4]] > gFloor[e[1]]) {
           printf "%s:%s: \"%s\" stands on the floor %s, above this file'"'"'s floor %s\n", e[1], e[2], e[3], gName[gNeeds[e[4]]], gName[gFloor[e[1]]]
           lStatus = 1
@@ -216,13 +214,13 @@ CheckNotation() {
 
 CheckNames() {
   local lStatus=0 lFile lBase lForm
-  # Units and their tests: the spec's u-units alone keep their prefix.
+  # Units and their tests: the original u-units alone keep their prefix.
   while read -r lFile; do
     lBase=$(basename "$lFile")
     lBase=${lBase%.*}
     lBase=${lBase#test_}
     [[ $lBase =~ ^u[A-Z] && $lBase != uReceita && $lBase != uDBConfiguration ]] || continue
-    echo "$lFile: a unit prefix the spec does not give"
+    echo "$lFile: a unit prefix only the original units carry"
     lStatus=1
   done < <(Sources)
   # A form's unit: F + the form's name, its class Tfrm + that name, its .ui beside it.

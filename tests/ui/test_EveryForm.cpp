@@ -25,8 +25,15 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
@@ -173,6 +180,12 @@ TEST_P(EveryWindow, NoControlCrossesAGroupBoxFrame) {
       const QRect lCaption = lStyle->subControlRect(QStyle::CC_GroupBox, &lOption, QStyle::SC_GroupBoxLabel, lBox);
       EXPECT_TRUE(lBox->rect().contains(lCaption))
           << "caption " << lCaption.x() << "," << lCaption.y() << " " << lCaption.width() << " x " << lCaption.height();
+      // Its letters too, an accent over a capital ("É") included: the box would cut them off.
+      const QFontMetrics lMetrics(lBox->font());
+      if (!lBox->title().isEmpty()) {
+        EXPECT_GE(lCaption.top() + lMetrics.ascent() + lMetrics.tightBoundingRect(lBox->title()).top(), 0)
+            << "the caption's letters start above the box";
+      }
       const TDrawnLine lLine = DrawnTopLine(lBox, (lCaption.right() + lBox->width()) / 2);
       ASSERT_GE(lLine.Top, 0) << "no frame line drawn";
       EXPECT_EQ(lLine.Top, lFrame.top()) << "the line is drawn elsewhere than the style's frame";
@@ -182,9 +195,83 @@ TEST_P(EveryWindow, NoControlCrossesAGroupBoxFrame) {
         EXPECT_GE(lPlace.top(), lLineEnd) << lControl->objectName().toStdString() << " at y = " << lPlace.top()
                                           << " reaches over the frame line at " << lLine.Top << ".." << lLine.Bottom;
         EXPECT_FALSE(lPlace.intersects(lCaption)) << lControl->objectName().toStdString() << " on the caption";
+        // Where a screen reader is told the control stands, which a style may make smaller than the
+        // widget (a check box's box and text only).
+        if (QAccessibleInterface* lAccessible = QAccessible::queryAccessibleInterface(lControl);
+            lAccessible && lControl->isVisible()) {
+          const QRect lTold = lAccessible->rect().translated(-lBox->mapToGlobal(QPoint(0, 0)));
+          EXPECT_TRUE(lTold.isEmpty() || lTold.top() >= lLineEnd)
+              << lControl->objectName().toStdString() << " told at y = " << lTold.top();
+        }
       }
       lBox->setStyle(nullptr);
     }
+  }
+}
+
+// The screens a window must fit, with the platform that gives them to a child of this test: a
+// small screen, and the test screen at a large scale.
+struct TSmallScreen {
+  const char* Name;
+  const char* Config;  // the offscreen platform's screen, or none
+  const char* Scale;
+};
+
+const TSmallScreen kSmallScreens[] = {
+    {"1024x560", R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 560,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
+     nullptr},
+    {"scale 1.5", nullptr, "1.5"},
+};
+
+// A window larger than the screen's available area starts within it, made smaller or scrolled,
+// and each of its buttons can be brought into view whole: none is cut off at the screen's edge.
+TEST_P(EveryWindow, FitsASmallScreenAndNoButtonIsCutOff) {
+  if (!qEnvironmentVariableIsSet("MEXOLAR_SMALL_SCREEN")) {
+    for (const TSmallScreen& lScreen : kSmallScreens) {
+      SCOPED_TRACE(lScreen.Name);
+      const QTemporaryDir lDir;
+      QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+      lEnv.insert(QStringLiteral("MEXOLAR_SMALL_SCREEN"), QString::fromLatin1(lScreen.Name));
+      if (lScreen.Config) {
+        const QString lConfig = lDir.filePath(QStringLiteral("screen.json"));
+        QFile lFile(lConfig);
+        ASSERT_TRUE(lFile.open(QIODevice::WriteOnly));
+        lFile.write(lScreen.Config);
+        lFile.close();
+        lEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + lConfig);
+      }
+      if (lScreen.Scale) lEnv.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(lScreen.Scale));
+      QProcess lChild;
+      lChild.setProcessEnvironment(lEnv);
+      lChild.setProcessChannelMode(QProcess::MergedChannels);
+      lChild.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=Windows/EveryWindow.FitsASmallScreenAndNoButtonIsCutOff/") +
+                    QString::fromLatin1(GetParam().Name)});
+      ASSERT_TRUE(lChild.waitForFinished(60000));
+      const QString lOutput = QString::fromUtf8(lChild.readAll());
+      EXPECT_EQ(lChild.exitCode(), 0) << lOutput.toStdString();
+      EXPECT_TRUE(lOutput.contains(QStringLiteral("[  PASSED  ] 1 test"))) << lOutput.toStdString();
+    }
+    return;
+  }
+  std::unique_ptr<QWidget> lForm(GetParam().Make());
+  lForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(lForm.get()));
+  const QRect lArea = lForm->screen()->availableGeometry();
+  SCOPED_TRACE(qPrintable(QStringLiteral("screen %1x%2").arg(lArea.width()).arg(lArea.height())));
+  EXPECT_TRUE(lArea.contains(lForm->frameGeometry()))
+      << lForm->frameGeometry().width() << "x" << lForm->frameGeometry().height();
+  auto* lScroll = lForm->findChild<QScrollArea*>(QStringLiteral("scbConteudo"));
+  for (QPushButton* lButton : lForm->findChildren<QPushButton*>()) {
+    if (lButton->window() != lForm.get() || !lButton->isVisibleTo(lForm.get())) continue;
+    SCOPED_TRACE(lButton->objectName().toStdString());
+    if (lScroll) lScroll->ensureWidgetVisible(lButton, 0, 0);
+    const QRect lShown = lButton->visibleRegion().boundingRect();
+    EXPECT_EQ(lShown, lButton->rect()) << lShown.width() << "x" << lShown.height() << " of " << lButton->width() << "x"
+                                       << lButton->height();
+    const QRect lOnScreen(lButton->mapToGlobal(QPoint(0, 0)), lButton->size());
+    EXPECT_TRUE(lArea.contains(lOnScreen)) << lOnScreen.x() << "," << lOnScreen.y();
   }
 }
 

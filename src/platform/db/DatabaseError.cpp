@@ -1,5 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/DatabaseError.h"
 
-EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState)
-    : std::runtime_error(aMessage.toStdString()), oMessage(aMessage), oErrorCode(aErrorCode), oSqlState(aSqlState) {}
+#include <ibase.h>
+
+#include <cerrno>
+
+EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const QString& aSqlState,
+                               const QVector<long>& aCodes, int aSystemError)
+    : std::runtime_error(aMessage.toStdString()),
+      oMessage(aMessage),
+      oErrorCode(aErrorCode),
+      oSqlState(aSqlState),
+      oCodes(aCodes),
+      oSystemError(aSystemError) {
+  if (oCodes.isEmpty() && oErrorCode != 0) oCodes.append(oErrorCode);
+}
+
+TOpenFailure OpenFailureOf(const EDatabaseError& aError) {
+  const QVector<long> lCodes = aError.Codes();
+  auto lHas = [&lCodes](long aCode) { return lCodes.contains(aCode); };
+  if (lHas(isc_login)) return TOpenFailure::LoginRefused;
+  if (lHas(isc_network_error)) return TOpenFailure::Unreachable;
+  if (lHas(isc_already_opened)) return TOpenFailure::InUse;
+  if (lHas(isc_no_priv) || lHas(isc_read_only_database) || lHas(isc_lock_dir_access)) return TOpenFailure::NoPermission;
+  if (lHas(isc_io_error) || lHas(isc_sys_request)) {
+    switch (aError.SystemError()) {
+      case ENOENT:
+        return TOpenFailure::Missing;
+      case EACCES:
+      case EPERM:
+      case EROFS:
+        return TOpenFailure::NoPermission;
+      default:
+        break;
+    }
+  }
+  return TOpenFailure::Other;
+}

@@ -17,6 +17,7 @@
 #include <ibase.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -37,6 +38,19 @@ IMaster* Master() {
   return lMaster;
 }
 
+int SystemErrorNamed(const char* aText) {
+  static const struct {
+    int Number;
+    const char* Text;
+  } kErrors[] = {{ENOENT, "No such file or directory"},
+                 {EACCES, "Permission denied"},
+                 {EPERM, "Operation not permitted"},
+                 {EROFS, "Read-only file system"}};
+  for (const auto& e : kErrors)
+    if (aText && std::strcmp(aText, e.Text) == 0) return e.Number;
+  return 0;
+}
+
 [[noreturn]] void RaiseStatus(IStatus* aStatus) {
   char lText[4096] = {};
   Master()->getUtilInterface()->formatStatus(lText, sizeof lText, aStatus);
@@ -44,7 +58,19 @@ IMaster* Master() {
   fb_sqlstate(lState, aStatus->getErrors());
   const intptr_t* lErrors = aStatus->getErrors();
   long lCode = (lErrors[0] == isc_arg_gds) ? static_cast<long>(lErrors[1]) : 0;
-  throw EDatabaseError(QString::fromUtf8(lText).trimmed(), lCode, QString::fromLatin1(lState));
+  // The status is a run of (kind, value) pairs to isc_arg_end; a counted string takes two values.
+  QVector<long> lCodes;
+  int lSystemError = 0;
+  for (const intptr_t* p = lErrors; *p != isc_arg_end;) {
+    const intptr_t lKind = *p++;
+    if (lKind == isc_arg_gds) lCodes.append(static_cast<long>(*p));
+    if (lKind == isc_arg_unix && lSystemError == 0) lSystemError = static_cast<int>(*p);
+    // A server sends the operating system's error as its text, in the C locale.
+    if (lKind == isc_arg_interpreted && lSystemError == 0)
+      lSystemError = SystemErrorNamed(reinterpret_cast<const char*>(*p));
+    p += (lKind == isc_arg_cstring) ? 2 : 1;
+  }
+  throw EDatabaseError(QString::fromUtf8(lText).trimmed(), lCode, QString::fromLatin1(lState), lCodes, lSystemError);
 }
 
 using TStatus = TFbStatus;
@@ -562,6 +588,23 @@ QString LargestExact(int aType, int aPrecision, int aScale) {
 }
 
 }  // namespace
+
+QStringList TSQLConnection::BookParams(const QString& aDatabase, const QString& aUserName, const QString& aPassword) {
+  return {QStringLiteral("DriverName=Firebird"),
+          QStringLiteral("Database=") + aDatabase,
+          QStringLiteral("RoleName=RoleName"),
+          QStringLiteral("User_Name=") + aUserName,
+          QStringLiteral("Password=") + aPassword,
+          QStringLiteral("ServerCharSet="),
+          QStringLiteral("SQLDialect=3"),
+          QStringLiteral("BlobSize=-1"),
+          QStringLiteral("CommitRetain=False"),
+          QStringLiteral("ErrorResourceFile="),
+          QStringLiteral("WaitOnLocks=True"),
+          QStringLiteral("LocaleCode=0000"),
+          QStringLiteral("Interbase TransIsolation=ReadCommited"),
+          QStringLiteral("Trim Char=False")};
+}
 
 QString TSQLConnection::ColumnSQL() {
   return QStringLiteral(

@@ -101,6 +101,10 @@ public:
   // The statement Column reads every column of the book's own tables with.
   static QString ColumnSQL();
 
+  // The parameters the program opens a book with: the file (or server:file), the login and its
+  // password, in the dialect and isolation the program's statements are written for.
+  static QStringList BookParams(const QString& aDatabase, const QString& aUserName, const QString& aPassword);
+
   void StartTransaction(TIsolation aIsolation = TIsolation::Configured);
   void Commit();
   void Rollback();

@@ -16,13 +16,23 @@ bool AskConfirmation(QWidget* aOwner, const QString& aText);
 struct TFileQuestion {
   QString ObjectName;  // the dialog's, for the tests
   QString Caption;
-  QString Filter;     // as QFileDialog takes it: "Cópias de segurança (*.fbk)"
-  QString Suggested;  // the file proposed, with its folder
-  bool Save = false;  // a file to write (asks before replacing one) or one to read (must exist)
+  QString Filter;  // as QFileDialog takes it: "Cópias de segurança (*.fbk)"
+  // The kind of file ("CopiaSeguranca", "Receitas", "PDF"): the dialog starts in the folder last
+  // used for that kind, remembered in the settings, or in the home folder.
+  QString Kind;
+  // The file's name proposed (may be empty); a whole path names the folder to start in instead.
+  QString Suggested;
+  bool Save = false;      // a file to write (asks before replacing one) or one to read (must exist)
+  QString DefaultSuffix;  // added to a name typed without one ("pdf")
 };
 
-// The file the user names; empty when the question is cancelled.
+// The file the user names; empty when the question is cancelled. Every file the program asks for
+// is asked in the same dialog: Qt's own, in Portuguese throughout, its columns wide enough for
+// their titles.
 QString AskFileName(QWidget* aOwner, const TFileQuestion& aQuestion);
+// The folder the dialog for aKind starts in: the last one used for it while it still exists, else
+// the home folder.
+QString StartFolder(const QString& aKind);
 
 // A file row of a dialog, a box with a button that asks for the file. Asks as aQuestion says and
 // puts the answer into aEdit; a cancelled question leaves the box as it was.

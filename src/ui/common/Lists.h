@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 class QComboBox;
 
@@ -12,3 +13,15 @@ const QString& ListItem(const QStringList& aList, int aIndex);
 
 // Puts aItems into aCombo with none of them chosen.
 void FillCombo(QComboBox* aCombo, const QStringList& aItems);
+
+// Rows tall enough for what the font draws above its ascent and below its descent: the accent of
+// a capital ("Á", "Ô") and the cedilla. The form's face puts them outside the line height its
+// metrics give, and a row of that height cuts them off. The text stays centred in the row.
+class TWholeTextDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+
+  // The row height that shows aMetrics' accented capitals whole, centred.
+  static int RowHeight(const QFontMetrics& aMetrics);
+};

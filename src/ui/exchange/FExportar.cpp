@@ -40,7 +40,8 @@ void TfrmExportar::Execute(const QList<const TReceita*>& aLivro, const TReceita*
 void TfrmExportar::btnProcurarClick() {
   AskFileInto(this, oUi->edtArquivo,
               {QStringLiteral("dlgExportarReceitas"), QStringLiteral("Exportar Receitas"),
-               QStringLiteral("MealMaster (*.mmf);;JSON-LD (*.json)"), oUi->edtArquivo->text(), true});
+               QStringLiteral("MealMaster (*.mmf);;JSON-LD (*.json)"), QStringLiteral("Receitas"),
+               oUi->edtArquivo->text().trimmed(), true, QString()});
 }
 
 void TfrmExportar::btnExportarClick() {

@@ -49,7 +49,8 @@ QString TfrmImportar::TextoResumo(const TResumoImportacao& aResumo) {
 void TfrmImportar::btnProcurarClick() {
   AskFileInto(this, oUi->edtArquivo,
               {QStringLiteral("dlgImportarReceitas"), QStringLiteral("Importar Receitas"),
-               QStringLiteral("Receitas (*.mmf *.txt *.json);;Todos os arquivos (*)"), QDir::homePath(), false});
+               QStringLiteral("Receitas (*.mmf *.txt *.json);;Todos os arquivos (*)"), QStringLiteral("Receitas"),
+               QString(), false, QString()});
 }
 
 void TfrmImportar::btnImportarClick() {

@@ -3,6 +3,7 @@
 
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/Lists.h"
 #include "catalogue/BuscaReceitas.h"
 
 #include "ui_FBuscaReceitas.h"
@@ -59,8 +60,9 @@ private:
 TfrmBuscaReceitas::TfrmBuscaReceitas(QWidget* aParent)
     : QDialog(aParent), oUi(std::make_unique<Ui::TfrmBuscaReceitas>()), oAchados(std::make_unique<TAchadosModel>()) {
   oUi->setupUi(this);
-  ApplyDialogStyle(this);
+  ApplyDialogStyle(this, TEscape::Closes);
   oUi->lstReceitas->setModel(oAchados.get());
+  oUi->lstReceitas->setItemDelegate(new TWholeTextDelegate(oUi->lstReceitas));
   oUi->lstReceitas->header()->setSectionResizeMode(QHeaderView::Interactive);
   oUi->lstReceitas->header()->resizeSection(0, 220);
   oUi->lstReceitas->header()->resizeSection(1, 120);

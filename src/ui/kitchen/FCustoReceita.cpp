@@ -3,6 +3,7 @@
 
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/Lists.h"
 #include "ui/kitchen/TabelaCusto.h"
 
 #include "ui_FCustoReceita.h"
@@ -13,7 +14,8 @@ TfrmCustoReceita* frmCustoReceita = nullptr;
 
 TfrmCustoReceita::TfrmCustoReceita(QWidget* aParent) : QDialog(aParent), oUi(std::make_unique<Ui::TfrmCustoReceita>()) {
   oUi->setupUi(this);
-  ApplyDialogStyle(this);
+  ApplyDialogStyle(this, TEscape::Closes);
+  oUi->grdCusto->setItemDelegate(new TWholeTextDelegate(oUi->grdCusto));
   OnSignal(oUi->edtPorcoes, &QSpinBox::valueChanged, this, &TfrmCustoReceita::edtPorcoesChange);
   OnClick(oUi->btnFechar, this, &TfrmCustoReceita::btnFecharClick);
 }

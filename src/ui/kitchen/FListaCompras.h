@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -28,7 +29,12 @@ public:
   // The list of the recipes checked now.
   TListaCompras Lista() const;
 
+protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
 private:
+  bool lstReceitasKeyPress(QKeyEvent* aKey);
+  QString TextoImpresso() const;
   void edtFiltroChange();
   void lstReceitasChange(QTreeWidgetItem* aItem, int aColuna);
   void btnImprimirClick();

@@ -3,11 +3,11 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "ui/common/Ask.h"
 #include "ui/common/Handlers.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -23,9 +23,19 @@ namespace {
 
 QLocale Portugues() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
 
+// The whole sheet: QTextDocument::print keeps 2 cm of its own on every side (with the page number
+// in the bottom one), which are the page's margins; margins here would come on top of them.
 QPageLayout PaginaA4() {
-  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
-                     QPageLayout::Millimeter);
+  QPageLayout lPagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  lPagina.setMode(QPageLayout::FullPageMode);
+  return lPagina;
+}
+
+// Letters one by one, without the font's ligatures: a text copied out of the PDF reads "refinado",
+// not the single "fi" glyph that a search or a screen reader would not find.
+QFont SemLigaduras(QFont aFonte) {
+  aFonte.setStyleStrategy(QFont::PreferNoShaping);
+  return aFonte;
 }
 
 }  // namespace
@@ -34,11 +44,12 @@ std::unique_ptr<QTextDocument> DocumentoImpressao(const QString& aTitulo, const 
   auto lDocumento = std::make_unique<QTextDocument>();
   QFont lFonte = FormFont();
   lFonte.setPointSize(10);
-  lDocumento->setDefaultFont(lFonte);
+  lDocumento->setDefaultFont(SemLigaduras(lFonte));
   QTextCursor lCursor(lDocumento.get());
   QTextCharFormat lTitulo;
   lTitulo.setFontPointSize(16);
   lTitulo.setFontWeight(QFont::Bold);
+  lTitulo.setFontStyleStrategy(QFont::PreferNoShaping);
   QTextBlockFormat lBlocoTitulo;
   lBlocoTitulo.setBottomMargin(12);
   lCursor.setBlockFormat(lBlocoTitulo);
@@ -50,6 +61,7 @@ std::unique_ptr<QTextDocument> DocumentoImpressao(const QString& aTitulo, const 
   if (lTexto.endsWith(QLatin1Char('\n'))) lTexto.chop(1);
   QTextCharFormat lCorpo;
   lCorpo.setFontPointSize(10);
+  lCorpo.setFontStyleStrategy(QFont::PreferNoShaping);
   for (const QString& lLinha : lTexto.split(QLatin1Char('\n'))) {
     lCursor.insertBlock(QTextBlockFormat(), lCorpo);
     lCursor.insertText(lLinha, lCorpo);
@@ -92,21 +104,13 @@ bool GravaPDF(const QString& aArquivo, const QString& aTitulo, const QString& aT
 }
 
 bool ExportaPDF(const QString& aTitulo, const QString& aTexto) {
-  QFileDialog lDialogo(nullptr, QStringLiteral("Exportar em PDF"));
-  lDialogo.setObjectName(QStringLiteral("dlgExportarPDF"));
-  lDialogo.setOption(QFileDialog::DontUseNativeDialog);
-  lDialogo.setLocale(Portugues());
-  lDialogo.setAcceptMode(QFileDialog::AcceptSave);
-  lDialogo.setFileMode(QFileDialog::AnyFile);
-  lDialogo.setNameFilter(QStringLiteral("Documentos PDF (*.pdf)"));
-  lDialogo.setDefaultSuffix(QStringLiteral("pdf"));
   // A title may hold a slash, which no file name can.
   QString lNome = aTitulo;
   lNome.replace(QLatin1Char('/'), QLatin1Char('-'));
-  lDialogo.setDirectory(QDir::home());
-  lDialogo.selectFile(lNome + QStringLiteral(".pdf"));
-  if (lDialogo.exec() != QDialog::Accepted || lDialogo.selectedFiles().isEmpty()) return false;
-  const QString lArquivo = lDialogo.selectedFiles().constFirst();
+  const QString lArquivo = AskFileName(nullptr, {QStringLiteral("dlgExportarPDF"), QStringLiteral("Exportar em PDF"),
+                                                 QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("PDF"),
+                                                 lNome + QStringLiteral(".pdf"), true, QStringLiteral("pdf")});
+  if (lArquivo.isEmpty()) return false;
   QString lErro;
   if (!GravaPDF(lArquivo, aTitulo, aTexto, lErro)) {
     ShowErrorBox(

@@ -142,7 +142,11 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   OnTriggered(oUi->actExportarPDF, this, &TfrmMain::actExportarPDFClick);
   OnTriggered(oUi->actCustoReceita, this, &TfrmMain::actCustoReceitaClick);
   OnTriggered(oUi->actListaCompras, this, &TfrmMain::actListaComprasClick);
-  SetOnShow(this, [this] { FormShow(); });
+  SetOnShow(this, [this] {
+    // Brought within a screen smaller than the form before the book is read.
+    if (FitOnScreen(this)) CenterOnScreen(this);
+    FormShow();
+  });
 
   Guarded([this] { FormCreate(); });
 }
@@ -178,7 +182,23 @@ bool TfrmMain::eventFilter(QObject* aWatched, QEvent* aEvent) {
 
 void TfrmMain::FormCreate() { oReceita = std::make_unique<TReceitaMain>(); }
 
-void TfrmMain::FormShow() { Reload(); }
+QString TfrmMain::NenhumLivroText() {
+  return QStringLiteral(
+      "Nenhum livro de receitas está aberto: resolva o que a mensagem de abertura disse e abra o "
+      "Mexolar de novo.");
+}
+
+void TfrmMain::FormShow() {
+  // A book that could not be opened was reported once; the window says where it stands instead
+  // of a second box over an empty tree.
+  const TSQLConnection* lConexao = TDBConfig::GetInstance()->SQLConnection();
+  if (!lConexao || !lConexao->Connected()) {
+    oUi->stbMain->showMessage(NenhumLivroText());
+    return;
+  }
+  oUi->stbMain->clearMessage();
+  Reload();
+}
 
 void TfrmMain::FormDestroy() {
   oReceita.reset();
@@ -461,6 +481,8 @@ void TfrmMain::actListaComprasClick() {
 namespace {
 
 const QString kFiltroCopia = QStringLiteral("Cópias de segurança (*.fbk)");
+// Backups are written and restored from one folder: the one last used for either.
+const QString kPastaCopia = QStringLiteral("CopiaSeguranca");
 
 // Runs a backup or restore under the progress dialog, which is released on every path.
 bool WithProgress(const QString& aCaption, int aSteps,
@@ -477,7 +499,7 @@ void TfrmMain::actCopiaSegurancaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
   const QString lArquivo =
       AskFileName(this, {QStringLiteral("dlgCopiaSeguranca"), QStringLiteral("Cópia de Segurança"), kFiltroCopia,
-                         QDir::home().filePath(TCopiaSeguranca::DefaultFileName(Today())), true});
+                         kPastaCopia, TCopiaSeguranca::DefaultFileName(Today()), true, QString()});
   if (lArquivo.isEmpty()) return;
   if (WithProgress(
           QStringLiteral("Cópia de Segurança"), lCopia.StepCount(),
@@ -489,7 +511,7 @@ void TfrmMain::actRestaurarCopiaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
   if (lCopia.RefuseOnServer()) return;
   const QString lArquivo = AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
-                                              kFiltroCopia, QDir::homePath(), false});
+                                              kFiltroCopia, kPastaCopia, QString(), false, QString()});
   if (lArquivo.isEmpty()) return;
   if (!AskConfirmation(this,
                        QStringLiteral("Restaurar a cópia \"%1\"? O livro de receitas aberto será substituído "

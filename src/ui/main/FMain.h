@@ -37,6 +37,8 @@ public:
   void AtualizaArvore();
   // Brings the catalogue and the tree to the database, as every command that changes a recipe does.
   void Reload();
+  // The status bar's line while no book is open.
+  static QString NenhumLivroText();
 
 protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;

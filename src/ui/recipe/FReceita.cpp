@@ -3,7 +3,10 @@
 
 #include "ui/recipe/FAddIngrediente.h"
 #include "platform/Forms.h"
+#include "ui/common/Ask.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/RunForm.h"
+#include "ui/registers/FResponsavel.h"
 #include "ui/common/Lists.h"
 #include "platform/Notation.h"
 #include "catalogue/uReceita.h"
@@ -103,6 +106,27 @@ void TfrmReceita::FormCreate() {
   FillCombo(oUi->cmbResponsavel, *oLstResponsavel);
 }
 
+QString TfrmReceita::SemResponsavelText() {
+  return QStringLiteral(
+      "Este livro ainda não tem nenhum Responsável, e toda receita precisa de um. "
+      "Cadastre um primeiro (\"Arquivo\", \"Casdastrar Responsável\"); o que você digitou "
+      "aqui continua nesta janela.\n\nDeseja cadastrar um Responsável agora?");
+}
+
+void TfrmReceita::OfereceCadastroResponsavel() {
+  if (!AskConfirmation(this, SemResponsavelText())) return;
+  RunForm(frmResponsavel, &TfrmResponsavel::exec);
+  // The persons registered meanwhile join the list; the first of them is chosen, so that the next
+  // "Salvar" stores the recipe.
+  auto lNomes = std::make_unique<QStringList>();
+  auto lIDs = std::make_unique<QStringList>();
+  TDBConfig::GetInstance()->SearchRespForCombo(*lNomes, *lIDs);
+  oLstResponsavel = std::move(lNomes);
+  oLstIDResp = std::move(lIDs);
+  FillCombo(oUi->cmbResponsavel, *oLstResponsavel);
+  oUi->cmbResponsavel->setCurrentIndex(oLstResponsavel->isEmpty() ? -1 : 0);
+}
+
 void TfrmReceita::FormDestroy() {
   oLstResponsavel.reset();
   oLstIDResp.reset();
@@ -166,6 +190,12 @@ void TfrmReceita::btnSalvarFecharClick() { Salvar(false); }
 void TfrmReceita::btnSalvarNovoClick() { Salvar(true); }
 
 void TfrmReceita::Salvar(bool aNovo) {
+  // A fresh book has nobody to answer for a recipe: the cook is told so and may register someone
+  // at once, and the editor keeps all that was typed.
+  if (oLstIDResp->isEmpty() && oUi->cmbResponsavel->currentIndex() < 0) {
+    OfereceCadastroResponsavel();
+    return;
+  }
   const QString lRendimento = oUi->edtRendimento->text();
   const QString lResponsavel = ListItem(*oLstIDResp, oUi->cmbResponsavel->currentIndex());
   const QString lCategoria = oUi->cmbCategoria->currentText();

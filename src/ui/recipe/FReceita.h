@@ -40,6 +40,9 @@ public:
   // modally; returns when it closes.
   void Alterar(const TReceita* aReceita);
 
+  // What a save in a book without any responsible person says, before it offers the register.
+  static QString SemResponsavelText();
+
 private:
   void FormCreate();
   void FormDestroy();
@@ -50,6 +53,7 @@ private:
   void btnSalvarFecharClick();
   void btnSalvarNovoClick();
   void Salvar(bool aNovo);
+  void OfereceCadastroResponsavel();
   void AddRow(const QString& aQuantidade, const QString& aUnidade, const QString& aNome, const QString& aID);
 
   std::unique_ptr<Ui::TfrmReceita> oUi;

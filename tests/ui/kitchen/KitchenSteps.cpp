@@ -6,6 +6,7 @@
 #include "MenuDriver.h"
 #include "ModalDriver.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,4 +103,21 @@ std::function<void(QWidget*)> SaveAs(const QString& aArquivo, QString& aProposed
     lNome->setText(aArquivo);
     static_cast<QDialog*>(lDialog)->accept();
   };
+}
+
+QWidget* Focused() {
+  QWidget* lFocus = QApplication::focusWidget();
+  if (!lFocus) throw std::runtime_error("no control has the focus");
+  return lFocus;
+}
+
+QString FocusName() {
+  QWidget* lFocus = QApplication::focusWidget();
+  return lFocus ? lFocus->objectName() : QString();
+}
+
+void Press(Qt::Key aKey, Qt::KeyboardModifiers aModifiers) { QTest::keyClick(Focused(), aKey, aModifiers); }
+
+void PressKeys(const QString& aDigits) {
+  for (const QChar c : aDigits) QTest::keyClick(Focused(), c.toLatin1());
 }

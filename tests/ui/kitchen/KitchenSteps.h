@@ -48,3 +48,10 @@ std::function<void(QWidget*)> SaveAs(const QString& aArquivo, QString& aProposed
 
 // The text of a PDF file as pdftotext reads it, its blanks and line breaks made single blanks.
 QString PdfText(const QString& aArquivo);
+
+// The keyboard, as a user's keys reach the control that has the focus (a step without one fails).
+QWidget* Focused();
+QString FocusName();
+void Press(Qt::Key aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier);
+// Types aDigits key by key (ASCII).
+void PressKeys(const QString& aDigits);

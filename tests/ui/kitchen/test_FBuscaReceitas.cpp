@@ -8,6 +8,7 @@
 #include "ui/main/FMain.h"
 #include "ModalDriver.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -101,6 +102,60 @@ TEST_F(TKitchenTest, EnterOrADoubleClickSelectsTheChosenRecipesOwnNode) {
     EXPECT_EQ(lSelected[0], Node(QString::fromUtf8(c.Categoria), QStringLiteral("Bolo de fubá"))) << c.Case;
     EXPECT_EQ(Sheet().split(QLatin1Char('\n')).value(4), QString::fromUtf8(c.Categoria)) << c.Case;
   }
+}
+
+// The rows of a drawn list: where the text's ink starts and ends down a cell, against the cell's
+// own background (read at its right end, where no text reaches).
+struct TInk {
+  int Top = -1;
+  int Bottom = -1;
+};
+
+TInk InkOf(const QImage& aImage, const QRect& aCell, int aTextWidth) {
+  const QRgb lBack = aImage.pixel(aCell.right() - 2, aCell.center().y());
+  TInk lInk;
+  for (int y = aCell.top(); y <= aCell.bottom(); ++y)
+    for (int x = aCell.left(); x < qMin(aCell.right() - 4, aCell.left() + aTextWidth + 8); ++x) {
+      const QRgb p = aImage.pixel(x, y);
+      if (qAbs(qRed(p) - qRed(lBack)) + qAbs(qGreen(p) - qGreen(lBack)) + qAbs(qBlue(p) - qBlue(lBack)) < 60) continue;
+      if (lInk.Top < 0) lInk.Top = y;
+      lInk.Bottom = y;
+    }
+  return lInk;
+}
+
+// An accented capital keeps its accent in the result rows: the text's ink is as tall as the font
+// draws it, and stops short of the row's edges.
+TEST_F(TKitchenTest, AccentedCapitalsShowWholeInTheResultRows) {
+  StoreReceita(QStringLiteral("ÁGUA DE CÔCO"), QStringLiteral("Bebidas"), AddResponsavel(QStringLiteral("Ana")),
+               {{oLeite, 1}}, 2);
+  StoreReceita(QStringLiteral("BOLO DE FUBÁ CREMOSO"), QStringLiteral("Dôces"), AddResponsavel(QStringLiteral("Bia")),
+               {{oFuba, 1}}, 2);
+  oForm->Reload();
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmBuscaReceitas"), [&](QWidget* aForm) {
+    TypeIn(aForm, QStringLiteral("edtBusca"), QStringLiteral("de"));
+    auto* lList = Control<QTreeView>(aForm, "lstReceitas");
+    lList->clearSelection();
+    lList->setCurrentIndex(QModelIndex());
+    const QImage lImage = lList->viewport()->grab().toImage();
+    const QFontMetrics lMetrics(lList->font());
+    for (int r = 0; r < lList->model()->rowCount(); ++r) {
+      const QModelIndex lCell = lList->model()->index(r, 0);
+      const QString lText = lCell.data().toString();
+      SCOPED_TRACE(lText.toStdString());
+      const QRect lRect = lList->visualRect(lCell);
+      const TInk lInk = InkOf(lImage, lRect, lMetrics.horizontalAdvance(lText));
+      ASSERT_GE(lInk.Top, 0) << "no text drawn";
+      EXPECT_GT(lInk.Top, lRect.top()) << "the text reaches over the row's top";
+      EXPECT_LT(lInk.Bottom, lRect.bottom()) << "the text reaches over the row's bottom";
+      EXPECT_GE(lInk.Bottom - lInk.Top + 1, lMetrics.tightBoundingRect(lText).height() - 2)
+          << "row " << lRect.top() << ".." << lRect.bottom() << ", ink " << lInk.Top << ".." << lInk.Bottom;
+    }
+    EXPECT_EQ(lList->model()->rowCount(), 5);
+    CloseForm(aForm);
+  });
+  Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Buscar Receitas...")); });
 }
 
 }  // namespace

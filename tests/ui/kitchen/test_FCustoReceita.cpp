@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QApplication>
 
 namespace {
 
@@ -99,6 +100,33 @@ TEST_F(TKitchenTest, TheSecondRecipeOfOneTitleIsCostedItself) {
     ChooseFromPopup(Node(QStringLiteral("Sem glúten"), QStringLiteral("Bolo de fubá")),
                     QStringLiteral("Custo da Receita..."));
   });
+}
+
+// From "Porções" Tab enters the grid once and leaves it for "Fechar"; Shift+Tab goes back.
+TEST_F(TKitchenTest, TabGoesThroughTheCostDialogAndOutOfItsGrid) {
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmCustoReceita"), [&](QWidget* aForm) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(aForm));
+    ASSERT_EQ(FocusName(), QStringLiteral("edtPorcoes"));
+    Press(Qt::Key_A, Qt::ControlModifier);
+    PressKeys(QStringLiteral("3"));
+    EXPECT_EQ(Control<QSpinBox>(aForm, "edtPorcoes")->value(), 3);
+    EXPECT_EQ(Control<QLabel>(aForm, "lblTotal")->text(), Reais("1,81"));
+    QStringList lWalk;
+    for (int i = 0; i < 4; ++i) {
+      Press(Qt::Key_Tab);
+      lWalk << FocusName();
+    }
+    EXPECT_EQ(lWalk, (QStringList{"grdCusto", "btnFechar", "edtPorcoes", "grdCusto"}));
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusName(), QStringLiteral("edtPorcoes"));
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusName(), QStringLiteral("btnFechar"));
+    Press(Qt::Key_Space);
+  });
+  Click(Node(QStringLiteral("Dôces"), QStringLiteral("Bolo de fubá")));
+  Drive(lDriver, [&] { ChooseFromMenu(QStringLiteral("Custo da Receita...")); });
+  EXPECT_EQ(frmCustoReceita, nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -34,6 +36,64 @@ TEST(DocumentoImpressao, TheTitleThenEveryLineOfTheTextAsItStands) {
   for (QTextBlock b = lDoc->begin(); b.isValid(); b = b.next()) lBlocks << b.text();
   EXPECT_EQ(lBlocks, (QStringList{"Bolo", "Bolo", "", "2,00 un - Ovo", ""}));
   EXPECT_TRUE(lDoc->begin().charFormat().font().bold() || lDoc->begin().begin().fragment().charFormat().font().bold());
+}
+
+// The words of a PDF with their boxes in points, as pdftotext -bbox reads them.
+struct TPalavra {
+  QString Texto;
+  QRectF Caixa;
+};
+
+QList<TPalavra> PdfWords(const QString& aArquivo) {
+  QProcess lPdfToText;
+  lPdfToText.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                                 QStringLiteral("UTF-8"), aArquivo, QStringLiteral("-")});
+  if (!lPdfToText.waitForFinished(30000) || lPdfToText.exitCode() != 0)
+    throw std::runtime_error("pdftotext failed on " + aArquivo.toStdString());
+  const QString lHtml = QString::fromUtf8(lPdfToText.readAllStandardOutput());
+  static const QRegularExpression kWord(QString::fromLatin1(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  QList<TPalavra> lWords;
+  for (auto it = kWord.globalMatch(lHtml); it.hasNext();) {
+    const auto m = it.next();
+    lWords.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+  }
+  return lWords;
+}
+
+// 20 mm on every side of an A4 sheet (595 x 842 points), and every letter its own: no ligature in a
+// text copied out of the file.
+TEST(GravaPDF, MarginsOfTwentyMillimetresAndNoLigatures) {
+  const QTemporaryDir lDir;
+  const QString lArquivo = lDir.filePath(QStringLiteral("bolo.pdf"));
+  QStringList lLinhas{QStringLiteral("Açúcar refinado, flor de sal e fibras")};
+  // One line long enough to wrap at the right margin.
+  lLinhas << QStringList(40, QStringLiteral("farinha")).join(QLatin1Char(' '));
+  QString lErro;
+  ASSERT_TRUE(GravaPDF(lArquivo, QStringLiteral("Suflê fino"), lLinhas.join(QStringLiteral("\r\n")), lErro))
+      << lErro.toStdString();
+  const QList<TPalavra> lWords = PdfWords(lArquivo);
+  ASSERT_FALSE(lWords.isEmpty());
+  constexpr double kMargem = 20 / 25.4 * 72;  // 56.7 points
+  double lLeft = 1e9, lTop = 1e9, lRight = 0;
+  QString lTexto;
+  for (const TPalavra& w : lWords) {
+    lTexto += w.Texto + QLatin1Char(' ');
+    if (w.Caixa.top() > 842 - kMargem) continue;  // the page number, in the bottom margin
+    lLeft = qMin(lLeft, w.Caixa.left());
+    lTop = qMin(lTop, w.Caixa.top());
+    lRight = qMax(lRight, w.Caixa.right());
+  }
+  EXPECT_NEAR(lLeft, kMargem, 2);
+  EXPECT_NEAR(lTop, kMargem, 6);  // the box of a word starts a little below the line's top
+  EXPECT_LE(lRight, 595.3 - kMargem + 1);
+  EXPECT_GE(lRight, 595.3 - kMargem - 45);  // the long line was wrapped at the margin, not before
+  for (const QString& lPalavra : {QStringLiteral("Suflê"), QStringLiteral("fino"), QStringLiteral("refinado,"),
+                                  QStringLiteral("flor"), QStringLiteral("fibras")})
+    EXPECT_TRUE(lTexto.contains(lPalavra)) << lPalavra.toStdString() << " in " << lTexto.toStdString();
+  for (const QChar lLigadura : {QChar(0xFB00), QChar(0xFB01), QChar(0xFB02), QChar(0xFB03), QChar(0xFB04)})
+    EXPECT_FALSE(lTexto.contains(lLigadura)) << lTexto.toStdString();
 }
 
 TEST_F(TKitchenTest, PrintShowsThePreviewOnA4InPortuguese) {

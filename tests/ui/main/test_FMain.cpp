@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -428,8 +429,32 @@ TEST_F(TMainWindowTest, TheFormIsLaidOutAsDesigned) {
   auto* lSheet = oForm->findChild<QPlainTextEdit*>(QStringLiteral("edtReceita"));
   EXPECT_TRUE(lSheet->isReadOnly());
   EXPECT_EQ(lSheet->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(lSheet->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(lSheet->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   EXPECT_EQ(lSheet->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// A sheet longer than the box gets a vertical scroll bar that reaches its last line; a short one
+// has none, and lines still wrap at the box's width.
+TEST_F(TMainWindowTest, ALongSheetScrollsToItsEnd) {
+  OpenWith({{"Curta", "Bolos"}, {"Longa", "Bolos"}});
+  QStringList lPassos;
+  for (int i = 1; i <= 120; ++i) lPassos << QStringLiteral("Passo %1 do preparo.").arg(i);
+  Catalogue().ListReceitas().Items(1)->SetPreparo(lPassos.join(QStringLiteral("\r\n")) + QStringLiteral(" ") +
+                                                  QString(400, QLatin1Char('x')));
+  auto* lSheet = Control<QPlainTextEdit>(oForm, "edtReceita");
+  Click(Node({0, 0}));
+  EXPECT_FALSE(lSheet->verticalScrollBar()->isVisible());
+  Click(Node({0, 1}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lSheet->verticalScrollBar()->isVisible(); }));
+  EXPECT_FALSE(lSheet->horizontalScrollBar()->isVisible());
+  EXPECT_GT(lSheet->verticalScrollBar()->maximum(), 0);
+  // The box is where the form places it, the bar inside it.
+  EXPECT_EQ(lSheet->geometry(), QRect(2, 43, 486, 589));
+  lSheet->setFocus();
+  QTest::keyClick(lSheet, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(lSheet->verticalScrollBar()->value(), lSheet->verticalScrollBar()->maximum());
+  // The cursor at the sheet's end stands inside the box: its last line can be read.
+  EXPECT_TRUE(lSheet->viewport()->rect().contains(lSheet->cursorRect()));
 }
 
 TEST_F(TMainWindowTest, TheSheetCannotBeEditedAndTheTreeNodesCannotBeRenamed) {

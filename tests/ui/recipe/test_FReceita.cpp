@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -606,6 +607,67 @@ TEST_F(TReceitaTest, NoResponsibleChosenReportsTheIndexErrorAndKeepsTheEditorOpe
   EXPECT_EQ(lRows, 1);
   EXPECT_EQ(MessageTexts(), (QStringList{"List index out of bounds (-1)", "List index out of bounds (-1)"}));
   EXPECT_EQ(ReceitaCount(), 0);
+}
+
+// A fresh book has no responsible person: a save says so in Portuguese instead of the list's index
+// error, writes nothing and keeps all that was typed; answered "Sim", it opens the register, and the
+// person registered there is chosen, so that the next save stores the recipe.
+TEST_F(TReceitaTest, ASaveSaysAPersonMustBeRegisteredAndOffersTheRegister) {
+  struct {
+    const char* Answer;
+    bool Register;
+  } lCases[] = {{"btnNao", false}, {"btnSim", true}};
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(c.Answer);
+    Exec(QStringLiteral("delete from Receita"));
+    Exec(QStringLiteral("delete from Responsavel"));
+    Messages.clear();
+    QString lQuestion, lTitle, lChosen;
+    int lRows = -1, lStoredWhileAsked = -1;
+    bool lOpen = false;
+    TModalDriver lDriver;
+    lDriver
+        .On(QStringLiteral("frmReceita"),
+            [](QWidget* aForm) {
+              TypeIn(aForm, QStringLiteral("edtTitulo"), QStringLiteral("Pipoca"));
+              TypeIn(aForm, QStringLiteral("edtRendimento"), QStringLiteral("3"));
+              ClickButton(aForm, QStringLiteral("btnAdd"));
+            })
+        .On(QStringLiteral("frmAddIngrediente"), Pick(QStringLiteral("Sal"), QStringLiteral("1")))
+        .On(QStringLiteral("frmReceita"), [](QWidget* aForm) { ClickButton(aForm, QStringLiteral("btnSalvarFechar")); })
+        .On(QStringLiteral("dlgConfirmacao"), [&, c](QWidget* aBox) {
+          lQuestion = qobject_cast<QMessageBox*>(aBox)->text();
+          lStoredWhileAsked = ReceitaCount();
+          ClickButton(aBox, QString::fromLatin1(c.Answer));
+        });
+    if (c.Register)
+      lDriver.On(QStringLiteral("frmResponsavel"), [](QWidget* aForm) {
+        TypeInto(aForm, QStringLiteral("edtNome"), QStringLiteral("Dona Benta"));
+        ClickButton(aForm, QStringLiteral("btnSalvarFechar"));
+      });
+    lDriver.On(QStringLiteral("frmReceita"), [&, c](QWidget* aForm) {
+      lOpen = aForm->isVisible();
+      lTitle = Control<QLineEdit>(aForm, "edtTitulo")->text();
+      lRows = Control<QTreeWidget>(aForm, "lstView")->topLevelItemCount();
+      lChosen = Control<QComboBox>(aForm, "cmbResponsavel")->currentText();
+      ClickButton(aForm, QString::fromLatin1(c.Register ? "btnSalvarFechar" : "btnCancelar"));
+    });
+    Run(lDriver);
+    EXPECT_EQ(lQuestion, TfrmReceita::SemResponsavelText());
+    EXPECT_TRUE(lQuestion.contains(QStringLiteral("Responsável"))) << lQuestion.toStdString();
+    EXPECT_EQ(lStoredWhileAsked, 0);
+    EXPECT_TRUE(lOpen);
+    EXPECT_EQ(lTitle, QStringLiteral("Pipoca"));
+    EXPECT_EQ(lRows, 1);
+    EXPECT_EQ(MessageTexts(), QStringList());
+    EXPECT_EQ(lChosen, c.Register ? QStringLiteral("Dona Benta") : QString());
+    EXPECT_EQ(ReceitaCount(), c.Register ? 1 : 0);
+    if (c.Register) {
+      EXPECT_EQ(
+          Scalar(QStringLiteral("select r.Nome from Receita c join Responsavel r on r.ID = c.Responsavel")).toString(),
+          QStringLiteral("Dona Benta"));
+    }
+  }
 }
 
 // A picker closed without a choice adds no row; the error is reported and the editor goes on.

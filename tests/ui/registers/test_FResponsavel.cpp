@@ -7,6 +7,7 @@
 #include "RegisterChecks.h"
 #include "data/Senha.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -85,6 +86,29 @@ TEST_F(TfrmResponsavelTest, WindowAsDescribed) {
   SaveScreenshot(&lForm);
 }
 
+// "Usuário" exactly where the form places it, as a screen reader is told it (the window's own
+// coordinates), its caption whole in that width, and the whole control reacting to a click.
+TEST_F(TfrmResponsavelTest, UsuarioIsWhereTheFormPlacesItForTheScreenReaderToo) {
+  TfrmResponsavel lForm;
+  lForm.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&lForm));
+  QCheckBox* lUser = User(&lForm);
+  const auto Text = [](const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  };
+  EXPECT_EQ(lUser->geometry(), QRect(30, 16, 59, 17)) << Text(lUser->geometry());
+  EXPECT_LE(lUser->sizeHint().width(), 59);
+  QAccessibleInterface* lAccessible = QAccessible::queryAccessibleInterface(lUser);
+  ASSERT_NE(lAccessible, nullptr);
+  const QRect lTold = lAccessible->rect().translated(-lForm.mapToGlobal(QPoint(0, 0)));
+  EXPECT_EQ(lTold, QRect(319, 70, 59, 17)) << Text(lTold);
+  for (const QPoint lCorner : {QPoint(58, 0), QPoint(0, 16), QPoint(58, 16)}) {
+    const bool lBefore = lUser->isChecked();
+    QTest::mouseClick(lUser, Qt::LeftButton, {}, lCorner);
+    EXPECT_NE(lUser->isChecked(), lBefore) << lCorner.x() << "," << lCorner.y();
+  }
+}
+
 TEST_F(TfrmResponsavelTest, EnterAndEscPressNoButton) {
   TfrmResponsavel lForm;
   lForm.show();
@@ -151,11 +175,11 @@ TEST_F(TfrmResponsavelTest, AUserIsStoredWithLoginAndAHashOfThePassword) {
   TfrmResponsavel lForm;
   lForm.exec();
   ExpectAllAnswered(lDriver);
-  const auto lRows = Rows(QStringLiteral("select Login, Senha, IsUser from Responsavel"));
+  const auto lRows = Rows(QStringLiteral("select Login, Senha, IsUser, ID from Responsavel"));
   ASSERT_EQ(lRows.size(), 1);
   EXPECT_EQ(lRows[0][0].toString(), QStringLiteral("ana"));
-  EXPECT_FALSE(lRows[0][1].toString().isEmpty());
-  EXPECT_FALSE(lRows[0][1].toString().contains(QStringLiteral("segredo")));
+  EXPECT_EQ(lRows[0][1].toString(), QStringLiteral("*"));
+  EXPECT_TRUE(VerifySenha(StoredSenha(lRows[0][3].toInt()), QStringLiteral("segredo")));
   EXPECT_EQ(lRows[0][2].toInt(), 1);
 }
 
@@ -191,7 +215,7 @@ TEST_F(TfrmResponsavelTest, APasswordIsHashedWholeOrRefusedNeverCut) {
     if (c.Stored) {
       EXPECT_TRUE(Messages.isEmpty());
       ASSERT_EQ(Count(), 1);
-      EXPECT_TRUE(VerifySenha(Scalar(QStringLiteral("select Senha from Responsavel")).toString(), lSenha));
+      EXPECT_TRUE(VerifySenha(StoredSenha(Scalar(QStringLiteral("select ID from Responsavel")).toInt()), lSenha));
     } else {
       ASSERT_EQ(Messages.size(), 1);
       EXPECT_TRUE(Messages[0].Text.startsWith(QStringLiteral("A senha pode ter no máximo 32766 caracteres")))
@@ -332,9 +356,11 @@ TEST_F(TfrmResponsavelTest, AlteringWithoutAPasswordKeepsTheStoredOneTypingOneRe
   };
   lAlter(QString());
   EXPECT_EQ(Row(lID), (QVector<QVariant>{QStringLiteral("Ana"), QString(), QStringLiteral("ana@casa"),
-                                         QStringLiteral("ana"), lStored, 1}));
+                                         QStringLiteral("ana"), QStringLiteral("*"), 1}));
+  EXPECT_EQ(StoredSenha(lID), lStored);
   lAlter(QStringLiteral("nova"));
-  const QString lNew = Row(lID)[4].toString();
+  EXPECT_EQ(Row(lID)[4].toString(), QStringLiteral("*"));
+  const QString lNew = StoredSenha(lID);
   EXPECT_NE(lNew, lStored);
   EXPECT_FALSE(lNew.isEmpty());
   EXPECT_NE(lNew, QStringLiteral("nova"));

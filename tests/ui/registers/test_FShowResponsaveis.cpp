@@ -167,8 +167,7 @@ TEST_F(TfrmShowResponsaveisTest, ATelephoneTypedWithItsMaskIsListedAsItsTenDigit
   EXPECT_EQ(Scalar(QStringLiteral("select Telefone from Responsavel where ID = %1").arg(lID)).toString(),
             QStringLiteral("1133334444"));
   // The stored password was never read, so the alteration left it alone.
-  EXPECT_EQ(Scalar(QStringLiteral("select Senha from Responsavel where ID = %1").arg(lID)).toString(),
-            QStringLiteral("guardada"));
+  EXPECT_EQ(StoredSenha(lID), QStringLiteral("guardada"));
 }
 
 TEST_F(TfrmShowResponsaveisTest, CancelarChangesNothingAndTheGridIsRefreshedAllTheSame) {
