@@ -105,8 +105,9 @@ int RunMexolar(TApplication& aApplication) {
   const int lResult = TApplication::exec();
   // The window goes at once, whatever the end still has to do: the user is done with it, and a big
   // book's copy takes longer to write than anyone should watch a window that no longer answers.
-  // A second termination signal meanwhile ends the process at once, which leaves the book closed
-  // and the copy whole (see TCacheCatalogo::Grava).
+  // A second termination signal meanwhile ends the process at once: the engine's careful writes
+  // keep the book whole as after any crash, and a copy cut short is never put in the place of the
+  // last whole one (see TCacheCatalogo::Grava).
   frmMain->hide();
   TDBConfig::GetInstance()->GuardaCatalogo(&frmMain->Receita());
   return lResult;

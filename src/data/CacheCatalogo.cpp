@@ -202,6 +202,7 @@ public:
   }
   bool Bom() const { return oBom; }
   bool NoFim() const { return oAqui == oFim; }
+  qint64 Resta() const { return oFim - oAqui; }
 
 private:
   const char* oInicio;  // page-aligned, as the mapping gives it
@@ -424,6 +425,8 @@ bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QB
     r->SetObsUtf8(lIn.Utf8());
     const qint32 lLinhas = lIn.Num<qint32>();
     lBom = lBom && lIn.Bom() && lLinhas >= 0;
+    // A count the file's own bytes could not hold is no reason to ask for room.
+    if (lBom && lLinhas <= lIn.Resta() / 20) r->LstIngrediente().Reserve(lLinhas);
     for (qint32 l = 0; l < lLinhas && lBom; ++l) {
       auto i = std::make_unique<TIngrediente>();
       const qint32 lDescricao = lIn.Num<qint32>(), lUnidade = lIn.Num<qint32>();

@@ -159,6 +159,10 @@ void Junta(TReceitas& aReceitas, const TLinhas& aLinhas, const QHash<int, TNomeU
     while (lLinha != aLinhas.cend() && lLinha->Receita < r->ID()) ++lLinha;
     lPorNome.Reset();
     TIngredienteList& lLista = r->LstIngrediente();
+    // Sized once: grown line by line, a list of ten keeps room for sixteen.
+    auto lFimDaReceita = lLinha;
+    while (lFimDaReceita != aLinhas.cend() && lFimDaReceita->Receita == r->ID()) ++lFimDaReceita;
+    lLista.Reserve(static_cast<int>(lFimDaReceita - lLinha));
     for (; lLinha != aLinhas.cend() && lLinha->Receita == r->ID(); ++lLinha) {
       const auto lIngrediente = aIngredientes.constFind(lLinha->Ingrediente);
       if (lIngrediente == aIngredientes.constEnd()) continue;  // gone since the scan of ingredients
