@@ -5,7 +5,8 @@
 // to its sheet; from "Excluir Receita", from a new recipe saved and from one recipe rewritten to
 // the tree and catalogue showing the book again, painted, beside the floor of any change to the
 // tree: one node taken from a bare tree of the same shape, painted; the peak resident memory of
-// the process during the start (the benchmark's own book connection included); every other start
+// the process during the start (the benchmark's own book connection included), for a start that
+// reads the book and one from the copy, and up to the end (the sheet, the deletion and the saves); every other start
 // from the copy of the catalogue the program keeps at its end, and the time that end takes: until
 // the window is gone (beside its floor, the bare tree's window hidden) and until the process is
 // done with the book and the copy.
@@ -98,6 +99,7 @@ void BM_Inicio(benchmark::State& aState) {
 
   const int lResponsavel = Primeiro(lBook.Connection(), QStringLiteral("Responsavel"));
   const TUmaLinha lLinha(Primeiro(lBook.Connection(), QStringLiteral("Ingrediente")));
+  std::vector<double> lPeakInteira, lPeakCopia, lPeakSessao;
   std::vector<double> lFetch, lInicio, lInicioCopia, lFim, lSumida, lSumidaNua, lSheet, lDelete, lSave, lRewrite,
       lFloor, lPeak;
   // Every other start finds the copy of the catalogue the program kept at its last end; the others
@@ -178,6 +180,8 @@ void BM_Inicio(benchmark::State& aState) {
       frmMain->Reload();
       Pinta(lTree);
       lRewrite.push_back(Seconds(r0, TClock::now()));
+      // The peak of the start, the sheet, the deletion and the two saves, before the end.
+      lPeakSessao.push_back(PeakResidentMiB());
       frmMain->installEventFilter(&lHideClock);
       lQuit = TClock::now();
       QCoreApplication::quit();
@@ -187,6 +191,7 @@ void BM_Inicio(benchmark::State& aState) {
     lFim.push_back(Seconds(lQuit, TClock::now()));
     lSumida.push_back(Seconds(lQuit, lHideClock.Hidden));
     (lDaCopia ? lInicioCopia : lInicio).push_back(Seconds(lStarted, lShown));
+    (lDaCopia ? lPeakCopia : lPeakInteira).push_back(lPeak.back());
     aState.SetIterationTime(Seconds(lStarted, lShown));
   }
   // Each iteration deleted one recipe and saved one.
@@ -208,6 +213,9 @@ void BM_Inicio(benchmark::State& aState) {
   aState.counters["floor_ms"] = Median(lFloor) * 1e3;
   aState.counters["delete/floor"] = Median(lDelete) / Median(lFloor);
   aState.counters["peak_MiB"] = Median(lPeak);
+  aState.counters["peak_start_MiB"] = Median(lPeakInteira);
+  aState.counters["peak_start_from_copy_MiB"] = Median(lPeakCopia);
+  aState.counters["peak_session_MiB"] = Median(lPeakSessao);
 }
 
 BENCHMARK(BM_Inicio)->Arg(10000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
