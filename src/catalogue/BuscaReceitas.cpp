@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/BuscaReceitas.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 namespace {
 
 // The folding of one character, for the characters of the Latin alphabets; others fold with
@@ -55,18 +59,49 @@ void DobraEmUtf8(QByteArray& aDestino, const QString& aTexto) {
   }
 }
 
-// The same from a UTF-8 text: ASCII folds byte by byte, the rest from its first other character on
-// as a text.
-void DobraEmUtf8(QByteArray& aDestino, QByteArrayView aTexto) {
-  for (qsizetype i = 0; i < aTexto.size(); ++i) {
-    const char c = aTexto[i];
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      DobraEmUtf8(aDestino, QString::fromUtf8(aTexto.sliced(i)));
-      return;
-    }
-    aDestino += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-  }
+// The longest folding of one character of the table, in UTF-8 bytes.
+qsizetype MaiorDobraUtf8() {
+  static const qsizetype kMaior = [] {
+    qsizetype lMaior = 1;
+    for (const QByteArray& d : TabelaUtf8()) lMaior = std::max(lMaior, d.size());
+    return lMaior;
+  }();
+  return kMaior;
 }
+
+// The same from a UTF-8 text: ASCII folds byte by byte and the two-byte characters of the table
+// through it, written through aRascunho and appended at once; from the first other character on,
+// the rest folds as a text.
+void DobraEmUtf8(QByteArray& aDestino, QByteArrayView aTexto, std::string& aRascunho) {
+  const auto& kDobras = TabelaUtf8();
+  const qsizetype n = aTexto.size();
+  aRascunho.resize(static_cast<size_t>(n * MaiorDobraUtf8()));
+  char* p = aRascunho.data();
+  qsizetype i = 0;
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(aTexto[i]);
+    if (c < 0x80) {
+      *p++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : static_cast<char>(c);
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF && i + 1 < n) {
+      const auto d = static_cast<unsigned char>(aTexto[i + 1]);
+      const char16_t u = static_cast<char16_t>(((c & 0x1F) << 6) | (d & 0x3F));
+      if ((d & 0xC0) == 0x80 && u < kTabela) {
+        const QByteArray& lDobra = kDobras[u];
+        std::memcpy(p, lDobra.constData(), static_cast<size_t>(lDobra.size()));
+        p += lDobra.size();
+        ++i;
+        continue;
+      }
+    }
+    break;
+  }
+  aDestino.append(aRascunho.data(), p - aRascunho.data());
+  if (i < n) DobraEmUtf8(aDestino, QString::fromUtf8(aTexto.sliced(i)));
+}
+
+void DobraEmUtf8(QByteArray& aDestino, const QString& aTexto, std::string&) { DobraEmUtf8(aDestino, aTexto); }
 
 }  // namespace
 
@@ -119,9 +154,10 @@ TBuscaReceitas::TBuscaReceitas(const TReceitaMain& aCatalogo) {
   }
   oTexto.reserve(lTamanho + lTamanho / 32);
   oFins.reserve(static_cast<size_t>(lLista.Count()));
+  std::string lRascunho;
   const auto Campo = [&](const auto& aCampo) {
     oTexto += '\n';
-    DobraEmUtf8(oTexto, aCampo);
+    DobraEmUtf8(oTexto, aCampo, lRascunho);
   };
   const auto Fim = [&] { return static_cast<quint32>(oTexto.size()); };
   for (const auto& r : lLista) {
