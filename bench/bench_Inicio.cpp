@@ -190,6 +190,9 @@ void BM_Inicio(benchmark::State& aState) {
     RunMexolar(*lApplication);
     lFim.push_back(Seconds(lQuit, TClock::now()));
     lSumida.push_back(Seconds(lQuit, lHideClock.Hidden));
+    // The day's automatic copy, made after the end on a thread of its own, is timed in
+    // bench_copia_seguranca; here it must not run into the next start.
+    WaitForEndCopy();
     (lDaCopia ? lInicioCopia : lInicio).push_back(Seconds(lStarted, lShown));
     (lDaCopia ? lPeakCopia : lPeakInteira).push_back(lPeak.back());
     aState.SetIterationTime(Seconds(lStarted, lShown));

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
   // The program keeps a copy of the catalogue among the user's caches; a run keeps its own.
   QTemporaryDir lCache;
   qputenv("XDG_CACHE_HOME", QFile::encodeName(lCache.path()));
+  // And the automatic copies of the books among the user's data, under the run's own settings.
+  QTemporaryDir lData, lConfig;
+  qputenv("XDG_DATA_HOME", QFile::encodeName(lData.path()));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(lConfig.path()));
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   TApplication lApplication(argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();

@@ -13,5 +13,7 @@ int main(int argc, char** argv) {
   }
   ExitQuietlyWhenTheDisplayFails();
   TApplication lApplication(argc, argv);
-  return RunReportingApplicationError([&lApplication] { return RunMexolar(lApplication); });
+  const int lResult = RunReportingApplicationError([&lApplication] { return RunMexolar(lApplication); });
+  WaitForEndCopy();
+  return lResult;
 }

@@ -6,7 +6,11 @@
 #include "platform/Forms.h"
 #include "platform/Signals.h"
 #include "data/UDM.h"
+#include "data/CopiaSeguranca.h"
+#include "data/CopiasAutomaticas.h"
 #include "data/uDBConfiguration.h"
+#include "platform/Clock.h"
+#include "catalogue/uReceita.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,6 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <memory>
 
 namespace {
 
@@ -33,6 +39,19 @@ struct TOwnedObjects {
     delete frmMain;
   }
 };
+
+// The automatic copy this end owes the book, if any: once a day, and only for a book opened on its
+// file (a server's books are its owner's). Asked while the book is still open.
+std::unique_ptr<TCopiasAutomaticas> CopiaDevida() {
+  try {
+    TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
+    const QString lBook = lCopia.Book();
+    if (!TCopiasAutomaticas::Devida(lBook, Today()) || lCopia.IsServerMode()) return nullptr;
+    return std::make_unique<TCopiasAutomaticas>(lBook, Today(), frmMain->Receita().ListReceitas().Count());
+  } catch (const std::exception&) {
+    return nullptr;  // a book that did not open has nothing to copy
+  }
+}
 
 }  // namespace
 
@@ -103,15 +122,21 @@ int RunMexolar(TApplication& aApplication) {
   if (TerminationRequested()) return 0;
   frmMain->show();
   const int lResult = TApplication::exec();
-  // The window goes at once, whatever the end still has to do: the user is done with it, and a big
-  // book's copy takes longer to write than anyone should watch a window that no longer answers.
-  // A second termination signal meanwhile ends the process at once: the engine's careful writes
-  // keep the book whole as after any crash, and a copy cut short is never put in the place of the
-  // last whole one (see TCacheCatalogo::Grava).
+  // Nothing at the end keeps the cook waiting: the window goes first, whatever the end still has to
+  // do (a big book's copy of the catalogue takes longer to write than anyone should watch a window
+  // that no longer answers). A second termination signal meanwhile ends the process at once: the
+  // engine's careful writes keep the book whole as after any crash, and a copy cut short is never
+  // put in the place of the last whole one (see TCacheCatalogo::Grava).
   frmMain->hide();
+  std::unique_ptr<TCopiasAutomaticas> lCopia = CopiaDevida();
   TDBConfig::GetInstance()->GuardaCatalogo(&frmMain->Receita());
+  // The book is closed now: its snapshot is taken, and the copy is written from it on a thread of
+  // its own while the program ends, with the book free for the next start.
+  if (lCopia && lCopia->Prepara()) CopiaAoFim::Begin(std::move(lCopia));
   return lResult;
 }
+
+void WaitForEndCopy() { CopiaAoFim::Wait(); }
 
 int RunReportingApplicationError(const std::function<int()>& aStartup) {
   try {

@@ -20,9 +20,13 @@ void ExitQuietlyWhenTheDisplayFails();
 QIcon ProgramIcon();
 
 // The program's life on its application object: the main window, then the data module, then the
-// event loop; when the loop ends, the data module and then the main window go. Gives the exit
-// status.
+// event loop; when the loop ends, the window is hidden, the data module and then the main window
+// go, and the day's automatic copy of the book begins on a thread of its own (WaitForEndCopy).
+// Gives the exit status.
 int RunMexolar(TApplication& aApplication);
+
+// After RunMexolar: waits for the automatic copy its end began, if any.
+void WaitForEndCopy();
 
 // Runs aStartup and gives its status; an error that escapes it is shown in the "Application Error"
 // box and gives status 1.

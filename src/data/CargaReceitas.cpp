@@ -319,7 +319,8 @@ void TCargaReceitas::VerificaSessao() {
 
 void TCargaReceitas::CarregaTudo(TReceitaMain& aReceitaMain) {
   VerificaSessao();
-  aReceitaMain.Clear();
+  // The catalogue stays as it is until the book is read whole: a server that goes away on the way
+  // leaves the windows what they showed.
   oCatalogo = nullptr;
   oDoCache = false;
   if (!oCacheTentado) {
@@ -346,6 +347,7 @@ void TCargaReceitas::CarregaTudo(TReceitaMain& aReceitaMain) {
 
 void TCargaReceitas::Adota(TReceitaMain& aReceitaMain, std::vector<std::unique_ptr<TReceita>> aReceitas, qint64 aMarca,
                            QSet<qint64> aVistos) {
+  aReceitaMain.Clear();
   TReceitaList& lLista = aReceitaMain.ListReceitas();
   for (auto& r : aReceitas) lLista.Add(std::move(r));
   oCatalogo = &aReceitaMain;
@@ -463,6 +465,11 @@ void TCargaReceitas::Atualiza(TReceitaMain& aReceitaMain) {
     oVersao = lLista.Versao();
     oMarca = lMarca;
     oVistos = std::move(lVistos);
+  } catch (const EDatabaseError& e) {
+    // Nothing of the catalogue changed before the readings failed: a lost connection leaves it.
+    if (!e.ConnectionLost()) aReceitaMain.Clear();
+    oCatalogo = nullptr;
+    throw;
   } catch (...) {
     aReceitaMain.Clear();
     oCatalogo = nullptr;

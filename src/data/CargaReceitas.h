@@ -38,7 +38,8 @@ public:
   // For tests: runs in the second reading's thread just before it takes its view of the book.
   void SetAntesDaOutraLeitura(std::function<void()> aAntes) { oAntesDaOutraLeitura = std::move(aAntes); }
 
-  // Empties aReceitaMain and fills it with the whole book, read in one unchanging view of it, and
+  // Once the whole book is read in one unchanging view of it, puts it in place of what aReceitaMain
+  // held (an error on the way leaves that as it was), and
   // remembers where the book's change log stood in that view.
   void CarregaTudo(TReceitaMain& aReceitaMain);
   // At the program's end: brings aReceitaMain up to date, closes the connection and keeps a copy
@@ -80,7 +81,7 @@ private:
   // The first whole load of a session tries the copy kept at the last end of the program.
   bool CarregaDoCache(TReceitaMain& aReceitaMain);
   // Puts aReceitas, read in one view of the book where the log stood at aMarca and aVistos, into
-  // the empty aReceitaMain, and remembers that this object filled it.
+  // aReceitaMain in place of what it held, and remembers that this object filled it.
   void Adota(TReceitaMain& aReceitaMain, std::vector<std::unique_ptr<TReceita>> aReceitas, qint64 aMarca,
              QSet<qint64> aVistos);
   // Forgets what it knew of the book when the connection was opened again since.

@@ -4,11 +4,18 @@
 #include "platform/Dialogs.h"
 #include "platform/Notation.h"
 #include "data/uDBConfiguration.h"
+#include "platform/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// The service's refusal: "You must be either SYSDBA or owner of the database".
+constexpr long kTarefaNegada = 335544788;
 
 // The tables a restored file must hold to be taken for a recipe book.
 const char* const kTabelas[] = {"Responsavel", "Ingrediente", "Receita", "ReceitaFinal"};
@@ -89,6 +96,34 @@ bool TCopiaSeguranca::RefuseOnServer() const {
   return true;
 }
 
+QString TCopiaSeguranca::RefuseBackupOnServerSQL() {
+  return QStringLiteral("select current_user as USUARIO, current_role as PAPEL, MON$OWNER as DONO from MON$DATABASE");
+}
+
+QString TCopiaSeguranca::ServerBackupMessage() {
+  return QStringLiteral(
+      "O livro de receitas está num servidor: quem faz as cópias de segurança dele é o dono do "
+      "servidor, com o comando \"scripts/fb-server backup ARQUIVO\" (ou \"scripts/fb-server "
+      "backup --keep 7 PASTA\", que guarda as sete últimas numa pasta).");
+}
+
+bool TCopiaSeguranca::RefuseBackupOnServer() const {
+  if (!IsServerMode()) return false;
+  // The server's backup service serves only SYSDBA, the book's owner and its administrators.
+  const TQueryResult lResult = OpenConnection(oDBConfig).Query(RefuseBackupOnServerSQL());
+  if (!lResult.Rows.isEmpty()) {
+    const QString lUser = lResult.Rows.first().value(0).toString().trimmed();
+    const QString lRole = lResult.Rows.first().value(1).toString().trimmed();
+    const QString lOwner = lResult.Rows.first().value(2).toString().trimmed();
+    if (lUser.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0 ||
+        lUser.compare(lOwner, Qt::CaseInsensitive) == 0 ||
+        lRole.compare(QLatin1String("RDB$ADMIN"), Qt::CaseInsensitive) == 0)
+      return false;
+  }
+  ShowInformation(ServerBackupMessage());
+  return true;
+}
+
 int TCopiaSeguranca::StepCount() const {
   const TQueryResult lResult = OpenConnection(oDBConfig).Query(StepCountSQL());
   return lResult.Rows.isEmpty() ? 0 : lResult.Rows.first().first().toInt();
@@ -107,21 +142,29 @@ bool TCopiaSeguranca::BackupReceitas(const QString& aFile, const TServiceManager
   try {
     lServices.Backup(Book(), aFile, aOnLine);
   } catch (const EDatabaseError& e) {
+    // The service's own refusal of a login that may not back up, as the check above would say it.
+    if (e.ErrorCode() == kTarefaNegada) {
+      ShowInformation(ServerBackupMessage());
+      return false;
+    }
     ShowErrorBox(QStringLiteral("Não foi possível gravar a cópia de segurança \"%1\".\n\n%2").arg(aFile, e.Message()));
     return false;
   }
   return true;
 }
 
+QString TCopiaSeguranca::RestoredFileName(const QString& aBook) { return aBook + QStringLiteral(".restaurado"); }
+
 bool TCopiaSeguranca::RestoreReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine) {
+  return PrepareRestore(aFile, aOnLine) && SwapRestored();
+}
+
+bool TCopiaSeguranca::PrepareRestore(const QString& aFile, const TServiceManager::TLineHandler& aOnLine) {
   TSQLConnection& lConnection = OpenConnection(oDBConfig);
   if (RefuseOnServer()) return false;
-  const QString lBook = Book();
-  const QString lRestored = lBook + QStringLiteral(".restaurado");
-  const QString lPrevious = PreviousFileName(lBook);
-
-  RemoveIfThere(lRestored);  // what an interrupted restore left
+  const QString lRestored = RestoredFileName(Book());
   try {
+    RemoveIfThere(lRestored);  // what an interrupted restore left
     Services().Restore(aFile, lRestored, aOnLine);
     CheckOpens(lConnection.Params(), lRestored);
   } catch (const EDatabaseError& e) {
@@ -131,25 +174,30 @@ bool TCopiaSeguranca::RestoreReceitas(const QString& aFile, const TServiceManage
                      .arg(aFile, e.Message()));
     return false;
   }
+  return true;
+}
+
+void TCopiaSeguranca::DiscardRestored() { QFile::remove(RestoredFileName(Book())); }
+
+bool TCopiaSeguranca::SwapRestored() {
+  TSQLConnection& lConnection = OpenConnection(oDBConfig);
+  const QString lBook = Book();
+  const QString lRestored = RestoredFileName(lBook);
   // The restored book is shared as the one it replaces was.
   QFile::setPermissions(lRestored, QFile::permissions(lBook));
+  struct stat lBookStat;
+  if (::stat(QFile::encodeName(lBook).constData(), &lBookStat) == 0)
+    (void)::chown(QFile::encodeName(lRestored).constData(), static_cast<uid_t>(-1), lBookStat.st_gid);
 
   lConnection.Close();
   QString lFailure;
-  if (QFileInfo::exists(lPrevious) && !QFile::remove(lPrevious)) {
-    lFailure = lPrevious;
-  } else if (!QFile::rename(lBook, lPrevious)) {
-    lFailure = lBook;
-  } else if (!QFile::rename(lRestored, lBook)) {
-    QFile::rename(lPrevious, lBook);
-    lFailure = lBook;
-  }
-  if (!lFailure.isEmpty()) QFile::remove(lRestored);
+  const bool lSwapped = ReplaceKeepingPrevious(lBook, lRestored, PreviousFileName(lBook), &lFailure, oOnSwapStep);
+  if (!lSwapped) QFile::remove(lRestored);
   lConnection.Open();
-  if (!lFailure.isEmpty()) {
+  if (!lSwapped) {
     ShowErrorBox(QStringLiteral("A cópia não pôde tomar o lugar do livro: não foi possível trocar o arquivo \"%1\". "
                                 "O livro não foi alterado.")
-                     .arg(lFailure));
+                     .arg(lFailure.section(QStringLiteral(": "), 0, 0)));
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/db/ServiceManager.h"
 
 #include <QDate>
@@ -28,6 +29,11 @@ public:
   bool IsServerMode() const;
   // In server mode: shows that the server's owner restores the book, and gives true.
   bool RefuseOnServer() const;
+  // In server mode, for a login that is neither SYSDBA nor the book's owner: shows that the server's
+  // owner makes the backups, with the command, and gives true.
+  bool RefuseBackupOnServer() const;
+  static QString RefuseBackupOnServerSQL();
+  static QString ServerBackupMessage();
   // How many tables the book has: the steps a backup or restore reports in its output.
   int StepCount() const;
   // A line of output that starts the next step.
@@ -46,9 +52,21 @@ public:
   // backup that cannot be restored shows its error box and gives false with the book unchanged.
   // Refused in server mode (RefuseOnServer): there the server's owner restores the book.
   bool RestoreReceitas(const QString& aFile, const TServiceManager::TLineHandler& aOnLine = {});
+  // The restore's two halves, so that the question comes only once the file proved to be a book:
+  // PrepareRestore restores aFile into RestoredFileName beside the book and reads every table of
+  // it (a failure shows its error box and gives false, the book unchanged); SwapRestored then puts
+  // it in the book's place, or DiscardRestored removes it.
+  bool PrepareRestore(const QString& aFile, const TServiceManager::TLineHandler& aOnLine = {});
+  bool SwapRestored();
+  void DiscardRestored();
+  // The new file a restore makes beside the book.
+  static QString RestoredFileName(const QString& aBook);
+  // Told after every step of the swap.
+  void SetOnSwapStep(const TFileStepHandler& aOnStep) { oOnSwapStep = aOnStep; }
 
 private:
   TServiceManager Services() const;
 
   TDBConfig& oDBConfig;
+  TFileStepHandler oOnSwapStep;
 };

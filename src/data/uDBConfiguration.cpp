@@ -11,6 +11,8 @@
 #include "data/Senha.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDate>
 #include <QFileInfo>
 #include <QSettings>
@@ -244,15 +246,30 @@ QString TDBConfig::DeleteReceitaLinhasSQL(int aID) {
 
 QString TDBConfig::DeleteReceitaSQL(int aID) { return QStringLiteral("Delete from Receita where ID = %1").arg(aID); }
 
+namespace {
+
+// A book out of reach leaves the windows what they hold; any other error, nothing half read.
+void EsvaziaNoErro(TReceitaMain* aReceitaMain) {
+  try {
+    throw;
+  } catch (const EDatabaseError& e) {
+    if (!e.ConnectionLost()) aReceitaMain->Clear();
+    throw;
+  } catch (...) {
+    aReceitaMain->Clear();
+    throw;
+  }
+}
+
+}  // namespace
+
 bool TDBConfig::CarregaReceitas(TReceitaMain* aReceitaMain) {
-  aReceitaMain->Clear();
   // Nothing reads the work data set after a load: it gives back the rows of the last operation.
   oDataSet->Close();
   try {
     Carga().CarregaTudo(*aReceitaMain);
   } catch (...) {
-    aReceitaMain->Clear();
-    throw;
+    EsvaziaNoErro(aReceitaMain);
   }
   return true;
 }
@@ -262,8 +279,7 @@ bool TDBConfig::AtualizaReceitas(TReceitaMain* aReceitaMain) {
   try {
     Carga().Atualiza(*aReceitaMain);
   } catch (...) {
-    aReceitaMain->Clear();
-    throw;
+    EsvaziaNoErro(aReceitaMain);
   }
   return true;
 }
@@ -485,4 +501,163 @@ TPrecos TDBConfig::GetPrecosIngredientes() {
     lPrecos.insert(oDataSet->FieldByName(QStringLiteral("ID")).AsInteger(),
                    EmCentesimos(oDataSet->FieldByName(QStringLiteral("Preco")).AsFloat()));
   return lPrecos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Several programs on one book.
+// ---------------------------------------------------------------------------------------------
+
+QString TDBConfig::DescricaoLivroSQL() {
+  return QStringLiteral(
+      "Select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO, rdb$get_context('SYSTEM', 'DB_NAME') as "
+      "ARQUIVO, current_user as LOGIN from rdb$database");
+}
+
+QString TDBConfig::DescricaoLivro() {
+  TSQLConnection& lConnection = Connection();
+  if (oSessaoDescrita == lConnection.Session() && lConnection.Connected()) return oDescricao;
+  QString lProtocolo, lArquivo, lLogin;
+  lConnection.Stream(DescricaoLivroSQL(), [&](const TCursorRow& aRow) {
+    lProtocolo = aRow.AsString(0);
+    lArquivo = aRow.AsString(1);
+    lLogin = aRow.AsString(2).trimmed();
+  });
+  oNoServidor = !lProtocolo.isEmpty();
+  if (lProtocolo.isEmpty()) {
+    oDescricao = QStringLiteral("Livro: %1").arg(lArquivo);
+  } else {
+    // The server named in the path ("host:file", "host/port:file"), else the one the client
+    // configuration sends every path to, on this machine.
+    const QString lBanco = lConnection.Param(QStringLiteral("Database"));
+    const qsizetype lDoisPontos = lBanco.indexOf(QLatin1Char(':'));
+    const QString lServidor = lDoisPontos > 1 && !lBanco.startsWith(QLatin1Char('/')) ? lBanco.left(lDoisPontos)
+                                                                                      : QStringLiteral("localhost");
+    oDescricao = QStringLiteral("Servidor %1: %2, usuário %3").arg(lServidor, lArquivo, lLogin);
+  }
+  oSessaoDescrita = lConnection.Session();
+  return oDescricao;
+}
+
+bool TDBConfig::LivroNoServidor() {
+  DescricaoLivro();
+  return oNoServidor;
+}
+
+namespace {
+
+QByteArray Digest(const std::function<void(QDataStream&)>& aWrite) {
+  QByteArray lBytes;
+  {
+    QDataStream lStream(&lBytes, QIODevice::WriteOnly);
+    aWrite(lStream);
+  }
+  return QCryptographicHash::hash(lBytes, QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+QByteArray TDBConfig::MarcaReceita(const TReceita* aReceita) {
+  if (!aReceita) return {};
+  return Digest([aReceita](QDataStream& s) {
+    s << aReceita->ID() << aReceita->Titulo() << aReceita->DtCadastro().date() << aReceita->Rendimeneto()
+      << aReceita->Categoria() << aReceita->Preparo() << aReceita->Obs() << aReceita->Responsavel();
+    for (const auto& l : aReceita->LstIngrediente()) s << l->ID() << l->Descricao() << l->Unidade() << l->Quantidade();
+  });
+}
+
+QByteArray TDBConfig::MarcaIngrediente(const QString& aIngrediente, const QString& aUnidade, double aPreco) {
+  return Digest([&](QDataStream& s) { s << aIngrediente << aUnidade << Notation::DecimalText(aPreco); });
+}
+
+QByteArray TDBConfig::MarcaResponsavel(const QString& aNome, const QString& aTel, const QString& aEmail,
+                                       const QString& aLogin, bool aIsUser) {
+  return Digest([&](QDataStream& s) { s << aNome << aTel << aEmail << aLogin << aIsUser; });
+}
+
+QString TDBConfig::TravaReceitaSQL(int aID) {
+  return QStringLiteral("Select ID from Receita where ID = %1 with lock").arg(aID);
+}
+
+QString TDBConfig::LeIngredienteSQL(int aID) {
+  return QStringLiteral("Select Nome, Unidade, Preco from Ingrediente where ID = %1 with lock").arg(aID);
+}
+
+QString TDBConfig::LeResponsavelSQL(int aID) {
+  return QStringLiteral("Select Nome, Telefone, Email, Login, IsUser from Responsavel where ID = %1 with lock")
+      .arg(aID);
+}
+
+QByteArray TDBConfig::MarcaReceitaNoLivro(int aID) {
+  TTransactionScope lTransaction(Connection());
+  bool lExiste = false;
+  Connection().Stream(TravaReceitaSQL(aID), [&](const TCursorRow&) { lExiste = true; });
+  QByteArray lMarca;
+  if (lExiste) {
+    const std::vector<std::unique_ptr<TReceita>> lReceitas = Carga().Algumas({aID});
+    if (!lReceitas.empty()) lMarca = MarcaReceita(lReceitas.front().get());
+  }
+  lTransaction.Commit();
+  return lMarca;
+}
+
+QByteArray TDBConfig::MarcaIngredienteNoLivro(int aID) {
+  QByteArray lMarca;
+  TTransactionScope lTransaction(Connection());
+  Connection().Stream(LeIngredienteSQL(aID), [&](const TCursorRow& aRow) {
+    lMarca = MarcaIngrediente(aRow.AsString(0), aRow.AsString(1), aRow.AsFloat(2));
+  });
+  lTransaction.Commit();
+  return lMarca;
+}
+
+QByteArray TDBConfig::MarcaResponsavelNoLivro(int aID) {
+  QByteArray lMarca;
+  TTransactionScope lTransaction(Connection());
+  Connection().Stream(LeResponsavelSQL(aID), [&](const TCursorRow& aRow) {
+    lMarca = MarcaResponsavel(aRow.AsString(0), aRow.AsString(1), aRow.AsString(2), aRow.AsString(3),
+                              aRow.AsInteger(4) != 0);
+  });
+  lTransaction.Commit();
+  return lMarca;
+}
+
+namespace {
+
+// Runs aAltera in one transaction with the check of the row: the row read under its lock must
+// carry aMarca, else nothing is written.
+TDBConfig::TAlteracao SeIgual(TSQLConnection& aConnection, const std::function<QByteArray()>& aMarcaNoLivro,
+                              const QByteArray& aMarca, const std::function<bool()>& aAltera) {
+  TTransactionScope lTransaction(aConnection);
+  const QByteArray lNoLivro = aMarcaNoLivro();
+  if (lNoLivro.isEmpty()) return TDBConfig::TAlteracao::ExcluidaNoLivro;
+  if (lNoLivro != aMarca) return TDBConfig::TAlteracao::MudouNoLivro;
+  if (!aAltera()) return TDBConfig::TAlteracao::NaoGravada;
+  lTransaction.Commit();
+  return TDBConfig::TAlteracao::Gravada;
+}
+
+}  // namespace
+
+TDBConfig::TAlteracao TDBConfig::UpdateReceitaSeIgual(const IIngredienteRows& aListIng, const QString& aTitulo,
+                                                      const QString& aRendimento, const QString& aResponsavel,
+                                                      const QString& aCategoria, const QString& aPreparo,
+                                                      const QString& aObs, int aID, const QByteArray& aMarca) {
+  return SeIgual(
+      Connection(), [&] { return MarcaReceitaNoLivro(aID); }, aMarca,
+      [&] { return UpdateReceita(aListIng, aTitulo, aRendimento, aResponsavel, aCategoria, aPreparo, aObs, aID); });
+}
+
+TDBConfig::TAlteracao TDBConfig::AlterIngredienteSeIgual(int aId, const QString& aIngrediente, const QString& aUnidade,
+                                                         const QString& aPreco, const QByteArray& aMarca) {
+  return SeIgual(
+      Connection(), [&] { return MarcaIngredienteNoLivro(aId); }, aMarca,
+      [&] { return AlterIngrediente(aId, aIngrediente, aUnidade, aPreco); });
+}
+
+TDBConfig::TAlteracao TDBConfig::AlterReponsavelSeIgual(int aId, const QString& aNome, const QString& aSenha,
+                                                        const QString& aTel, const QString& aEmail,
+                                                        const QString& aLogin, bool aIsUser, const QByteArray& aMarca) {
+  return SeIgual(
+      Connection(), [&] { return MarcaResponsavelNoLivro(aId); }, aMarca,
+      [&] { return AlterReponsavel(aId, aNome, aSenha, aTel, aEmail, aLogin, aIsUser); });
 }

@@ -5,6 +5,7 @@
 #include "catalogue/CustoReceita.h"
 #include "platform/db/SqlConnection.h"
 
+#include <QByteArray>
 #include <QLocale>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 #include <memory>
 
 class TCargaReceitas;
+class TReceita;
 class TReceitaMain;
 
 // The ingredient rows of the recipe editor's list, as the saving operations read them: per row a
@@ -100,6 +102,39 @@ public:
   static QString DeleteReceitaLinhasSQL(int aID);
   static QString DeleteReceitaSQL(int aID);
 
+  // Several programs on one book. Where the book is, as the status bar says it: its file, or the server, the file there
+  // and the login. Reads the connection once a session.
+  QString DescricaoLivro();
+  static QString DescricaoLivroSQL();
+  // Whether the connection reaches the book through a server (others may share it, and the server
+  // may go away).
+  bool LivroNoServidor();
+
+  // An alteration that first checks the row against what the editor opened: a digest ("mark") of
+  // the row as the editor showed it, compared under the row's lock with the row as it stands, so
+  // that no lock is held while the editor is open and nobody's change is replaced unasked.
+  enum class TAlteracao { Gravada, NaoGravada, MudouNoLivro, ExcluidaNoLivro };
+  static QByteArray MarcaReceita(const TReceita* aReceita);  // empty for none
+  static QByteArray MarcaIngrediente(const QString& aIngrediente, const QString& aUnidade, double aPreco);
+  static QByteArray MarcaResponsavel(const QString& aNome, const QString& aTel, const QString& aEmail,
+                                     const QString& aLogin, bool aIsUser);
+  // The marks of the rows as the book holds them now; empty for a row that is gone.
+  QByteArray MarcaReceitaNoLivro(int aID);
+  QByteArray MarcaIngredienteNoLivro(int aID);
+  QByteArray MarcaResponsavelNoLivro(int aID);
+  TAlteracao UpdateReceitaSeIgual(const IIngredienteRows& aListIng, const QString& aTitulo, const QString& aRendimento,
+                                  const QString& aResponsavel, const QString& aCategoria, const QString& aPreparo,
+                                  const QString& aObs, int aID, const QByteArray& aMarca);
+  TAlteracao AlterIngredienteSeIgual(int aId, const QString& aIngrediente, const QString& aUnidade,
+                                     const QString& aPreco, const QByteArray& aMarca);
+  TAlteracao AlterReponsavelSeIgual(int aId, const QString& aNome, const QString& aSenha, const QString& aTel,
+                                    const QString& aEmail, const QString& aLogin, bool aIsUser,
+                                    const QByteArray& aMarca);
+  // The row locks and readings of the checks, each inside the alteration's transaction.
+  static QString TravaReceitaSQL(int aID);
+  static QString LeIngredienteSQL(int aID);
+  static QString LeResponsavelSQL(int aID);
+
   // The rule of every statement that changes data: true when exactly one row was affected;
   // otherwise the error box with aMessage, and false. Database errors go on to the caller.
   bool ExecuteOne(const QString& aSQL, const QString& aMessage);
@@ -139,6 +174,9 @@ private:
   TSQLConnection* oSQLConnection = nullptr;
   std::unique_ptr<TSimpleDataSet> oDataSet;
   std::unique_ptr<TCargaReceitas> oCarga;  // the loader of the bound connection, with its log mark
+  quint64 oSessaoDescrita = 0;             // the session DescricaoLivro read
+  QString oDescricao;
+  bool oNoServidor = false;
 };
 
 // The database user name: ISC_USER, else the settings file's Database/UserName, else "SYSDBA".

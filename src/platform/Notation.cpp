@@ -2,6 +2,7 @@
 #include "platform/Notation.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,8 @@ namespace Notation {
 
 QString RegionalText(double aValue, int aDecimals) { return Regional().toString(aValue, 'f', aDecimals); }
 
+QString CountText(qint64 aCount) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(aCount); }
+
 double RegionalFromText(const QString& aText) { return FiniteOrZero(Regional(), aText); }
 
 QString RegionalDateText(const QDate& aDate) { return QLocale().toString(aDate, QLocale::ShortFormat); }
@@ -172,6 +175,11 @@ QString DecimalText(double aValue) {
   // Formatting in the C locale gives what "0.00" in the local notation with its comma turned into
   // a point gives, without depending on the user's digits or separators.
   return QString::number(aValue, 'f', 2);
+}
+
+QDate DateFromText(const QString& aText) {
+  static const QRegularExpression kForma(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  return kForma.match(aText).hasMatch() ? QDate::fromString(aText, QStringLiteral("yyyy-MM-dd")) : QDate();
 }
 
 QString DateText(const QDate& aDate) { return aDate.toString(QStringLiteral("yyyy-MM-dd")); }

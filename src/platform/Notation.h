@@ -26,6 +26,9 @@ QString MoneyText(qint64 aHundredths, const QLocale& aLocale);
 // A number held in hundredths with two decimals and no thousands separator: "1234,50".
 QString HundredthsText(qint64 aHundredths, const QLocale& aLocale);
 
+// A count the status bar shows, with the thousands separator of Brazilian Portuguese: "250.000".
+QString CountText(qint64 aCount);
+
 // The recipe editor's quantities, always with the decimal comma: "2,50".
 QString QuantityText(double aQuantidade);
 // A quantity with the decimal comma; 0 for anything that is not a finite number.
@@ -48,6 +51,8 @@ bool DecimalWithin(const QString& aDecimal, const QString& aLargest);
 // What statements carry: "0.00" with a point, and the 'yyyy-mm-dd' content of a date literal.
 QString DecimalText(double aValue);
 QString DateText(const QDate& aDate);
+// The 'yyyy-mm-dd' text DateText writes, read back; an invalid date for anything else.
+QDate DateFromText(const QString& aText);
 
 // The "0.00" text of a statement (a point, an optional sign, no exponent) as a whole number of
 // 10^-aDecimals, the way an exact column holds it: "2.505" with two decimals is 251, rounded half

@@ -11,11 +11,15 @@
 #include "QtPrint.h"
 #include "data/CacheCatalogo.h"
 #include "data/UDM.h"
+#include "data/CopiasAutomaticas.h"
 #include "data/uDBConfiguration.h"
+#include "platform/Clock.h"
 
 #include <QDialog>
 #include <QImage>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QDir>
 #include <QScreen>
@@ -51,6 +55,7 @@ protected:
       aWhileRunning();
     });
     const int lStatus = RunReportingApplicationError([] { return RunMexolar(*TApplication::Instance()); });
+    WaitForEndCopy();
     EXPECT_FALSE(oTimedOut) << "the event loop did not end";
     return lStatus;
   }
@@ -231,6 +236,53 @@ TEST_F(TStartupTest, AnUnreachableDatabaseIsReportedAndTheWindowStillComesUp) {
   }
 }
 
+// The day's automatic copy: the first end makes it, with the recipes the book holds, after the
+// window is gone; a later end that day makes none, the next day's makes another; turned off, none;
+// a book that did not open, none.
+TEST_F(TStartupTest, TheFirstEndOfADayCopiesTheBook) {
+  Connect();
+  const int lResp = AddResponsavel(QStringLiteral("Ana"));
+  for (const char* lTitulo : {"Pudim", "Quindim", "Cocada"})
+    AddReceita({QString::fromUtf8(lTitulo), QStringLiteral("Doces"), lResp, 4, QStringLiteral("Asse.")});
+  TDBConfig::DestroyInstance();
+  Connection.Close();
+  const QString lBook = DatabaseFile();
+  QDir(TCopiasAutomaticas::Pasta(lBook)).removeRecursively();
+  const auto lEnd = [this] {
+    EXPECT_EQ(Run([] { frmMain->close(); }), 0);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.value(0).Text.toStdString();
+  };
+  QStringList lDays;
+  const auto lCopies = [&] {
+    lDays.clear();
+    for (const auto& c : TCopiasAutomaticas::Lista(lBook))
+      lDays << QStringLiteral("%1 %2").arg(c.Dia.toString(Qt::ISODate)).arg(c.Receitas);
+    return lDays;
+  };
+  SetToday(QDate(2027, 1, 2));
+  lEnd();
+  EXPECT_EQ(lCopies(), QStringList{QStringLiteral("2027-01-02 3")});
+  lEnd();
+  EXPECT_EQ(lCopies(), QStringList{QStringLiteral("2027-01-02 3")});
+  SetToday(QDate(2027, 1, 3));
+  lEnd();
+  EXPECT_EQ(lCopies(), QStringList({QStringLiteral("2027-01-03 3"), QStringLiteral("2027-01-02 3")}));
+  TCopiasAutomaticas::SetLigadas(false);
+  SetToday(QDate(2027, 1, 4));
+  lEnd();
+  TCopiasAutomaticas::SetLigadas(true);
+  EXPECT_EQ(lCopies().size(), 2);
+  SetToday(QDate());
+  QDir(TCopiasAutomaticas::Pasta(lBook)).removeRecursively();
+}
+
+TEST_F(TStartupTest, ABookThatDidNotOpenIsNotCopied) {
+  ASSERT_TRUE(QFile::remove(DatabaseFile()));
+  const int lStatus = Run([] { ChooseMenuItem(frmMain->menuBar(), {"Arquivo", "Sair"}); });
+  EXPECT_EQ(lStatus, 0);
+  EXPECT_FALSE(QFileInfo::exists(TCopiasAutomaticas::Pasta(DatabaseFile())));
+}
+
 // SIGTERM while the start-up's error box is open (the book missing), before the event loop runs:
 // the box closes and the program ends in order, without going on to its window.
 TEST_F(TStartupTest, ASignalWhileTheStartupBoxIsOpenEndsTheProgramInOrder) {
@@ -256,6 +308,7 @@ TEST_F(TStartupTest, ASignalWhileTheStartupBoxIsOpenEndsTheProgramInOrder) {
   QObject::connect(&lLoopDeadline, &QTimer::timeout, [] { QCoreApplication::exit(99); });
   lLoopDeadline.start(15000);
   const int lStatus = RunReportingApplicationError([] { return RunMexolar(*TApplication::Instance()); });
+  WaitForEndCopy();
   const bool lLoopReached = !lLoopDeadline.isActive();
   SetMessageHandler(lOld);
   EXPECT_TRUE(lClosedBySignal) << "the box stayed open after the signal";

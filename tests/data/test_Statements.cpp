@@ -59,6 +59,14 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
       {"SearchRespSQL", TDBConfig::SearchRespSQL(QStringLiteral("an")),
        "Select ID, Nome, Telefone, Email, Login, IsUser from Responsavel where Nome like '%an%'"},
       {"SearchRespForComboSQL", TDBConfig::SearchRespForComboSQL(), "Select ID, Nome from Responsavel order by Nome"},
+      {"DescricaoLivroSQL", TDBConfig::DescricaoLivroSQL(),
+       "Select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO, rdb$get_context('SYSTEM', 'DB_NAME') as "
+       "ARQUIVO, current_user as LOGIN from rdb$database"},
+      {"TravaReceitaSQL", TDBConfig::TravaReceitaSQL(9), "Select ID from Receita where ID = 9 with lock"},
+      {"LeIngredienteSQL", TDBConfig::LeIngredienteSQL(7),
+       "Select Nome, Unidade, Preco from Ingrediente where ID = 7 with lock"},
+      {"LeResponsavelSQL", TDBConfig::LeResponsavelSQL(4),
+       "Select Nome, Telefone, Email, Login, IsUser from Responsavel where ID = 4 with lock"},
       {"CarregaReceitasSQL", TDBConfig::CarregaReceitasSQL(),
        "Select R.ID, R.Descricao, R.DtCadastro, R.Quantidade, R.Categoria, R.Preparo, \r\n       R.OBS, Re.Nome"
        " as Resp, I.Nome, I.Unidade, RF.Quantidade as Qtde,        I.ID as IngID from Receita R \r\nJoin Respons"
@@ -161,6 +169,8 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
       {"CheckOpensSQL", TCopiaSeguranca::CheckOpensSQL().join(u'\n'),
        "select count(*) from Responsavel\nselect count(*) from Ingrediente\nselect count(*) from Receita\nselect"
        " count(*) from ReceitaFinal"},
+      {"RefuseBackupOnServerSQL", TCopiaSeguranca::RefuseBackupOnServerSQL(),
+       "select current_user as USUARIO, current_role as PAPEL, MON$OWNER as DONO from MON$DATABASE"},
       {"IsServerModeSQL", TCopiaSeguranca::IsServerModeSQL(),
        "select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO from rdb$database"},
       {"StepCountSQL", TCopiaSeguranca::StepCountSQL(),

@@ -7,13 +7,18 @@
 //     save TITLE RESPONSAVEL_ID ING_ID=QTDE...        TDBConfig::SaveReceita
 //     update ID TITLE RESPONSAVEL_ID ING_ID=QTDE...   TDBConfig::UpdateReceita
 //     ingrediente NOME UNIDADE PRECO                  TDBConfig::SaveIngrediente
+//     responsavel NOME                                TDBConfig::SaveResponsavel
 //     load                                            TDBConfig::CarregaReceitas
 //     pause                                           waits for a line on the input
+//     follow MS                                       loads the book, then for MS milliseconds asks it for
+//                                                     changes as the main window asks a shared file
 //
 // SIGTERM and SIGINT end it as they end the program.
 //
 // What happens is told one line at a time on the output: CONNECTED, STEP name, RESULT name
-// true|false, LOADED count, PAUSED, BOX text (every message box, the error report's among them), END.
+// true|false, LOADED count, PAUSED, SHARED 0|1 (whether the embedded engine lets others open the
+// file), FOLLOWED count at each change found, BOX text (every message box, the error report's among
+// them), END.
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "PlainRows.h"
@@ -21,8 +26,11 @@
 #include "data/uDBConfiguration.h"
 #include "catalogue/uReceita.h"
 #include "platform/Signals.h"
+#include "platform/db/EngineMode.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QThread>
 
 #include <cstdio>
 #include <iostream>
@@ -60,10 +68,27 @@ void RunStep(const QStringList& aStep) {
                                  QStringLiteral("Sirva quente."), aStep.value(1).toInt());
   } else if (lName == QLatin1String("ingrediente")) {
     lResult = lDB->SaveIngrediente(aStep.value(1), aStep.value(2), aStep.value(3).toDouble());
+  } else if (lName == QLatin1String("responsavel")) {
+    lResult = lDB->SaveResponsavel(aStep.value(1), QString(), QString(), QString(), QString(), false);
   } else if (lName == QLatin1String("load")) {
     TReceitaMain lBook;
     lDB->CarregaReceitas(&lBook);
     Say(QStringLiteral("LOADED %1").arg(lBook.ListReceitas().Count()));
+    return;
+  } else if (lName == QLatin1String("follow")) {
+    Say(QStringLiteral("SHARED %1").arg(EmbeddedEngineShared() ? 1 : 0));
+    TReceitaMain lBook;
+    lDB->CarregaReceitas(&lBook);
+    Say(QStringLiteral("LOADED %1").arg(lBook.ListReceitas().Count()));
+    // The steps' own events would end a nested loop: the asking runs in this one.
+    QDeadlineTimer lEnd(aStep.value(1).toInt());
+    while (!lEnd.hasExpired() && !TerminationRequested()) {
+      QThread::msleep(500);
+      const quint64 lVersao = lBook.ListReceitas().Versao();
+      lDB->AtualizaReceitas(&lBook);
+      if (lBook.ListReceitas().Versao() != lVersao)
+        Say(QStringLiteral("FOLLOWED %1").arg(lBook.ListReceitas().Count()));
+    }
     return;
   } else if (lName == QLatin1String("pause")) {
     Say(QStringLiteral("PAUSED"));
@@ -101,6 +126,7 @@ int main(int argc, char** argv) {
 
   TDM lDM;
   DM = &lDM;
+
   // Each event posts the next one before it runs its own work, so an error that ends a step does
   // not end the run.
   std::function<void(int)> lPost = [&](int aIndex) {

@@ -196,7 +196,10 @@ TEST_F(TFaultTest, TheServerStoppedUnderARunningProgramLosesNothingAndTheProgram
     const QStringList lBoxes = lOther.Boxes();
     EXPECT_EQ(lBoxes.size(), 2) << qPrintable(lOther.Output());
     for (const QString& lBox : lBoxes)
-      EXPECT_TRUE(lBox.contains(QLatin1String("connection")) || lBox.contains(QLatin1String("network request")))
+      // The program tries the server again at its next step: a server on its way down refuses the
+      // login.
+      EXPECT_TRUE(lBox.contains(QLatin1String("connection")) || lBox.contains(QLatin1String("network request")) ||
+                  lBox.contains(QLatin1String("during login")))
           << qPrintable(lBox);
 
     // A program started while the server is down reports the library's message and goes on.
@@ -288,6 +291,7 @@ TEST_F(TFaultTest, ABookThatCannotBeOpenedAtStartIsReportedAndTheWindowStillShow
       frmMain->close();
     });
     EXPECT_EQ(RunReportingApplicationError([] { return RunMexolar(*TApplication::Instance()); }), 0);
+    WaitForEndCopy();
 
     EXPECT_TRUE(lShown);
     EXPECT_EQ(lNodes, 0);

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 // What every test binary's main sets up before the application object exists: private runtime,
-// config and cache folders, no database login of the developer's own, and pt_BR as the regional settings
+// config, cache and data folders, no database login of the developer's own, and pt_BR as the regional settings
 // the program is made for.
 class TTestEnvironment {
 public:
@@ -14,4 +14,5 @@ private:
   QTemporaryDir oRuntime;
   QTemporaryDir oConfig;
   QTemporaryDir oCache;
+  QTemporaryDir oData;
 };

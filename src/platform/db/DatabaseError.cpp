@@ -16,6 +16,15 @@ EDatabaseError::EDatabaseError(const QString& aMessage, long aErrorCode, const Q
   if (oCodes.isEmpty() && oErrorCode != 0) oCodes.append(oErrorCode);
 }
 
+bool EDatabaseError::ConnectionLost() const {
+  // A server that stops or restarts answers with one of these somewhere in the status, not always
+  // first.
+  for (const long lCode : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                           isc_att_shutdown, isc_conn_lost, isc_shutdown})
+    if (oCodes.contains(lCode)) return true;
+  return false;
+}
+
 TOpenFailure OpenFailureOf(const EDatabaseError& aError) {
   const QVector<long> lCodes = aError.Codes();
   auto lHas = [&lCodes](long aCode) { return lCodes.contains(aCode); };

@@ -19,6 +19,9 @@ public:
   QString SqlState() const { return oSqlState; }
   QVector<long> Codes() const { return oCodes; }
   int SystemError() const { return oSystemError; }
+  // The server went away or cut the connection (it stopped, restarted, or the network failed): the
+  // attachment is gone, not the book.
+  bool ConnectionLost() const;
 
 private:
   QString oMessage;

@@ -4,9 +4,9 @@
 #include "platform/db/FbClient.h"
 #include "platform/db/FbRef.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/Files.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,11 +14,18 @@
 
 #include <vector>
 
+#include <unistd.h>
+
 #include <ibase.h>
 
 using namespace Firebird;
 
 namespace {
+
+// The most backup data one send carries: a piece of 0xFFFF bytes (what the item's two-byte length
+// allows) with its 3-byte header is more than the service takes in one send, and the restore of
+// any backup past about 64 KiB then reads garbage ("Expected backup version 1..10. Found 0").
+constexpr qint64 kMaxStdinPiece = 0xFFFC;
 
 // Reads the service's output a line at a time until it ends. A restore reads its backup through
 // the service's standard input, fed here from aInput as the service asks for it: the backup tool then
@@ -38,8 +45,8 @@ void Converse(IService* aService, ThrowStatusWrapper* aStatus, QIODevice* aInput
   for (;;) {
     lSend.clear();
     if (lWanted > 0 && aInput) {
-      // A send item's length has two bytes; an empty one tells the service the data has ended.
-      const QByteArray lChunk = aInput->read(qMin<qint64>(lWanted, 0xFFFF));
+      // An empty piece tells the service the data has ended.
+      const QByteArray lChunk = aInput->read(qMin<qint64>(lWanted, kMaxStdinPiece));
       lSend.push_back(isc_info_svc_line);
       lSend.push_back(static_cast<unsigned char>(lChunk.size() & 0xFF));
       lSend.push_back(static_cast<unsigned char>((lChunk.size() >> 8) & 0xFF));
@@ -95,25 +102,30 @@ TServiceManager::TServiceManager(const QString& aUserName, const QString& aPassw
     : oUserName(aUserName), oPassword(aPassword), oThroughServer(aThroughServer) {}
 
 void TServiceManager::Backup(const QString& aDatabase, const QString& aBackupFile, const TLineHandler& aOnLine) const {
-  if (oThroughServer) {
-    // The server's user may not reach the folder named here: the data comes to this process, which
-    // writes the file as the user who asked for it.
-    QSaveFile lOutput(aBackupFile);
-    if (!lOutput.open(QIODevice::WriteOnly))
-      throw EDatabaseError(
-          QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
-    Run(isc_action_svc_backup, aDatabase, QStringLiteral("stdout"), nullptr, &lOutput, aOnLine);
-    if (!lOutput.commit())
-      throw EDatabaseError(
-          QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
-    return;
-  }
-  // The engine writes a file of its own beside the one named, which replaces that one only when
-  // the backup is whole: a failure leaves an older backup of that name as it was.
+  // The backup is written under a name of its own, which replaces the one named only when the
+  // backup is whole: a failure leaves an older backup of that name as it was. The file is made
+  // here, for its owner alone, before the engine writes a byte of the persons' rows into it; a
+  // partial file a killed backup left goes first.
   const QString lPartial = aBackupFile + QStringLiteral(".parcial");
-  QFile::remove(lPartial);
+  QString lError;
+  if (!CreatePrivateFile(lPartial, &lError))
+    throw EDatabaseError(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(aBackupFile, lError));
   try {
-    Run(isc_action_svc_backup, aDatabase, lPartial, nullptr, nullptr, aOnLine);
+    if (oThroughServer) {
+      // The server's user may not reach the folder named here: the data comes to this process,
+      // which writes the file as the user who asked for it.
+      QFile lOutput(lPartial);
+      if (!lOutput.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EDatabaseError(
+            QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
+      Run(isc_action_svc_backup, aDatabase, QStringLiteral("stdout"), nullptr, &lOutput, aOnLine);
+      if (!lOutput.flush() || ::fsync(lOutput.handle()) != 0)
+        throw EDatabaseError(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(aBackupFile, lOutput.errorString()));
+    } else {
+      // The engine writes into the file made above and keeps its mode.
+      Run(isc_action_svc_backup, aDatabase, lPartial, nullptr, nullptr, aOnLine);
+    }
   } catch (...) {
     QFile::remove(lPartial);
     throw;

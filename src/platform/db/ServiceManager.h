@@ -19,7 +19,8 @@ public:
 
   TServiceManager(const QString& aUserName, const QString& aPassword, bool aThroughServer = false);
 
-  // Writes a backup of aDatabase to aBackupFile, replacing the file only once the backup is whole.
+  // Writes a backup of aDatabase to aBackupFile, readable and writable by its owner only, replacing the
+  // file only once the backup is whole.
   // Through a server this process writes the file; its output then tells the size written so far.
   void Backup(const QString& aDatabase, const QString& aBackupFile, const TLineHandler& aOnLine = {}) const;
   // Restores aBackupFile into aDatabase, a file that must not exist yet. This process reads the

@@ -16,6 +16,7 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -139,6 +140,7 @@ struct TSQLConnection::TImpl {
   std::vector<unsigned char> Tpb;
   std::vector<unsigned char> SnapshotTpb;
   quint64 Session = 0;
+  bool Lost = false;  // the attachment was given up when its server went away
   QByteArray StampAtOpen;
   unsigned Dialect = 3;
   bool CommitRetain = false;
@@ -149,6 +151,26 @@ struct TSQLConnection::TImpl {
 
   void RequireOpen() const {
     if (!Attachment) throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+  }
+
+  // Gives up an attachment whose server is gone: its transaction and statements went with it, and
+  // a detach would only wait on the dead connection.
+  void LoseAttachment() {
+    Lost = true;
+    Columns.reset();
+    Abandon(Transaction);
+    EndQuietly(Attachment, [](IAttachment* a, CheckStatusWrapper* s) { a->detach(s); });
+  }
+
+  // Runs aWork; a lost connection on the way is given up before the error goes on.
+  template <typename TWork>
+  auto Watched(TWork aWork) {
+    try {
+      return aWork();
+    } catch (const EDatabaseError& e) {
+      if (e.ConnectionLost()) LoseAttachment();
+      throw;
+    }
   }
 
   TFbRef<ITransaction> Begin(TIsolation aIsolation = TIsolation::Configured) {
@@ -544,25 +566,58 @@ void TSQLConnection::Open() {
   }
   static std::atomic<quint64> gSessions{0};
   oImpl->Session = ++gSessions;
+  oImpl->Lost = false;
   // The client library puts in handlers of its own at its first attach.
   ReinstallTerminationSignalHandler();
 }
 
 void TSQLConnection::Close() {
+  oImpl->Lost = false;
   oImpl->Columns.reset();
   Abandon(oImpl->Transaction);
   EndQuietly(oImpl->Attachment, [](IAttachment* a, CheckStatusWrapper* s) { a->detach(s); });
 }
 
+bool TSQLConnection::Lost() const { return oImpl->Lost; }
+
+void TSQLConnection::Reattach() {
+  if (!Connected() && oImpl->Lost) Open();
+}
+
+bool TSQLConnection::Ping() {
+  try {
+    oImpl->Watched([&] {
+      Reattach();
+      oImpl->RequireOpen();
+      TStatus lStatus;
+      try {
+        oImpl->Attachment->ping(&lStatus);
+      } catch (const FbException& e) {
+        RaiseStatus(e.getStatus());
+      }
+      return 0;
+    });
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 int TSQLConnection::ExecuteDirect(const QString& aSQL) {
-  return oImpl->InTransaction([&](ITransaction* aTransaction) { return oImpl->Run(aTransaction, aSQL, nullptr); });
+  return oImpl->Watched([&] {
+    Reattach();
+    return oImpl->InTransaction([&](ITransaction* aTransaction) { return oImpl->Run(aTransaction, aSQL, nullptr); });
+  });
 }
 
 TQueryResult TSQLConnection::Query(const QString& aSQL) {
-  return oImpl->InTransaction([&](ITransaction* aTransaction) {
-    TQueryResult lResult;
-    oImpl->Run(aTransaction, aSQL, &lResult);
-    return lResult;
+  return oImpl->Watched([&] {
+    Reattach();
+    return oImpl->InTransaction([&](ITransaction* aTransaction) {
+      TQueryResult lResult;
+      oImpl->Run(aTransaction, aSQL, &lResult);
+      return lResult;
+    });
   });
 }
 
@@ -636,40 +691,53 @@ const TColumnInfo* TSQLConnection::Column(const QString& aTable, const QString& 
 }
 
 void TSQLConnection::Stream(const QString& aSQL, const std::function<void(const TCursorRow&)>& aOnRow) {
-  oImpl->InTransaction([&](ITransaction* aTransaction) {
-    return oImpl->Execute(
-        aTransaction, aSQL, [](const std::vector<TColumn>&) {},
-        [&](const std::vector<TColumn>& aColumns, const unsigned char* aBuffer) {
-          aOnRow(TImpl::TBufferRow(*oImpl, aTransaction, aColumns, aBuffer));
-        });
+  oImpl->Watched([&] {
+    Reattach();
+    return oImpl->InTransaction([&](ITransaction* aTransaction) {
+      return oImpl->Execute(
+          aTransaction, aSQL, [](const std::vector<TColumn>&) {},
+          [&](const std::vector<TColumn>& aColumns, const unsigned char* aBuffer) {
+            aOnRow(TImpl::TBufferRow(*oImpl, aTransaction, aColumns, aBuffer));
+          });
+    });
   });
 }
 
 void TSQLConnection::StartTransaction(TIsolation aIsolation) {
-  oImpl->RequireOpen();
-  if (oImpl->Transaction) throw EDatabaseError(QStringLiteral("Uma transação já está ativa."));
-  oImpl->Transaction = oImpl->Begin(aIsolation);
+  oImpl->Watched([&] {
+    Reattach();
+    oImpl->RequireOpen();
+    if (oImpl->Transaction) throw EDatabaseError(QStringLiteral("Uma transação já está ativa."));
+    oImpl->Transaction = oImpl->Begin(aIsolation);
+    return 0;
+  });
 }
 
 void TSQLConnection::Commit() {
   if (!oImpl->Transaction) return;
-  if (oImpl->CommitRetain) {
-    TStatus lStatus;
-    try {
-      oImpl->Transaction->commitRetaining(&lStatus);
-    } catch (const FbException& e) {
-      RaiseStatus(e.getStatus());
+  oImpl->Watched([&] {
+    if (oImpl->CommitRetain) {
+      TStatus lStatus;
+      try {
+        oImpl->Transaction->commitRetaining(&lStatus);
+      } catch (const FbException& e) {
+        RaiseStatus(e.getStatus());
+      }
+      return 0;
     }
-    return;
-  }
-  TFbRef<ITransaction> lTransaction = std::move(oImpl->Transaction);
-  TImpl::Finish(lTransaction, true);
+    TFbRef<ITransaction> lTransaction = std::move(oImpl->Transaction);
+    TImpl::Finish(lTransaction, true);
+    return 0;
+  });
 }
 
 void TSQLConnection::Rollback() {
   if (!oImpl->Transaction) return;
-  TFbRef<ITransaction> lTransaction = std::move(oImpl->Transaction);
-  TImpl::Finish(lTransaction, false);
+  oImpl->Watched([&] {
+    TFbRef<ITransaction> lTransaction = std::move(oImpl->Transaction);
+    TImpl::Finish(lTransaction, false);
+    return 0;
+  });
 }
 
 bool TSQLConnection::InTransaction() const { return bool(oImpl->Transaction); }
@@ -701,6 +769,7 @@ void RaiseFbStatus(IStatus* aStatus) { RaiseStatus(aStatus); }
 void FbEnsureLockFolder() { EnsureLockFolder(); }
 
 IAttachment* TFbConnectionAccess::Attachment(TSQLConnection& aConnection) {
+  aConnection.Reattach();
   aConnection.oImpl->RequireOpen();
   return aConnection.oImpl->Attachment.Get();
 }

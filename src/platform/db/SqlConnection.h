@@ -79,6 +79,11 @@ public:
   void Open();
   void Close();
   bool Connected() const;
+  // A connection whose server went away gives its attachment up and says so here; the next
+  // statement, transaction or Ping opens it again with the same parameters (a new Session).
+  bool Lost() const;
+  // Whether the book answers: a lost connection tries to open again first. Raises nothing.
+  bool Ping();
   // Changes with every open, never given twice in a process: whoever keeps state about the
   // database sees that the connection may now reach another file.
   quint64 Session() const;
@@ -112,6 +117,8 @@ public:
 
 private:
   friend struct TFbConnectionAccess;  // the statements prepared on it, in this folder
+  // Opens again a connection that was lost; nothing for one that is open or was closed.
+  void Reattach();
   struct TImpl;
   std::unique_ptr<TImpl> oImpl;
   QStringList oParams;

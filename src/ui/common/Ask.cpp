@@ -29,6 +29,36 @@ bool AskConfirmation(QWidget* aOwner, const QString& aText) {
   return lBox.clickedButton() == lSim;
 }
 
+TRespostaConflito AskConflict(QWidget* aOwner, const QString& aCoisa, const QString& aNovo, bool aExcluida) {
+  const QString lTexto = aExcluida
+                             ? QStringLiteral(
+                                   "Outro usuário excluiu %1 desde que você abriu a edição. Deseja salvar o que você "
+                                   "digitou como %2, ou voltar à edição?")
+                                   .arg(aCoisa, aNovo)
+                             : QStringLiteral(
+                                   "Outro usuário alterou %1 desde que você abriu a edição. Deseja substituir a "
+                                   "alteração dele pela sua, salvar a sua como %2, ou voltar à edição?")
+                                   .arg(aCoisa, aNovo);
+  QMessageBox lBox(QMessageBox::Warning, ApplicationTitle(), lTexto, QMessageBox::NoButton, aOwner);
+  lBox.setObjectName(QStringLiteral("dlgConflito"));
+  lBox.setFont(FormFont());
+  QPushButton* lSubstituir = nullptr;
+  if (!aExcluida) {
+    lSubstituir = lBox.addButton(QStringLiteral("Substituir"), QMessageBox::DestructiveRole);
+    lSubstituir->setObjectName(QStringLiteral("btnSubstituir"));
+  }
+  QPushButton* lNovo = lBox.addButton(QStringLiteral("Salvar como ") + aNovo, QMessageBox::AcceptRole);
+  lNovo->setObjectName(QStringLiteral("btnSalvarComoNovo"));
+  QPushButton* lVoltar = lBox.addButton(QStringLiteral("Voltar à edição"), QMessageBox::RejectRole);
+  lVoltar->setObjectName(QStringLiteral("btnVoltar"));
+  lBox.setDefaultButton(lVoltar);
+  lBox.setEscapeButton(lVoltar);
+  lBox.exec();
+  if (lSubstituir && lBox.clickedButton() == lSubstituir) return TRespostaConflito::Substituir;
+  if (lBox.clickedButton() == lNovo) return TRespostaConflito::SalvarComoNovo;
+  return TRespostaConflito::Voltar;
+}
+
 namespace {
 
 QSettings Settings() {

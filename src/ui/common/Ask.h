@@ -13,6 +13,13 @@ class QWidget;
 // is the default, so a hurried Enter changes nothing.
 bool AskConfirmation(QWidget* aOwner, const QString& aText);
 
+// What to do with an alteration of a row that another program changed or deleted since the editor
+// opened it (dialog dlgConflito): replace the other's change (btnSubstituir, only for a row still
+// there), save what was typed as a new row (btnSalvarComoNovo), or go back to editing (btnVoltar,
+// the default and the escape). aCoisa names the row ("esta receita", "este ingrediente").
+enum class TRespostaConflito { Substituir, SalvarComoNovo, Voltar };
+TRespostaConflito AskConflict(QWidget* aOwner, const QString& aCoisa, const QString& aNovo, bool aExcluida);
+
 struct TFileQuestion {
   QString ObjectName;  // the dialog's, for the tests
   QString Caption;

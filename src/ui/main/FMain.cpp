@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/FMain.h"
+#include "ui/main/FCopias.h"
 
 #include "ui_FMain.h"
 
@@ -25,16 +26,24 @@
 #include "ui/kitchen/Impressao.h"
 #include "data/CopiaSeguranca.h"
 #include "data/uDBConfiguration.h"
+#include "platform/Notation.h"
+#include "platform/db/EngineMode.h"
 #include "catalogue/RecipeTreeEdits.h"
 #include "catalogue/uReceita.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -54,6 +63,17 @@ constexpr int kIDReceitaRole = Qt::UserRole;  // a node's recipe identifier; -1 
 // Past this many items leaving their parents a rebuild costs less: each removal costs the view a
 // pass over the indexes it keeps.
 constexpr int kMaxRetirados = 2000;
+// How often a book that others may change is asked for their changes, and a book out of reach
+// whether it answers again.
+constexpr int kConsultaMs = 500;
+// The widest the status bar's word on the book gets, in pixels.
+constexpr int kLarguraLivro = 560;
+
+// A sheet's text as the box gives it back: line breaks as LF only.
+QString TextoDaCaixa(QString aTexto) {
+  aTexto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return aTexto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 
 // A node of the tree, which keeps its text and its recipe's identifier itself: the toolkit's item
 // keeps each in a list of values of its own, a few allocations an item, which in a book of 250,000
@@ -142,6 +162,11 @@ TfrmMain::TfrmMain(QWidget* aParent) : QMainWindow(aParent), oUi(std::make_uniqu
   OnTriggered(oUi->actExportarPDF, this, &TfrmMain::actExportarPDFClick);
   OnTriggered(oUi->actCustoReceita, this, &TfrmMain::actCustoReceitaClick);
   OnTriggered(oUi->actListaCompras, this, &TfrmMain::actListaComprasClick);
+  OnTriggered(oUi->actRecarregar, this, &TfrmMain::actRecarregarClick);
+  OnSignal(&oVigia, &QTimer::timeout, this, &TfrmMain::tmrVigiaTimer);
+  oLblLivro = new QLabel(oUi->stbMain);
+  oLblLivro->setObjectName(QStringLiteral("lblLivro"));
+  oUi->stbMain->addPermanentWidget(oLblLivro);
   SetOnShow(this, [this] {
     // Brought within a screen smaller than the form before the book is read.
     if (FitOnScreen(this)) CenterOnScreen(this);
@@ -201,6 +226,7 @@ void TfrmMain::FormShow() {
 }
 
 void TfrmMain::FormDestroy() {
+  oVigia.stop();
   oReceita.reset();
   TDBConfig::DestroyInstance();
 }
@@ -209,6 +235,89 @@ void TfrmMain::Reload() {
   // The first Reload loads the whole book; the later ones read only what changed since.
   TDBConfig::GetInstance()->AtualizaReceitas(oReceita.get());
   AtualizaArvore();
+  VigiaLivro();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Several programs on one book.
+// ---------------------------------------------------------------------------------------------
+
+void TfrmMain::AcompanhaLivro() {
+  TDBConfig* lDB = TDBConfig::GetInstance();
+  TSQLConnection* lConexao = lDB->SQLConnection();
+  if (!oReceita || !lConexao) return;
+  // Inside another operation's transaction (an import under its progress) the log would be read in
+  // that transaction, with its own rows: the next asking comes after the operation.
+  if (lConexao->InTransaction()) return;
+  try {
+    const quint64 lVersao = oReceita->ListReceitas().Versao();
+    lDB->AtualizaReceitas(oReceita.get());
+    // Nothing new, as most askings find: the tree is not built again for it.
+    const bool lMudou = oReceita->ListReceitas().Versao() != lVersao || oArvoreAlterada;
+    if (lMudou) AtualizaArvore(true);
+    if (lMudou || oForaDeAlcance) VigiaLivro();
+  } catch (const EDatabaseError& e) {
+    if (!e.ConnectionLost() && !lConexao->Lost()) throw;
+    PerdeLivro();
+  }
+}
+
+void TfrmMain::VigiaLivro() {
+  TDBConfig* lDB = TDBConfig::GetInstance();
+  TSQLConnection* lConexao = lDB->SQLConnection();
+  if (!lConexao || !lConexao->Connected()) return;
+  if (oForaDeAlcance) {
+    oForaDeAlcance = false;
+    oUi->stbMain->showMessage(QStringLiteral("O livro de receitas está de novo ao alcance."), 5000);
+  }
+  // A book that others may change (on a server, or a file an engine in Classic mode shares with
+  // other programs) is asked for its changes twice a second: two statements on a few index
+  // entries of the change log. The server's events would spare them, but a program registered for
+  // events holds the server up for seconds when it stops (as "fb-server restore" stops it) until
+  // it is killed. A book opened by this program alone changes only through it: nothing runs.
+  if (lDB->LivroNoServidor() || EmbeddedEngineShared()) {
+    if (!oVigia.isActive()) oVigia.start(kConsultaMs);
+  } else {
+    oVigia.stop();
+  }
+  MostraLivro();
+}
+
+void TfrmMain::MostraLivro() {
+  const int lReceitas = oReceita ? oReceita->ListReceitas().Count() : 0;
+  const QString lTexto = QStringLiteral("%1 · %2 %3")
+                             .arg(TDBConfig::GetInstance()->DescricaoLivro(), Notation::CountText(lReceitas),
+                                  lReceitas == 1 ? QStringLiteral("receita") : QStringLiteral("receitas"));
+  // A long path gives up its middle, not the window's width; the whole text is the hint.
+  oLblLivro->setToolTip(lTexto);
+  oLblLivro->setText(oLblLivro->fontMetrics().elidedText(lTexto, Qt::ElideMiddle, kLarguraLivro));
+  if (QLayout* lLayout = oUi->stbMain->layout()) lLayout->activate();
+}
+
+void TfrmMain::PerdeLivro() {
+  if (!oForaDeAlcance) {
+    oForaDeAlcance = true;
+    oUi->stbMain->showMessage(
+        QStringLiteral("O livro de receitas está fora de alcance: o servidor não responde. "
+                       "O programa volta a ele sozinho quando ele responder."));
+  }
+  if (!oVigia.isActive()) oVigia.start(kConsultaMs);
+}
+
+void TfrmMain::tmrVigiaTimer() {
+  TSQLConnection* lConexao = TDBConfig::GetInstance()->SQLConnection();
+  if (!lConexao || lConexao->InTransaction()) return;
+  // Out of reach: one round trip tries the server again; back, it reads the book again (a new
+  // session reads it whole).
+  if (oForaDeAlcance && !lConexao->Ping()) return;
+  AcompanhaLivro();
+}
+
+void TfrmMain::actRecarregarClick() {
+  // For a user who wants to be sure: the whole book read again, the view kept.
+  TDBConfig::GetInstance()->CarregaReceitas(oReceita.get());
+  AtualizaArvore(true);
+  VigiaLivro();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -264,24 +373,100 @@ void TfrmMain::ExpandeArvore() {
     if (oArvore.HasChildren(i) && !oItens[i]->isExpanded()) oItens[i]->setExpanded(true);
 }
 
-void TfrmMain::AtualizaArvore() {
+namespace {
+
+// What finds a node again after a rebuild: its recipe's identifier (-1 for a category) and text.
+struct TChaveNo {
+  int ID = -2;
+  QString Texto;
+  bool Igual(const QTreeWidgetItem* aItem) const {
+    return aItem->data(0, kIDReceitaRole).toInt() == ID && aItem->text(0) == Texto;
+  }
+};
+
+TChaveNo ChaveDe(const QTreeWidgetItem* aItem) {
+  if (!aItem) return {};
+  return {aItem->data(0, kIDReceitaRole).toInt(), aItem->text(0)};
+}
+
+int IndexOfItem(const std::vector<QTreeWidgetItem*>& aItens, const QTreeWidgetItem* aItem) {
+  if (!aItem) return -1;
+  const auto lFound = std::find(aItens.begin(), aItens.end(), aItem);
+  return lFound == aItens.end() ? -1 : static_cast<int>(lFound - aItens.begin());
+}
+
+}  // namespace
+
+void TfrmMain::MostraFicha() {
+  QTreeWidgetItem* lNode = SelectedNode();
+  const QString lFicha = lNode ? oReceita->ShowReceita(lNode->text(0)) : QString();
+  if (TextoDaCaixa(lFicha) == oUi->edtReceita->toPlainText()) return;
+  QScrollBar* lRolagem = oUi->edtReceita->verticalScrollBar();
+  const int lPosicao = lRolagem->value();
+  oUi->edtReceita->setPlainText(lFicha);
+  lRolagem->setValue(lPosicao);
+}
+
+void TfrmMain::AtualizaArvore(bool aMantemVista) {
   // Built into the spare tree and planned with the last plan's lists: a big book's vectors are
   // worth reusing rather than asking for again after every change.
   oArvoreNova.Build(*oReceita);
   oEdicoes.Plan(oArvore, oArvoreNova);
   const std::vector<TTreeNode>& lNodes = oArvoreNova.Nodes();
   const std::vector<int>& lKept = oEdicoes.Kept();
+  QTreeWidget* lTree = oUi->trvReceita;
+  // The user's view as it stands, to be given back: the selected node, the first one shown, which
+  // nodes are open, and how far the tree is scrolled.
+  QTreeWidgetItem* lSelecionado = aMantemVista ? SelectedNode() : nullptr;
+  QTreeWidgetItem* lTopo = aMantemVista ? lTree->itemAt(0, 0) : nullptr;
+  const int lRolagem = lTree->verticalScrollBar()->value();
+  // The view neither scrolls to nor opens the parents of a node made current again.
+  const bool lAutoScroll = lTree->hasAutoScroll();
+  if (aMantemVista) lTree->setAutoScroll(false);
+  const auto lDevolveVista = [&](QTreeWidgetItem* aSelecionado, QTreeWidgetItem* aTopo) {
+    if (!aMantemVista) return;
+    {
+      const QSignalBlocker lSemAviso(lTree);
+      if (aSelecionado) lTree->setCurrentItem(aSelecionado);
+    }
+    if (aTopo)
+      lTree->scrollToItem(aTopo, QAbstractItemView::PositionAtTop);
+    else
+      lTree->verticalScrollBar()->setValue(lRolagem);
+    lTree->setAutoScroll(lAutoScroll);
+    if (lSelecionado) MostraFicha();
+  };
   // The first load, or a book changed nearly whole (a restored copy): a rebuild costs less.
   if (oItens.empty() || oArvoreAlterada || oEdicoes.Taken() > kMaxRetirados ||
       oEdicoes.Created() > static_cast<int>(lNodes.size()) / 2) {
-    CarregaArvore(std::move(oArvoreNova));
-    ExpandeArvore();
+    const TChaveNo lChaveSelecionado = ChaveDe(lSelecionado);
+    const TChaveNo lChaveTopo = ChaveDe(lTopo);
+    {
+      const QSignalBlocker lSemAviso(aMantemVista ? lTree : nullptr);
+      CarregaArvore(std::move(oArvoreNova));
+      ExpandeArvore();
+    }
+    QTreeWidgetItem* lNovoSelecionado = nullptr;
+    QTreeWidgetItem* lNovoTopo = nullptr;
+    if (aMantemVista)
+      for (QTreeWidgetItem* lItem : oItens) {
+        if (!lNovoSelecionado && lChaveSelecionado.Igual(lItem)) lNovoSelecionado = lItem;
+        if (!lNovoTopo && lChaveTopo.Igual(lItem)) lNovoTopo = lItem;
+      }
+    lDevolveVista(lNovoSelecionado, lNovoTopo);
     return;
   }
+  const int lIndiceSelecionado = IndexOfItem(oItens, lSelecionado);
+  const int lIndiceTopo = IndexOfItem(oItens, lTopo);
+  std::vector<bool> lAberto;
+  if (aMantemVista) {
+    lAberto.resize(oItens.size());
+    for (size_t i = 0; i < oItens.size(); ++i) lAberto[i] = oItens[i]->isExpanded();
+  }
   const QScopedValueRollback lCarregando(oCarregando, true);
-  QTreeWidget* lTree = oUi->trvReceita;
+  const QSignalBlocker lSemAviso(aMantemVista ? lTree : nullptr);
   // As the rebuild leaves it: no node selected and none current; the sheet keeps its text.
-  lTree->selectionModel()->clear();
+  if (!aMantemVista) lTree->selectionModel()->clear();
   std::vector<QTreeWidgetItem*>& lItens = oItensNovos;
   lItens.assign(lNodes.size(), nullptr);
   std::vector<bool> lMantido(oItens.size(), false);
@@ -325,12 +510,18 @@ void TfrmMain::AtualizaArvore() {
   // Open as the rebuild opens: new items, those the view forgot when they moved and those closed by
   // hand; a node left without children is closed again. The view neither opens nor closes a node
   // marked a leaf, so a kept node is unmarked before it opens and marked after it closes.
+  // Kept in the user's view: a kept node that had children stays open or closed as it was.
+  QTreeWidgetItem* lNovoSelecionado = nullptr;
+  QTreeWidgetItem* lNovoTopo = nullptr;
   for (size_t i = 0; i < lNodes.size(); ++i) {
     const bool lMantida = lKept[i] >= 0;
     const bool lTinha = lMantida && oArvore.HasChildren(static_cast<size_t>(lKept[i]));
+    if (lMantida && lKept[i] == lIndiceSelecionado) lNovoSelecionado = lItens[i];
+    if (lMantida && lKept[i] == lIndiceTopo) lNovoTopo = lItens[i];
     if (oArvoreNova.HasChildren(i)) {
       if (lMantida && !lTinha) MarcaFolha(lItens[i], true);
-      if (!lItens[i]->isExpanded()) lItens[i]->setExpanded(true);
+      const bool lAbre = !aMantemVista || !lTinha || lAberto[static_cast<size_t>(lKept[i])];
+      if (lItens[i]->isExpanded() != lAbre) lItens[i]->setExpanded(lAbre);
     } else if (lTinha) {
       lItens[i]->setExpanded(false);
       MarcaFolha(lItens[i], false);
@@ -338,6 +529,7 @@ void TfrmMain::AtualizaArvore() {
   }
   std::swap(oArvore, oArvoreNova);
   oItens.swap(lItens);
+  lDevolveVista(lNovoSelecionado, lNovoTopo);
 }
 
 QTreeWidgetItem* TfrmMain::SelectedNode() const {
@@ -480,10 +672,6 @@ void TfrmMain::actListaComprasClick() {
 
 namespace {
 
-const QString kFiltroCopia = QStringLiteral("Cópias de segurança (*.fbk)");
-// Backups are written and restored from one folder: the one last used for either.
-const QString kPastaCopia = QStringLiteral("CopiaSeguranca");
-
 // Runs a backup or restore under the progress dialog, which is released on every path.
 bool WithProgress(const QString& aCaption, int aSteps,
                   const std::function<bool(const TServiceManager::TLineHandler&)>& aWork) {
@@ -497,6 +685,7 @@ bool WithProgress(const QString& aCaption, int aSteps,
 
 void TfrmMain::actCopiaSegurancaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
+  if (lCopia.RefuseBackupOnServer()) return;
   const QString lArquivo =
       AskFileName(this, {QStringLiteral("dlgCopiaSeguranca"), QStringLiteral("Cópia de Segurança"), kFiltroCopia,
                          kPastaCopia, TCopiaSeguranca::DefaultFileName(Today()), true, QString()});
@@ -510,17 +699,27 @@ void TfrmMain::actCopiaSegurancaClick() {
 void TfrmMain::actRestaurarCopiaClick() {
   TCopiaSeguranca lCopia(*TDBConfig::GetInstance());
   if (lCopia.RefuseOnServer()) return;
-  const QString lArquivo = AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
-                                              kFiltroCopia, kPastaCopia, QString(), false, QString()});
+  // The book's automatic copies come first; any other backup file is one button away.
+  const QList<TCopiasAutomaticas::TCopia> lCopias = TCopiasAutomaticas::Lista(lCopia.Book());
+  const QString lArquivo =
+      lCopias.isEmpty() ? AskFileName(this, {QStringLiteral("dlgRestaurarCopia"), QStringLiteral("Restaurar Cópia"),
+                                             kFiltroCopia, kPastaCopia, QString(), false, QString()})
+                        : RunForm(frmCopias, &TfrmCopias::Execute, lCopias);
   if (lArquivo.isEmpty()) return;
+  // The file is restored and read before the question: a file that is no backup of a book gives
+  // its message and asks nothing.
+  if (!WithProgress(
+          QStringLiteral("Restaurar Cópia"), lCopia.StepCount(),
+          [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.PrepareRestore(lArquivo, aOnLine); }))
+    return;
   if (!AskConfirmation(this,
                        QStringLiteral("Restaurar a cópia \"%1\"? O livro de receitas aberto será substituído "
                                       "por ela; o atual fica guardado como %2.")
-                           .arg(lArquivo, QFileInfo(TCopiaSeguranca::PreviousFileName(lCopia.Book())).fileName())))
+                           .arg(lArquivo, QFileInfo(TCopiaSeguranca::PreviousFileName(lCopia.Book())).fileName()))) {
+    lCopia.DiscardRestored();
     return;
-  const bool lRestaurada = WithProgress(
-      QStringLiteral("Restaurar Cópia"), lCopia.StepCount(),
-      [&](const TServiceManager::TLineHandler& aOnLine) { return lCopia.RestoreReceitas(lArquivo, aOnLine); });
+  }
+  const bool lRestaurada = lCopia.SwapRestored();
   if (!lRestaurada) return;
   Reload();
   ShowInformation(QStringLiteral("Cópia restaurada. O livro anterior foi guardado em \"%1\".")

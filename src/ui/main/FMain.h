@@ -5,11 +5,13 @@
 #include "catalogue/RecipeTreeEdits.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QTreeWidgetItem;
 class TReceita;
 class TReceitaMain;
@@ -34,9 +36,18 @@ public:
   void ExpandeArvore();
   // Brings the tree to the book changing only the nodes that differ: the same nodes, texts, data,
   // opened nodes and selection as CarregaArvore and ExpandeArvore give.
-  void AtualizaArvore();
+  // With aMantemVista the user's view stays as it is instead: the selected node, the nodes opened
+  // and closed by hand, the first node shown, and the sheet (shown again when its recipe changed,
+  // emptied when it went away).
+  void AtualizaArvore(bool aMantemVista = false);
   // Brings the catalogue and the tree to the database, as every command that changes a recipe does.
   void Reload();
+  // What another program changed, brought in while the user's view stays as it is: runs twice a
+  // second for a book others may change, and after the connection comes back. Shows no box: a book out of reach is
+  // said once in the status bar.
+  void AcompanhaLivro();
+  // Whether the book was out of reach at the last try.
+  bool ForaDeAlcance() const { return oForaDeAlcance; }
   // The status bar's line while no book is open.
   static QString NenhumLivroText();
 
@@ -66,6 +77,8 @@ private:
   void actExportarPDFClick();
   void actCustoReceitaClick();
   void actListaComprasClick();
+  void actRecarregarClick();
+  void tmrVigiaTimer();
 
   // Runs a recipe command and then the Reload, also when an error leaves the command.
   void ThenReload(const std::function<void()>& aCommand);
@@ -83,6 +96,14 @@ private:
   static QTreeWidgetItem* NovoItem(const TTreeNode& aNode, bool aComFilhos);
   static void MarcaFolha(QTreeWidgetItem* aItem, bool aComFilhos);
   void CarregaArvore(TRecipeTree&& aArvore);
+  // The sheet of the selected node, as a selection shows it; kept where it was scrolled.
+  void MostraFicha();
+  // Asks a book that others may change for their changes from now on; shows where the book is in
+  // the status bar.
+  void VigiaLivro();
+  void MostraLivro();
+  // Says once that the book is out of reach and tries again from then on.
+  void PerdeLivro();
 
   std::unique_ptr<Ui::TfrmMain> oUi;
   std::unique_ptr<TReceitaMain> oReceita;
@@ -94,6 +115,9 @@ private:
   TRecipeTreeEdits oEdicoes;
   bool oCarregando = false;      // the tree's own loading is changing the items
   bool oArvoreAlterada = false;  // something else changed them since
+  QTimer oVigia;                 // a book others may change: asked for their changes, or whether it answers again
+  QLabel* oLblLivro = nullptr;   // where the book is and how many recipes it holds
+  bool oForaDeAlcance = false;
 };
 
 extern TfrmMain* frmMain;

@@ -10,6 +10,7 @@
 #include "ui/common/Lists.h"
 #include "platform/Notation.h"
 #include "catalogue/uReceita.h"
+#include "ui/common/Ask.h"
 
 #include "ui_FReceita.h"
 
@@ -139,6 +140,8 @@ void TfrmReceita::edtRendimentoKeyPress(QObject*, QChar& aKey) {
 void TfrmReceita::Alterar(const TReceita* aReceita) {
   oIsAlter = true;
   oID = aReceita->ID();
+  // The recipe as the book holds it as the editor opens; none for one that is not there.
+  oMarca = TDBConfig::GetInstance()->MarcaReceitaNoLivro(oID);
   oUi->edtTitulo->setText(aReceita->Titulo());
   oUi->edtRendimento->setText(QString::number(aReceita->Rendimeneto()));
   // A category stored by another program or version stays the recipe's: it joins the seven as an
@@ -203,10 +206,35 @@ void TfrmReceita::Salvar(bool aNovo) {
   const QString lObs = StoredText(oUi->mmoOBS->toPlainText());
   const QString lTitulo = oUi->edtTitulo->text();
   const TLstViewRows lRows(oUi->lstView);
-  const bool lSaved = oIsAlter ? TDBConfig::GetInstance()->UpdateReceita(lRows, lTitulo, lRendimento, lResponsavel,
-                                                                         lCategoria, lPreparo, lObs, oID)
-                               : TDBConfig::GetInstance()->SaveReceita(lRows, lTitulo, lRendimento, lResponsavel,
-                                                                       lCategoria, lPreparo, lObs);
+  TDBConfig* lDB = TDBConfig::GetInstance();
+  bool lSaved = false;
+  if (!oIsAlter) {
+    lSaved = lDB->SaveReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs);
+  } else if (oMarca.isEmpty()) {
+    lSaved = lDB->UpdateReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs, oID);
+  } else {
+    // Another program's change since the editor opened is replaced only when the user says so.
+    const TDBConfig::TAlteracao lAlteracao =
+        lDB->UpdateReceitaSeIgual(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs, oID, oMarca);
+    lSaved = lAlteracao == TDBConfig::TAlteracao::Gravada;
+    if (lAlteracao == TDBConfig::TAlteracao::MudouNoLivro || lAlteracao == TDBConfig::TAlteracao::ExcluidaNoLivro) {
+      switch (AskConflict(this, QStringLiteral("esta receita"), QStringLiteral("nova receita"),
+                          lAlteracao == TDBConfig::TAlteracao::ExcluidaNoLivro)) {
+        case TRespostaConflito::Substituir:
+          lSaved = lDB->UpdateReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs, oID);
+          break;
+        case TRespostaConflito::SalvarComoNovo:
+          lSaved = lDB->SaveReceita(lRows, lTitulo, lRendimento, lResponsavel, lCategoria, lPreparo, lObs);
+          // What was typed is a recipe of its own now; the other's stays as the other left it.
+          if (lSaved) oIsAlter = false;
+          break;
+        case TRespostaConflito::Voltar:
+          return;
+      }
+    }
+    // A later save from the same editor is checked against what this one wrote.
+    if (lSaved && oIsAlter) oMarca = lDB->MarcaReceitaNoLivro(oID);
+  }
   // A save the data layer refused (its error box is shown) keeps what was typed on the screen.
   if (lSaved && !aNovo) close();
 }

@@ -59,6 +59,7 @@ private:
   std::unique_ptr<Ui::TfrmReceita> oUi;
   bool oIsAlter = false;
   int oID = 0;
+  QByteArray oMarca;  // the recipe as the editor opened it, to find another's change at the save
   std::unique_ptr<QStringList> oLstResponsavel;
   std::unique_ptr<QStringList> oLstIDResp;
 };

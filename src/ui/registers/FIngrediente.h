@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 
 #include <memory>
@@ -25,11 +26,13 @@ private:
   void btnSalvarFecharClick();
   void btnSalvarNovoClick();
   void btnCancelarClick();
-  void Salvar(bool aNovo);
+  // False when the user went back to editing: what was typed stays.
+  bool Salvar(bool aNovo);
 
   std::unique_ptr<Ui::TfrmIngrediente> oUi;
   bool oIsAlter = false;
   int oID = 0;
+  QByteArray oMarca;  // the ingredient as the dialog opened it
 };
 
 // The register while it is open.

@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "ui/common/Ask.h"
 #include "ui/common/Handlers.h"
 #include "data/uDBConfiguration.h"
 #include "data/Senha.h"
@@ -122,7 +123,7 @@ void TfrmResponsavel::ckbUserClick() {
   }
 }
 
-void TfrmResponsavel::Salvar(bool aNovo) {
+bool TfrmResponsavel::Salvar(bool aNovo) {
   const QString lSenha = oUi->edtSenha->text();
   // The box cuts a longer paste to its length without a word, so a password that fills it may have
   // lost its end: refused, and never hashed short.
@@ -135,11 +136,34 @@ void TfrmResponsavel::Salvar(bool aNovo) {
   const bool lIsUser = oUi->ckbUser->isChecked();
   const QString lNome = oUi->edtNome->text();
   // A failed save has shown its own box; the dialog closes all the same.
-  if (oIsAlter)
-    TDBConfig::GetInstance()->AlterReponsavel(oID, lNome, lSenha, lTel, lEmail, lLogin, lIsUser);
-  else
-    TDBConfig::GetInstance()->SaveResponsavel(lNome, lSenha, lTel, lEmail, lLogin, lIsUser);
+  TDBConfig* lDB = TDBConfig::GetInstance();
+  if (oIsAlter && oMarca.isEmpty()) {
+    lDB->AlterReponsavel(oID, lNome, lSenha, lTel, lEmail, lLogin, lIsUser);
+  } else if (oIsAlter) {
+    // Another program's change since the dialog opened is replaced only when the user says so.
+    const TDBConfig::TAlteracao lAlteracao =
+        lDB->AlterReponsavelSeIgual(oID, lNome, lSenha, lTel, lEmail, lLogin, lIsUser, oMarca);
+    bool lSaved = lAlteracao == TDBConfig::TAlteracao::Gravada;
+    if (lAlteracao == TDBConfig::TAlteracao::MudouNoLivro || lAlteracao == TDBConfig::TAlteracao::ExcluidaNoLivro) {
+      switch (AskConflict(this, QStringLiteral("este responsável"), QStringLiteral("novo responsável"),
+                          lAlteracao == TDBConfig::TAlteracao::ExcluidaNoLivro)) {
+        case TRespostaConflito::Substituir:
+          lSaved = lDB->AlterReponsavel(oID, lNome, lSenha, lTel, lEmail, lLogin, lIsUser);
+          break;
+        case TRespostaConflito::SalvarComoNovo:
+          lSaved = lDB->SaveResponsavel(lNome, lSenha, lTel, lEmail, lLogin, lIsUser);
+          if (lSaved) oIsAlter = false;
+          break;
+        case TRespostaConflito::Voltar:
+          return false;
+      }
+    }
+    if (lSaved && oIsAlter) oMarca = lDB->MarcaResponsavelNoLivro(oID);
+  } else {
+    lDB->SaveResponsavel(lNome, lSenha, lTel, lEmail, lLogin, lIsUser);
+  }
   if (!aNovo) close();
+  return true;
 }
 
 void TfrmResponsavel::btnSalvarFecharClick() {
@@ -150,7 +174,7 @@ void TfrmResponsavel::btnSalvarFecharClick() {
 
 void TfrmResponsavel::btnSalvarNovoClick() {
   if (TelefoneRecusado()) return;
-  Salvar(true);
+  if (!Salvar(true)) return;
   oUi->edtNome->clear();
   oUi->edtTelefone->setText(QString());
   oUi->edtEmail->clear();
@@ -168,6 +192,8 @@ void TfrmResponsavel::ExecuteToAlter(int aID, const QString& aNome, const QStrin
                                      const QString& aLogin, bool aIsUser) {
   oIsAlter = true;
   oID = aID;
+  // The row as the book holds it as the dialog opens; none for one that is not there.
+  oMarca = TDBConfig::GetInstance()->MarcaResponsavelNoLivro(aID);
   oUi->edtNome->setText(aNome);
   SetTelefone(aTel);
   oUi->edtEmail->setText(aEmail);

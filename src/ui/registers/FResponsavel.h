@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 
 #include <memory>
@@ -34,7 +35,8 @@ private:
   void btnSalvarNovoClick();
   void btnCancelarClick();
   void ckbUserClick();
-  void Salvar(bool aNovo);
+  // False when the user went back to editing: what was typed stays.
+  bool Salvar(bool aNovo);
   // The telephone box: its digits alone, and a stored number put in from the right.
   QString Telefone() const;
   void SetTelefone(const QString& aTel);
@@ -44,6 +46,7 @@ private:
 
   std::unique_ptr<Ui::TfrmResponsavel> oUi;
   bool oIsAlter = false;
+  QByteArray oMarca;  // the person as the dialog opened it
   int oID = 0;
   QString oTelefoneAntes;  // what Esc puts back
   bool oAvisoPendente = false;

@@ -514,7 +514,7 @@ TEST_F(TMainWindowTest, TheMenusHoldEveryItemInOrder) {
       QStringList({"actCadastroReceita=Cadastrar Receita", "actCadastrarIngrediente=Cadastrar Ingrediente",
                    "actCadastrarResponsavel=Casdastrar Responsável", "N2=-", "actImportarReceitas=Importar Receitas...",
                    "actExportarReceitas=Exportar Receitas...", "actCopiaSeguranca=Cópia de Segurança...",
-                   "actRestaurarCopia=Restaurar Cópia...", "N1=-", "actSair=Sair"}));
+                   "actRestaurarCopia=Restaurar Cópia...", "actRecarregar=Recarregar", "N1=-", "actSair=Sair"}));
   QStringList lOperacoes;
   for (QAction* a : lMenu("actOperacoes")->actions()) lOperacoes << a->menu()->objectName() + "=" + a->text();
   EXPECT_EQ(lOperacoes, QStringList({"actIngrediente=Ingredientes", "Responsveis1=Responsáveis"}));
@@ -530,8 +530,9 @@ TEST_F(TMainWindowTest, TheMenusHoldEveryItemInOrder) {
             QStringList({"actImprimirReceita=Imprimir Receita...", "actCustoReceita=Custo da Receita..."}));
   EXPECT_EQ(Popup()->actions().size(), 5);
   EXPECT_TRUE(Popup()->actions().value(2)->isSeparator());
-  // Only the two new commands that have a usual key carry one.
-  const QHash<QString, QString> lShortcuts{{"actBuscarReceitas", "Ctrl+F"}, {"actImprimirReceita", "Ctrl+P"}};
+  // Only the new commands that have a usual key carry one.
+  const QHash<QString, QString> lShortcuts{
+      {"actBuscarReceitas", "Ctrl+F"}, {"actImprimirReceita", "Ctrl+P"}, {"actRecarregar", "F5"}};
   for (QAction* a : oForm->findChildren<QAction*>()) {
     EXPECT_EQ(a->shortcut().toString(), lShortcuts.value(a->objectName())) << a->objectName().toStdString();
     EXPECT_FALSE(a->text().contains(QLatin1Char('&'))) << a->objectName().toStdString();

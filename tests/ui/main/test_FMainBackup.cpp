@@ -12,6 +12,8 @@
 #include "ModalDriver.h"
 #include "QtPrint.h"
 #include "data/CopiaSeguranca.h"
+#include "data/CopiasAutomaticas.h"
+#include "platform/Notation.h"
 #include "data/uDBConfiguration.h"
 
 #include <QDir>
@@ -24,6 +26,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -79,11 +83,12 @@ protected:
     ASSERT_TRUE(QFileInfo::exists(aFile));
   }
 
-  // Chooses "Restaurar Cópia...", names aFile and answers the confirmation with aButton.
+  // Chooses "Restaurar Cópia...", names aFile and answers the confirmation with aButton; with no
+  // button, no confirmation may come (the driver reports one that does).
   void RestoreFrom(const QString& aFile, const QString& aButton) {
     TModalDriver lDriver;
-    lDriver.On(QStringLiteral("dlgRestaurarCopia"), [&](QWidget* d) { ChooseFile(d, aFile); })
-        .On(QStringLiteral("dlgConfirmacao"), [&](QWidget* d) { ClickButton(d, aButton); });
+    lDriver.On(QStringLiteral("dlgRestaurarCopia"), [&](QWidget* d) { ChooseFile(d, aFile); });
+    if (!aButton.isEmpty()) lDriver.On(QStringLiteral("dlgConfirmacao"), [&](QWidget* d) { ClickButton(d, aButton); });
     ChooseMenuItem(oForm->menuBar(), kRestoreMenu);
     ExpectDone(lDriver);
   }
@@ -160,9 +165,9 @@ TEST_F(TBackupCommandTest, BackupChangeRestoreGivesTheBookBackAsItWas) {
 
 struct TUnchangedCase {
   const char* Name;
-  bool Damaged;         // the backup named is cut short
-  const char* Answer;   // the confirmation's button
-  const char* Message;  // the start of the one message shown, or null for none
+  std::function<void(const QString&)> Damage;  // done to the backup's file before the restore
+  const char* Answer;                          // the confirmation's button; null: no question may come
+  const char* Message;                         // the start of the one message shown, or null for none
 };
 
 void PrintTo(const TUnchangedCase& aCase, std::ostream* aStream) { *aStream << aCase.Name; }
@@ -174,18 +179,14 @@ TEST_P(TRestoreLeavesTheBookTest, AndTheTreeUnchanged) {
   BackUpTo(File("livro.fbk"));
   Messages.clear();
   QString lFile = File("livro.fbk");
-  if (c.Damaged) {
-    QFile lBackup(lFile);
-    ASSERT_TRUE(lBackup.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(lBackup.resize(lBackup.size() / 2));
-  }
+  if (c.Damage) c.Damage(lFile);
   Exec(QStringLiteral("update Receita set Descricao = 'Bolo de milho' where Descricao = 'Bolo de fubá'"));
   ReloadTree();
   const auto lBefore = Snapshot();
   const QStringList lNodes = Nodes();
   ASSERT_EQ(lNodes, QStringList({"Bolos", "Bolo de milho", "Doces", "Pudim"}));
 
-  RestoreFrom(lFile, QString::fromLatin1(c.Answer));
+  RestoreFrom(lFile, c.Answer ? QString::fromLatin1(c.Answer) : QString());
 
   if (c.Message) {
     ASSERT_EQ(Messages.size(), 1);
@@ -198,13 +199,110 @@ TEST_P(TRestoreLeavesTheBookTest, AndTheTreeUnchanged) {
   EXPECT_EQ(Snapshot(), lBefore);
   EXPECT_EQ(Nodes(), lNodes);
   EXPECT_FALSE(QFileInfo::exists(TCopiaSeguranca::PreviousFileName(DatabaseFile())));
+  EXPECT_FALSE(QFileInfo::exists(TCopiaSeguranca::RestoredFileName(DatabaseFile())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, TRestoreLeavesTheBookTest,
-    ::testing::Values(TUnchangedCase{"DamagedBackup", true, "btnSim",
+    ::testing::Values(TUnchangedCase{"DamagedBackup",
+                                     [](const QString& aFile) {
+                                       QFile lBackup(aFile);
+                                       ASSERT_TRUE(lBackup.open(QIODevice::ReadWrite));
+                                       ASSERT_TRUE(lBackup.resize(lBackup.size() / 2));
+                                     },
+                                     nullptr,
                                      "A cópia de segurança \"%1\" não pôde ser restaurada: o arquivo está danificado"},
-                      TUnchangedCase{"NotConfirmed", false, "btnNao", nullptr}),
+                      TUnchangedCase{"NoBackupAtAll",
+                                     [](const QString& aFile) {
+                                       QFile lBackup(aFile);
+                                       ASSERT_TRUE(lBackup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                                       lBackup.write("Bolo de fubá: 2 xícaras de fubá, 3 ovos.\n");
+                                     },
+                                     nullptr,
+                                     "A cópia de segurança \"%1\" não pôde ser restaurada: o arquivo está danificado"},
+                      TUnchangedCase{"NotConfirmed", {}, "btnNao", nullptr}),
     [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// The book's automatic copies come first at a restore, each with its day and recipes, the newest
+// chosen; any other backup file is one button away.
+class TAutomaticCopiesRestoreTest : public TBackupCommandTest {
+protected:
+  void TearDown() override {
+    QDir(TCopiasAutomaticas::Pasta(DatabaseFile())).removeRecursively();
+    TBackupCommandTest::TearDown();
+  }
+  // The copy the program's end makes, of the book as it stands.
+  void MakeCopy(const QDate& aDay) {
+    TCopiasAutomaticas lCopia(DatabaseFile(), aDay, Scalar(QStringLiteral("select count(*) from Receita")).toInt());
+    Connection.Close();
+    EXPECT_TRUE(lCopia.Prepara() && lCopia.Conclui());
+    Connection.Open();
+  }
+  QString Copy(const QDate& aDay, int aRecipes) const {
+    return TCopiasAutomaticas::Pasta(DatabaseFile()) + QLatin1Char('/') +
+           TCopiasAutomaticas::NomeDaCopia(DatabaseFile(), aDay, aRecipes);
+  }
+};
+
+TEST_F(TAutomaticCopiesRestoreTest, TheNewestCopyIsOfferedFirstAndRestores) {
+  MakeCopy(QDate(2026, 12, 30));
+  Exec(QStringLiteral("delete from ReceitaFinal where RECEITA_ID = (select min(ID) from Receita)"));
+  Exec(QStringLiteral("delete from Receita where ID = (select min(ID) from Receita)"));
+  const auto lNewest = Snapshot();
+  MakeCopy(QDate(2027, 1, 2));
+  ASSERT_TRUE(QFileInfo::exists(Copy(QDate(2027, 1, 2), 1)));
+  ChangeBook();
+  ASSERT_NE(Snapshot(), lNewest);
+
+  QStringList lRows;
+  QString lCurrent;
+  TModalDriver lDriver;
+  lDriver
+      .On(QStringLiteral("frmCopias"),
+          [&](QWidget* d) {
+            auto* lList = Control<QTreeWidget>(d, "lstCopias");
+            for (int i = 0; i < lList->topLevelItemCount(); ++i)
+              lRows << lList->topLevelItem(i)->text(0) + QLatin1Char('|') + lList->topLevelItem(i)->text(1);
+            lCurrent = lList->currentItem() ? lList->currentItem()->text(0) : QString();
+            ClickButton(d, QStringLiteral("btnRestaurar"));
+          })
+      .On(QStringLiteral("dlgConfirmacao"), [&](QWidget* d) { ClickButton(d, QStringLiteral("btnSim")); });
+  ChooseMenuItem(oForm->menuBar(), kRestoreMenu);
+  ExpectDone(lDriver);
+
+  EXPECT_EQ(lRows, QStringList({Notation::RegionalDateText(QDate(2027, 1, 2)) + QStringLiteral("|1"),
+                                Notation::RegionalDateText(QDate(2026, 12, 30)) + QStringLiteral("|2")}));
+  EXPECT_EQ(lCurrent, Notation::RegionalDateText(QDate(2027, 1, 2)));
+  EXPECT_EQ(Snapshot(), lNewest);
+  EXPECT_EQ(Nodes(), QStringList({"Doces", "Pudim"})) << "the window reloads the restored book";
+}
+
+TEST_F(TAutomaticCopiesRestoreTest, AnyOtherFileIsStillOneButtonAway) {
+  MakeCopy(QDate(2027, 1, 2));
+  BackUpTo(File("livro.fbk"));
+  Messages.clear();
+  const auto lBackedUp = Snapshot();
+  ChangeBook();
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmCopias"), [&](QWidget* d) { ClickButton(d, QStringLiteral("btnOutroArquivo")); })
+      .On(QStringLiteral("dlgRestaurarCopia"), [&](QWidget* d) { ChooseFile(d, File("livro.fbk")); })
+      .On(QStringLiteral("dlgConfirmacao"), [&](QWidget* d) { ClickButton(d, QStringLiteral("btnSim")); });
+  ChooseMenuItem(oForm->menuBar(), kRestoreMenu);
+  ExpectDone(lDriver);
+  EXPECT_EQ(Snapshot(), lBackedUp);
+}
+
+TEST_F(TAutomaticCopiesRestoreTest, CancelledLeavesTheBookAlone) {
+  MakeCopy(QDate(2027, 1, 2));
+  ChangeBook();
+  const auto lBefore = Snapshot();
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmCopias"), [&](QWidget* d) { ClickButton(d, QStringLiteral("btnCancelar")); });
+  ChooseMenuItem(oForm->menuBar(), kRestoreMenu);
+  ExpectDone(lDriver);
+  EXPECT_TRUE(Messages.isEmpty()) << qPrintable(MessageTexts().join(QLatin1Char('\n')));
+  EXPECT_EQ(Snapshot(), lBefore);
+  EXPECT_FALSE(QFileInfo::exists(TCopiaSeguranca::PreviousFileName(DatabaseFile())));
+}
 
 }  // namespace
