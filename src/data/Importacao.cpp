@@ -204,41 +204,81 @@ QString TImportacao::TextoLongo(const TReceita& aReceita) {
   return lMotivo;
 }
 
+void TImportacao::Lidas(const TReadStats& aLeitura, TResumoImportacao& aResumo) {
+  aResumo.Codificacao = aLeitura.Encoding;
+  aResumo.LinhasMovidas = aLeitura.MovedLines;
+  aResumo.MotivosMovidas = aLeitura.MovedWhy;
+  aResumo.ControlesDescartados = aLeitura.DroppedControls;
+  for (const TLeftOut& lDeixada : aLeitura.LeftOut)
+    aResumo.Ilegiveis
+        << QStringLiteral("\"%1\" (linha %2): %3").arg(lDeixada.Title.left(60)).arg(lDeixada.Line).arg(lDeixada.Why);
+}
+
+namespace {
+
+// A recipe the book can keep goes to it; one with a text too long for its column is listed.
+void Grava(TEscrita& aEscrita, const TRecipeRead& aLida, TResumoImportacao& aResumo) {
+  const QString lMotivo = TImportacao::TextoLongo(*aLida.Receita);
+  if (lMotivo.isEmpty()) {
+    aEscrita.Receita(*aLida.Receita);
+    ++aResumo.Receitas;
+  } else {
+    aResumo.Deixadas
+        << QStringLiteral("\"%1\" (linha %2): %3").arg(aLida.Receita->Titulo().left(60)).arg(aLida.Line).arg(lMotivo);
+  }
+}
+
+TResumoImportacao Cancelada(const TResumoImportacao& aResumo) {
+  TResumoImportacao lResumo;
+  lResumo.Codificacao = aResumo.Codificacao;
+  lResumo.Cancelada = true;
+  return lResumo;
+}
+
+}  // namespace
+
 TResumoImportacao TImportacao::ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso) {
   const QString lNome = QFileInfo(aArquivo).fileName();
   QFile lFile(aArquivo);
   if (!lFile.open(QIODevice::ReadOnly))
     throw EFormatError(lNome, 0, QStringLiteral("o arquivo não pôde ser aberto (%1)").arg(lFile.errorString()));
-  return ImportaReceitas(ReadRecipeFile(lFile.readAll(), lNome), aResponsavel, aProgresso);
+  // The progress needs the total before the first recipe: a glance over the file counts them.
+  const int lTotal = aProgresso ? CountRecipes(lFile) : 0;
+  const int lPasso = std::max(1, lTotal / 100);
+  TResumoImportacao lResumo;
+  TTransactionScope lTransaction(*oDBConfig.SQLConnection());
+  TEscrita lEscrita(*oDBConfig.SQLConnection(), aResponsavel, lResumo);
+  int lFeitas = 0;
+  bool lCancelada = false;
+  const TReadStats lLeitura = ReadRecipeStream(lFile, lNome, [&](TRecipeRead&& aLida) {
+    Grava(lEscrita, aLida, lResumo);
+    ++lFeitas;
+    if (aProgresso && (lFeitas % lPasso == 0 || lFeitas == lTotal) && !aProgresso(lFeitas, std::max(lTotal, lFeitas))) {
+      lCancelada = true;
+      return false;
+    }
+    return true;
+  });
+  Lidas(lLeitura, lResumo);
+  if (lCancelada) return Cancelada(lResumo);  // the scope rolls everything back
+  lTransaction.Commit();
+  return lResumo;
 }
 
 TResumoImportacao TImportacao::ImportaReceitas(const TRecipeFile& aReceitas, int aResponsavel,
                                                const TProgresso& aProgresso) {
   TResumoImportacao lResumo;
-  lResumo.Codificacao = aReceitas.Encoding;
-  lResumo.LinhasMovidas = aReceitas.MovedLines;
-  std::vector<const TReceita*> lAceitas;
-  for (const TRecipeRead& lLida : aReceitas.Recipes) {
-    const QString lMotivo = TextoLongo(*lLida.Receita);
-    if (lMotivo.isEmpty())
-      lAceitas.push_back(lLida.Receita.get());
-    else
-      lResumo.Deixadas
-          << QStringLiteral("\"%1\" (linha %2): %3").arg(lLida.Receita->Titulo().left(60)).arg(lLida.Line).arg(lMotivo);
-  }
-  const int lTotal = int(lAceitas.size());
+  Lidas(aReceitas, lResumo);
+  const int lTotal = int(aReceitas.Recipes.size());
   TTransactionScope lTransaction(*oDBConfig.SQLConnection());
   TEscrita lEscrita(*oDBConfig.SQLConnection(), aResponsavel, lResumo);
   // The progress is told about every few recipes: often enough to move, seldom enough to cost nothing.
   const int lPasso = std::max(1, lTotal / 100);
   for (int i = 0; i < lTotal; ++i) {
-    lEscrita.Receita(*lAceitas[size_t(i)]);
-    if (aProgresso && ((i + 1) % lPasso == 0 || i + 1 == lTotal) && !aProgresso(i + 1, lTotal)) {
-      lResumo = TResumoImportacao{0, 0, 0, lResumo.Codificacao, {}, true};
-      return lResumo;  // the scope rolls everything back
-    }
+    Grava(lEscrita, aReceitas.Recipes[size_t(i)], lResumo);
+    if (aProgresso && ((i + 1) % lPasso == 0 || i + 1 == lTotal) && !aProgresso(i + 1, lTotal))
+      return Cancelada(lResumo);  // the scope rolls everything back
   }
   lTransaction.Commit();
-  lResumo.Receitas = lTotal;
   return lResumo;
 }

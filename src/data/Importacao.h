@@ -3,6 +3,7 @@
 
 #include "exchange/RecipeFile.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -12,12 +13,15 @@ class TDBConfig;
 
 // What an import did, for the summary the cook reads at the end.
 struct TResumoImportacao {
-  int Receitas = 0;                 // recipes written
-  int IngredientesCadastrados = 0;  // new rows of the ingredient register
-  int LinhasMovidas = 0;            // lines of ingredient lists that went to the preparation
-  QString Codificacao;              // how the file's text was found
-  QStringList Deixadas;             // recipes left out, each with its title, line and reason
-  bool Cancelada = false;           // the cook cancelled: nothing was written
+  int Receitas = 0;                   // recipes written
+  int IngredientesCadastrados = 0;    // new rows of the ingredient register
+  int LinhasMovidas = 0;              // lines of ingredient lists that went to the preparation
+  QString Codificacao;                // how the file's text was found
+  QStringList Deixadas;               // recipes left out, each with its title, line and reason
+  bool Cancelada = false;             // the cook cancelled: nothing was written
+  QStringList Ilegiveis;              // recipes that could not be read, each with its title, line and reason
+  QMap<QString, int> MotivosMovidas;  // the lines moved to the preparation, by reason
+  int ControlesDescartados = 0;       // stray control characters left out of the texts
 };
 
 // Brings the recipes of a MealMaster or JSON-LD file into the book, all in one transaction. Each
@@ -31,7 +35,9 @@ public:
 
   explicit TImportacao(TDBConfig& aDBConfig);
 
-  // Reads the file first: one that cannot be read raises EFormatError and nothing is written.
+  // Reads the file recipe by recipe, each written as soon as it is read, so the memory needed does
+  // not grow with the file; the transaction is committed at the end. A file that cannot be read
+  // raises EFormatError and nothing is written; a recipe that cannot be read is left out and listed.
   TResumoImportacao ImportaArquivo(const QString& aArquivo, int aResponsavel, const TProgresso& aProgresso = {});
   TResumoImportacao ImportaReceitas(const TRecipeFile& aReceitas, int aResponsavel, const TProgresso& aProgresso = {});
 
@@ -49,5 +55,8 @@ public:
   static QString RegistroSQL();
 
 private:
+  // The summary's part that comes from reading the file.
+  static void Lidas(const TReadStats& aLeitura, TResumoImportacao& aResumo);
+
   TDBConfig& oDBConfig;
 };

@@ -9,12 +9,20 @@
 
 namespace {
 
-struct TFraction {
-  std::int64_t Numerator = 0;
-  std::int64_t Denominator = 1;
+// Exact fractions: 128 bits hold any numerator and denominator of up to 18 digits, their products
+// and sums, so no text a file can hold overflows on the way to the test against the book's column.
+using TWide = __int128;
+
+struct TExact {
+  TWide Numerator = 0;
+  TWide Denominator = 1;
 };
 
-bool VulgarFraction(QChar aChar, TFraction& aFraction) {
+constexpr int kMostDigits = 18;
+// NUMERIC(15,2) keeps up to 9,999,999,999,999.99: fewer than 10^15 hundredths.
+constexpr std::int64_t kBookLimit = 1000000000000000;
+
+bool VulgarFraction(QChar aChar, TExact& aFraction) {
   static const struct {
     char16_t Char;
     int Numerator, Denominator;
@@ -30,85 +38,147 @@ bool VulgarFraction(QChar aChar, TFraction& aFraction) {
   return false;
 }
 
-bool Digits(QStringView aText, std::int64_t& aValue) {
-  if (aText.isEmpty() || aText.size() > 12) return false;
-  std::int64_t lValue = 0;
+// Digits only. aTooLong: more digits than an exact fraction takes, which no book keeps either.
+bool Digits(QStringView aText, TWide& aValue, bool& aTooLong) {
+  if (aText.isEmpty()) return false;
   for (QChar lChar : aText) {
     if (lChar < u'0' || lChar > u'9') return false;
-    lValue = lValue * 10 + (lChar.unicode() - u'0');
   }
+  qsizetype lFirst = 0;
+  while (lFirst + 1 < aText.size() && aText[lFirst] == u'0') ++lFirst;
+  if (aText.size() - lFirst > kMostDigits) {
+    aTooLong = true;
+    return true;
+  }
+  TWide lValue = 0;
+  for (QChar lChar : aText.mid(lFirst)) lValue = lValue * 10 + (lChar.unicode() - u'0');
   aValue = lValue;
   return true;
 }
 
 // "3/4", "3⁄4" or "¾".
-bool Fraction(QStringView aText, TFraction& aFraction) {
+bool Fraction(QStringView aText, TExact& aFraction, bool& aTooLong) {
   if (aText.size() == 1) return VulgarFraction(aText[0], aFraction);
   qsizetype lSlash = aText.indexOf(u'/');
   if (lSlash < 0) lSlash = aText.indexOf(u'⁄');
   if (lSlash < 0) return false;
-  TFraction lFraction;
-  if (!Digits(aText.left(lSlash), lFraction.Numerator) || !Digits(aText.mid(lSlash + 1), lFraction.Denominator) ||
-      lFraction.Denominator == 0)
+  TExact lFraction;
+  bool lTooLong = false;
+  if (!Digits(aText.left(lSlash), lFraction.Numerator, lTooLong) ||
+      !Digits(aText.mid(lSlash + 1), lFraction.Denominator, lTooLong))
     return false;
+  if (lTooLong) {
+    aTooLong = true;
+    return true;
+  }
+  if (lFraction.Denominator == 0) return false;
   aFraction = lFraction;
   return true;
 }
 
 // "2", "1.5", "1,5", "1½", "3/4": one word of a quantity.
-bool Word(QStringView aText, double& aValue, bool& aIsWhole) {
+bool Word(QStringView aText, TExact& aValue, bool& aIsWhole, bool& aTooLong) {
   aIsWhole = false;
-  std::int64_t lWhole = 0;
-  TFraction lFraction;
-  if (Digits(aText, lWhole)) {
+  TWide lWhole = 0;
+  if (Digits(aText, lWhole, aTooLong)) {
     aIsWhole = true;
-    aValue = static_cast<double>(lWhole);
+    aValue = {lWhole, 1};
     return true;
   }
-  if (Fraction(aText, lFraction)) {
-    aValue = static_cast<double>(lFraction.Numerator) / static_cast<double>(lFraction.Denominator);
-    return true;
-  }
-  if (aText.size() > 1 && VulgarFraction(aText.back(), lFraction) && Digits(aText.chopped(1), lWhole)) {
-    aValue = static_cast<double>(lWhole * lFraction.Denominator + lFraction.Numerator) /
-             static_cast<double>(lFraction.Denominator);
+  if (Fraction(aText, aValue, aTooLong)) return true;
+  TExact lFraction;
+  if (aText.size() > 1 && VulgarFraction(aText.back(), lFraction) && Digits(aText.chopped(1), lWhole, aTooLong)) {
+    aValue = {lWhole * lFraction.Denominator + lFraction.Numerator, lFraction.Denominator};
     return true;
   }
   const qsizetype lPoint = std::max(aText.indexOf(u'.'), aText.indexOf(u','));
-  std::int64_t lDecimals = 0;
-  if (lPoint > 0 && lPoint < aText.size() - 1 && Digits(aText.left(lPoint), lWhole) &&
-      Digits(aText.mid(lPoint + 1), lDecimals)) {
+  TWide lDecimals = 0;
+  bool lTooLong = false;
+  if (lPoint > 0 && lPoint < aText.size() - 1 && Digits(aText.left(lPoint), lWhole, lTooLong) &&
+      Digits(aText.mid(lPoint + 1), lDecimals, lTooLong)) {
     const qsizetype lPlaces = aText.size() - lPoint - 1;
-    aValue = static_cast<double>(lWhole) + static_cast<double>(lDecimals) / std::pow(10.0, lPlaces);
+    if (lTooLong || lPlaces > kMostDigits) {
+      aTooLong = true;
+      return true;
+    }
+    TWide lScale = 1;
+    for (qsizetype i = 0; i < lPlaces; ++i) lScale *= 10;
+    aValue = {lWhole * lScale + lDecimals, lScale};
     return true;
   }
   return false;
 }
 
+// The exact value, once it fits the book's column (rounded to two decimals as the column rounds).
+TQuantityRead Kept(const TExact& aValue, double& aResult) {
+  const TWide lWhole = aValue.Numerator / aValue.Denominator;
+  const TWide lRest = aValue.Numerator % aValue.Denominator;
+  if (lWhole >= kBookLimit / 100) return TQuantityRead::TooBig;
+  const TWide lHundredths = lWhole * 100 + (lRest * 200 + aValue.Denominator) / (2 * aValue.Denominator);
+  if (lHundredths >= kBookLimit) return TQuantityRead::TooBig;
+  aResult = static_cast<double>(lWhole) + static_cast<double>(lRest) / static_cast<double>(aValue.Denominator);
+  return TQuantityRead::Read;
+}
+
 }  // namespace
 
-bool ReadQuantity(QStringView aText, double& aValue) {
+TQuantityRead ReadQuantityOf(QStringView aText, double& aValue) {
   QList<QStringView> lWords = aText.trimmed().split(u' ', Qt::SkipEmptyParts);
   // "1-1/2": the whole part joined to its fraction by a hyphen.
   if (lWords.size() == 1) {
     const qsizetype lHyphen = lWords[0].indexOf(u'-');
     if (lHyphen > 0) lWords = {lWords[0].left(lHyphen), lWords[0].mid(lHyphen + 1)};
   }
-  double lFirst = 0;
-  bool lFirstWhole = false;
-  if (lWords.isEmpty() || lWords.size() > 2 || !Word(lWords[0], lFirst, lFirstWhole)) return false;
-  if (lWords.size() == 1) {
-    aValue = lFirst;
-    return true;
-  }
-  TFraction lFraction;
-  if (!lFirstWhole || !Fraction(lWords[1], lFraction)) return false;
-  const auto lWhole = static_cast<std::int64_t>(lFirst);
-  aValue = static_cast<double>(lWhole * lFraction.Denominator + lFraction.Numerator) /
-           static_cast<double>(lFraction.Denominator);
-  return true;
+  // "1 e 1/2", "1 and 1/2": the Portuguese and English way of saying a whole and a fraction.
+  if (lWords.size() == 3 && (lWords[1] == u"e" || lWords[1] == u"and")) lWords.removeAt(1);
+  TExact lFirst;
+  bool lFirstWhole = false, lTooLong = false;
+  if (lWords.isEmpty() || lWords.size() > 2 || !Word(lWords[0], lFirst, lFirstWhole, lTooLong))
+    return TQuantityRead::NotQuantity;
+  if (lWords.size() == 1) return lTooLong ? TQuantityRead::TooBig : Kept(lFirst, aValue);
+  TExact lFraction;
+  if (!lFirstWhole || !Fraction(lWords[1], lFraction, lTooLong)) return TQuantityRead::NotQuantity;
+  if (lTooLong) return TQuantityRead::TooBig;
+  return Kept({lFirst.Numerator * lFraction.Denominator + lFraction.Numerator, lFraction.Denominator}, aValue);
 }
 
+bool ReadQuantity(QStringView aText, double& aValue) { return ReadQuantityOf(aText, aValue) == TQuantityRead::Read; }
+
+TQuantityRead ReadRange(QStringView aText, double& aLow, QString& aHigh) {
+  const QStringView lText = aText.trimmed();
+  QStringView lLow, lHigh;
+  qsizetype lDash = lText.indexOf(u'-');
+  if (lDash < 0) lDash = lText.indexOf(u'–');
+  if (lDash > 0) {
+    lLow = lText.left(lDash);
+    lHigh = lText.mid(lDash + 1);
+  } else {
+    for (QStringView lWord : {QStringView(u" a "), QStringView(u" to ")}) {
+      const qsizetype lAt = lText.indexOf(lWord);
+      if (lAt > 0) {
+        lLow = lText.left(lAt);
+        lHigh = lText.mid(lAt + lWord.size());
+        break;
+      }
+    }
+  }
+  lLow = lLow.trimmed();
+  lHigh = lHigh.trimmed();
+  if (lLow.isEmpty() || lHigh.isEmpty() || lHigh.contains(u'-') || lHigh.contains(u'–'))
+    return TQuantityRead::NotQuantity;
+  // "1-1/2" is one and a half, not a range.
+  const bool lTight = lDash > 0 && lDash + 1 < lText.size() && lText[lDash - 1] != u' ' && lText[lDash + 1] != u' ';
+  if (lTight && !lHigh.contains(u' ') && (lHigh.contains(u'/') || lHigh.contains(u'⁄')))
+    return TQuantityRead::NotQuantity;
+  double lLowValue = 0, lHighValue = 0;
+  const TQuantityRead lFirst = ReadQuantityOf(lLow, lLowValue);
+  const TQuantityRead lSecond = ReadQuantityOf(lHigh, lHighValue);
+  if (lFirst == TQuantityRead::NotQuantity || lSecond == TQuantityRead::NotQuantity) return TQuantityRead::NotQuantity;
+  if (lFirst == TQuantityRead::TooBig || lSecond == TQuantityRead::TooBig) return TQuantityRead::TooBig;
+  aLow = lLowValue;
+  aHigh = lHigh.toString().simplified();
+  return TQuantityRead::Read;
+}
 QString QuantityText(double aValue) {
   if (!(aValue > 0)) return QString();
   constexpr double kEpsilon = 1e-9;

@@ -9,6 +9,8 @@ struct TIngredientText {
   double Quantity = 0;  // 0: none given
   QString Unit;
   QString Name;
+  bool TooBig = false;          // the line's quantity is larger than the book keeps
+  QString Written = QString();  // that quantity as written, for the message
 };
 
 // The book's unit for a MealMaster unit field ("c", "tb", "T", "kg", blank); false when the field

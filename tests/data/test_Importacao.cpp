@@ -279,4 +279,55 @@ TEST_F(TImportacaoTest, RecipesWithoutLinesAndCategoriesOutsideTheEditorsSeven) 
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ReceitaFinal")).toInt(), 0);
 }
 
+// An archive of files put together: every recipe that reads is imported in the one transaction,
+// the one that does not is listed with its line, and the summary says what was left out of the texts.
+TEST_F(TImportacaoTest, AnArchiveWithABadRecipeImportsEveryOther) {
+  const QByteArray lArchive = FixtureBytes("controles.mmf") + FixtureBytes("sem-fim.mmf") + FixtureBytes("faixas.mmf");
+  const TResumoImportacao lResumo = Importa(Write("arquivo.mmf", lArchive));
+  EXPECT_EQ(lResumo.Receitas, 5);
+  ASSERT_EQ(lResumo.Ilegiveis.size(), 1);
+  EXPECT_TRUE(
+      lResumo.Ilegiveis[0].startsWith(U("\"Feijão\" (linha 39): a receita que começa nesta linha não termina "
+                                        "antes da seguinte, na linha 50")))
+      << qPrintable(lResumo.Ilegiveis[0]);
+  EXPECT_EQ(lResumo.ControlesDescartados, 3);
+  EXPECT_EQ(lResumo.LinhasMovidas, 1);
+  EXPECT_EQ(lResumo.MotivosMovidas.value(kMovedUnread), 1);
+  EXPECT_TRUE(lResumo.Deixadas.isEmpty());
+  EXPECT_EQ(Rows(U("select Descricao from Receita order by ID")),
+            (QList<QVector<QVariant>>{
+                {U("Bolo de fubá")}, {U("Chá gelado")}, {U("Arroz")}, {U("Farofa")}, {U("Panquecas")}}));
+  EXPECT_EQ(
+      Scalar(U("select count(*) from Ingrediente where Nome = 'Manteiga' and Unidade = 'colher de sopa'")).toInt(),
+      0);  // the range's upper end is in the name
+  EXPECT_EQ(Scalar(U("select count(*) from Ingrediente where Nome = 'a 2 Manteiga'")).toInt(), 1);
+}
+
+// Quantities the book's NUMERIC(15,2) keeps are stored as read; a recipe with one it cannot keep is
+// left out, and a file of nothing else writes nothing.
+TEST_F(TImportacaoTest, QuantitiesAsLargeAsTheColumnAndNoLarger) {
+  const TResumoImportacao lResumo = Importa(Write("q.json", FixtureBytes("quantidades.json")));
+  EXPECT_EQ(lResumo.Receitas, 1);
+  EXPECT_EQ(lResumo.Ilegiveis.size(), 2);
+  EXPECT_EQ(Rows(QStringLiteral("select cast(QUANTIDADE as varchar(30)) from ReceitaFinal order by ID")),
+            (QList<QVector<QVariant>>{{U("10000000000.00")}, {U("0.00")}, {U("9999999999999.99")}}));
+  const auto lBefore = Snapshot();
+  const QString lPath =
+      Write("todas.json", R"([{"@type":"Recipe","name":"A","recipeIngredient":["99999999999999 g"]}])");
+  ExpectFormatError([&] { Importa(lPath); }, U("todas.json"), 1, U("nenhuma receita do arquivo se lê"));
+  EXPECT_EQ(Snapshot(), lBefore);
+}
+
+// The JSON-LD file is read an element at a time; a break in its last element still writes nothing.
+TEST_F(TImportacaoTest, ABrokenEndOfAStreamedFileWritesNothing) {
+  QByteArray lJson = "[\n";
+  for (int i = 0; i < 300; ++i)
+    lJson += R"({"@type":"Recipe","name":"R)" + QByteArray::number(i) + R"(","recipeIngredient":["1 ovo"]},)" + "\n";
+  lJson += R"({"@type":"Recipe","name":)";
+  const auto lBefore = Snapshot();
+  const QString lPath = Write("quebrado.json", lJson);
+  ExpectFormatError([&] { Importa(lPath); }, U("quebrado.json"), 302, U("JSON"));
+  EXPECT_EQ(Snapshot(), lBefore);
+}
+
 }  // namespace

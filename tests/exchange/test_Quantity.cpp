@@ -35,6 +35,66 @@ TEST(TQuantityRead, RefusesWhatIsNotOneQuantity) {
   }
 }
 
+// Whole part and fraction are added exactly, however long their numbers; what the book's
+// NUMERIC(15,2) cannot keep is said, never wrapped round.
+TEST(TQuantityRead, ExactArithmeticAndWhatTheBookCannotKeep) {
+  const struct {
+    const char* Text;
+    TQuantityRead Read;
+    double Value;
+  } lCases[] = {
+      {"10000000000 1/1000000000", TQuantityRead::Read, 10000000000.0},
+      {"9999999999999.99", TQuantityRead::Read, 9999999999999.99},
+      {"9999999999999.994", TQuantityRead::Read, 9999999999999.994},
+      {"9999999999999.995", TQuantityRead::TooBig, 0},  // rounds to 10^13 in two decimals
+      {"10000000000000", TQuantityRead::TooBig, 0},
+      {"99999999999999999999999", TQuantityRead::TooBig, 0},
+      {"1 123456789012345678901/3", TQuantityRead::TooBig, 0},
+      {"1/999999999999999999", TQuantityRead::Read, 1.0 / 999999999999999999.0},
+      {"000000000000000000000002", TQuantityRead::Read, 2},
+      {"1 e 1/2", TQuantityRead::Read, 1.5},
+      {"2 and 3/4", TQuantityRead::Read, 2.75},
+      {"1 e meio", TQuantityRead::NotQuantity, 0},
+      {"1,000000000000000000001", TQuantityRead::TooBig, 0},
+  };
+  for (const auto& lCase : lCases) {
+    double lValue = 0;
+    EXPECT_EQ(ReadQuantityOf(QString::fromUtf8(lCase.Text), lValue), lCase.Read) << lCase.Text;
+    if (lCase.Read == TQuantityRead::Read) {
+      EXPECT_DOUBLE_EQ(lValue, lCase.Value) << lCase.Text;
+    }
+  }
+}
+
+// The lower end is the quantity; the upper end stays in words ("a 2") where the line keeps it.
+TEST(TQuantityRead, RangesGiveBothEnds) {
+  const struct {
+    const char* Text;
+    bool Range;
+    double Low;
+    const char* High;
+  } lCases[] = {
+      {"1-2", true, 1, "2"},       {"8-10", true, 8, "10"},  {"1-1 1/2", true, 1, "1 1/2"},
+      {"1 a 2", true, 1, "2"},     {"1 to 2", true, 1, "2"}, {"1/2 - 3/4", true, 0.5, "3/4"},
+      {"1–2", true, 1, "2"},       {"1-1/2", false, 0, ""},  {"1-", false, 0, ""},
+      {"-2", false, 0, ""},        {"1-2-3", false, 0, ""},  {"a-b", false, 0, ""},
+      {"2 a gosto", false, 0, ""},
+  };
+  for (const auto& lCase : lCases) {
+    double lLow = -1;
+    QString lHigh;
+    const TQuantityRead lRead = ReadRange(QString::fromUtf8(lCase.Text), lLow, lHigh);
+    EXPECT_EQ(lRead == TQuantityRead::Read, lCase.Range) << lCase.Text;
+    if (lCase.Range) {
+      EXPECT_DOUBLE_EQ(lLow, lCase.Low) << lCase.Text;
+      EXPECT_EQ(lHigh, QString::fromUtf8(lCase.High)) << lCase.Text;
+    }
+  }
+  double lLow = 0;
+  QString lHigh;
+  EXPECT_EQ(ReadRange(u"1-99999999999999", lLow, lHigh), TQuantityRead::TooBig);
+}
+
 TEST(TQuantityText, FractionsWhereCooksWriteThem) {
   const struct {
     double Value;

@@ -87,6 +87,26 @@ TEST(TUnitsText, IngredientLinesInPortugueseAndEnglish) {
       {"Farinha de trigo", 0, "", "Farinha de trigo"},
       {"  2   ovos  grandes ", 2, "", "ovos  grandes"},
       {"1 cup of sugar", 1, "xícara", "sugar"},
+      // As Brazilian sites write them.
+      {"1 e 1/2 xícara (chá) de açúcar", 1.5, "xícara", "açúcar"},
+      {"3 c. de sopa polpa de tomate", 3, "colher de sopa", "polpa de tomate"},
+      {"2 c. de chá sal", 2, "colher de chá", "sal"},
+      {"1 c. (sopa) de mel", 1, "colher de sopa", "mel"},
+      {"2 c. farinha", 2, "xícara", "farinha"},  // "c." alone is still the cup
+      {"Molho de tomate 200 gramas", 200, "g", "Molho de tomate"},
+      {"Manteiga 100g", 100, "g", "Manteiga"},
+      {"Açúcar 1 1/2 xícara (chá)", 1.5, "xícara", "Açúcar"},
+      {"- 1 cup sugar", 1, "xícara", "sugar"},
+      {"• 2 ovos", 2, "", "ovos"},
+      {"-1 ovo", 0, "", "-1 ovo"},
+      {"1-2 tbsp butter", 1, "colher de sopa", "a 2 butter"},
+      {"1 a 2 dentes de alho", 1, "dente", "a 2 alho"},
+      {"8-10 slices bacon", 8, "fatia", "a 10 bacon"},
+      {"2 a gosto", 2, "", "a gosto"},
+      {"pitada de sal", 0, "pitada", "sal"},
+      {"Dente de alho", 0, "Dente", "alho"},
+      {"Sal a gosto 1", 0, "", "Sal a gosto 1"},
+      {"Ovos 3", 0, "", "Ovos 3"},
   };
   for (const auto& lCase : lCases) {
     const TIngredientText lLine = ReadIngredientText(U(lCase.Line));
@@ -127,9 +147,12 @@ TEST(TUnitsText, LinesWrittenReadBackTheSame) {
       {1.5, "xícara", "farinha", "1 1/2 xícara de farinha"},
       {3, "", "ovos", "3 ovos"},
       {0, "", "sal a gosto", "sal a gosto"},
-      {0, "pitada", "sal", "0 pitada de sal"},
+      {0, "pitada", "sal", "pitada de sal"},  // no quantity written as none, not as "0"
       {2, "colher de sopa", "manteiga com sal", "2 colher de sopa de manteiga com sal"},
       {0.25, "copo", "leite \"integral\"", "1/4 copo de leite \"integral\""},
+      {1, "colher de sopa", "a 2 manteiga", "1 colher de sopa a 2 manteiga"},
+      {1, "", "a 2 ovos", "1 a 2 ovos"},
+      {0, "lata", "milho", "lata de milho"},
   };
   for (const auto& lCase : lCases) {
     const QString lText = IngredientText(lCase.Quantity, U(lCase.Unit), U(lCase.Name));

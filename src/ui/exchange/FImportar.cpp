@@ -39,6 +39,17 @@ QString TfrmImportar::TextoResumo(const TResumoImportacao& aResumo) {
                        .arg(aResumo.IngredientesCadastrados)
                        .arg(aResumo.LinhasMovidas)
                        .arg(aResumo.Codificacao);
+  if (!aResumo.MotivosMovidas.isEmpty()) {
+    QStringList lMotivos;
+    for (auto lMotivo = aResumo.MotivosMovidas.cbegin(); lMotivo != aResumo.MotivosMovidas.cend(); ++lMotivo)
+      lMotivos << QStringLiteral("%1: %2").arg(lMotivo.key()).arg(lMotivo.value());
+    lTexto += QStringLiteral("\nLevadas ao modo de preparo por serem %1").arg(lMotivos.join(QStringLiteral("; ")));
+  }
+  if (aResumo.ControlesDescartados > 0)
+    lTexto += QStringLiteral("\nCaracteres de controle descartados: %1").arg(aResumo.ControlesDescartados);
+  if (!aResumo.Ilegiveis.isEmpty())
+    lTexto += QStringLiteral("\n\nDeixadas de fora, por não se lerem (%1):\n").arg(aResumo.Ilegiveis.size()) +
+              aResumo.Ilegiveis.join(u'\n');
   if (!aResumo.Deixadas.isEmpty())
     lTexto += QStringLiteral("\n\nDeixadas de fora, com texto maior que o livro guarda (%1):\n")
                   .arg(aResumo.Deixadas.size()) +

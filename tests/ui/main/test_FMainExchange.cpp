@@ -90,6 +90,25 @@ TEST_F(TExchangeCommandTest, AnImportGivesTheRecipesToTheFirstPersonAndReloadsTh
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Receita where Responsavel = %1").arg(oAna)).toInt(), 2);
 }
 
+TEST_F(TExchangeCommandTest, TheSummarySaysWhatWasLeftOutAndWhy) {
+  const QString lPath = File(
+      "arquivo.mmf", FixtureBytes("controles.mmf") + FixtureBytes("sem-fim.mmf") + FixtureBytes("continuacoes.mmf"));
+  TModalDriver lDriver;
+  lDriver.On(QStringLiteral("frmImportar"), [&](QWidget* d) {
+    TypeInto(d, QStringLiteral("edtArquivo"), lPath);
+    ClickButton(d, QStringLiteral("btnImportar"));
+  });
+  Run(kImportMenu, lDriver);
+  EXPECT_EQ(LastMessage(),
+            U("Receitas importadas: 5\nIngredientes cadastrados: 8\nLinhas levadas ao modo de preparo: 2\n"
+              "Codificação do arquivo: UTF-8\n"
+              "Levadas ao modo de preparo por serem continuações sem linha acima: 1; títulos de seção: 1\n"
+              "Caracteres de controle descartados: 3\n\n"
+              "Deixadas de fora, por não se lerem (1):\n"
+              "\"Feijão\" (linha 39): a receita que começa nesta linha não termina antes da seguinte, na linha 50"));
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Receita")).toInt(), 6);
+}
+
 TEST_F(TExchangeCommandTest, TheChosenPersonGetsTheRecipes) {
   const QString lPath = File("r.json", R"({"@type":"Recipe","name":"Chá","recipeIngredient":["2 copos de água"]})");
   TModalDriver lDriver;
