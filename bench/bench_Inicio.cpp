@@ -5,8 +5,11 @@
 // to its sheet; from "Excluir Receita", from a new recipe saved and from one recipe rewritten to
 // the tree and catalogue showing the book again, painted, beside the floor of any change to the
 // tree: one node taken from a bare tree of the same shape, painted; the peak resident memory of
-// the process during the start (the benchmark's own book connection included); every other start
-// from the copy of the catalogue the program keeps at its end, and the time that end takes.
+// the process during the start (the benchmark's own book connection included), for a start that
+// reads the book and one from the copy, and up to the end (the sheet, the deletion and the saves); every other start
+// from the copy of the catalogue the program keeps at its end, and the time that end takes: until
+// the window is gone (beside its floor, the bare tree's window hidden) and until the process is
+// done with the book and the copy.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -74,6 +77,16 @@ struct TArvoreNua {
   QTreeWidget Tree;
 };
 
+// The moment the main window hides.
+class THideClock : public QObject {
+public:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Hide && aWatched == frmMain) Hidden = TClock::now();
+    return false;
+  }
+  TClock::time_point Hidden;
+};
+
 double Seconds(TClock::time_point aFrom, TClock::time_point aTo) {
   return std::chrono::duration<double>(aTo - aFrom).count();
 }
@@ -86,7 +99,9 @@ void BM_Inicio(benchmark::State& aState) {
 
   const int lResponsavel = Primeiro(lBook.Connection(), QStringLiteral("Responsavel"));
   const TUmaLinha lLinha(Primeiro(lBook.Connection(), QStringLiteral("Ingrediente")));
-  std::vector<double> lFetch, lInicio, lInicioCopia, lFim, lSheet, lDelete, lSave, lRewrite, lFloor, lPeak;
+  std::vector<double> lPeakInteira, lPeakCopia, lPeakSessao;
+  std::vector<double> lFetch, lInicio, lInicioCopia, lFim, lSumida, lSumidaNua, lSheet, lDelete, lSave, lRewrite,
+      lFloor, lPeak;
   // Every other start finds the copy of the catalogue the program kept at its last end; the others
   // read the whole book. Nothing may touch the book's file between an end and a start from the copy.
   const QString lCopia = TCacheCatalogo::ArquivoPara(TDBConfig::DatabasePathFor(lBook.ProgramFile()));
@@ -100,6 +115,13 @@ void BM_Inicio(benchmark::State& aState) {
       Pinta(&lNua.Tree);
       lFloor.push_back(Seconds(f0, TClock::now()));
       lCategoria->addChild(lTaken);
+      Pinta(&lNua.Tree);
+    }
+    for (int i = 0; i < 5; ++i) {
+      const auto h0 = TClock::now();
+      lNua.Tree.hide();
+      lSumidaNua.push_back(Seconds(h0, TClock::now()));
+      lNua.Tree.show();
       Pinta(&lNua.Tree);
     }
   }
@@ -118,6 +140,7 @@ void BM_Inicio(benchmark::State& aState) {
 
     ResetPeakMemory();
     TClock::time_point lStarted, lShown, lQuit;
+    THideClock lHideClock;
     // The first turn of the event loop: the window is up with the whole book in its tree. Then a
     // click on the last recipe, and the end of the program.
     QTimer::singleShot(0, [&] {
@@ -157,16 +180,21 @@ void BM_Inicio(benchmark::State& aState) {
       frmMain->Reload();
       Pinta(lTree);
       lRewrite.push_back(Seconds(r0, TClock::now()));
+      // The peak of the start, the sheet, the deletion and the two saves, before the end.
+      lPeakSessao.push_back(PeakResidentMiB());
+      frmMain->installEventFilter(&lHideClock);
       lQuit = TClock::now();
       QCoreApplication::quit();
     });
     lStarted = TClock::now();
     RunMexolar(*lApplication);
     lFim.push_back(Seconds(lQuit, TClock::now()));
+    lSumida.push_back(Seconds(lQuit, lHideClock.Hidden));
     // The day's automatic copy, made after the end on a thread of its own, is timed in
     // bench_copia_seguranca; here it must not run into the next start.
     WaitForEndCopy();
     (lDaCopia ? lInicioCopia : lInicio).push_back(Seconds(lStarted, lShown));
+    (lDaCopia ? lPeakCopia : lPeakInteira).push_back(lPeak.back());
     aState.SetIterationTime(Seconds(lStarted, lShown));
   }
   // Each iteration deleted one recipe and saved one.
@@ -177,6 +205,8 @@ void BM_Inicio(benchmark::State& aState) {
   aState.counters["start_ms"] = Median(lInicio) * 1e3;
   aState.counters["start_from_copy_ms"] = Median(lInicioCopia) * 1e3;
   aState.counters["end_ms"] = Median(lFim) * 1e3;
+  aState.counters["window_gone_ms"] = Median(lSumida) * 1e3;
+  aState.counters["hide_floor_ms"] = Median(lSumidaNua) * 1e3;
   aState.counters["fetch_ms"] = Median(lFetch) * 1e3;
   aState.counters["start/fetch"] = Median(lInicio) / Median(lFetch);
   aState.counters["select_ms"] = Median(lSheet) * 1e3;
@@ -186,6 +216,9 @@ void BM_Inicio(benchmark::State& aState) {
   aState.counters["floor_ms"] = Median(lFloor) * 1e3;
   aState.counters["delete/floor"] = Median(lDelete) / Median(lFloor);
   aState.counters["peak_MiB"] = Median(lPeak);
+  aState.counters["peak_start_MiB"] = Median(lPeakInteira);
+  aState.counters["peak_start_from_copy_MiB"] = Median(lPeakCopia);
+  aState.counters["peak_session_MiB"] = Median(lPeakSessao);
 }
 
 BENCHMARK(BM_Inicio)->Arg(10000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);

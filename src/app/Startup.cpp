@@ -122,7 +122,11 @@ int RunMexolar(TApplication& aApplication) {
   if (TerminationRequested()) return 0;
   frmMain->show();
   const int lResult = TApplication::exec();
-  // Nothing at the end keeps the cook waiting: the window goes first.
+  // Nothing at the end keeps the cook waiting: the window goes first, whatever the end still has to
+  // do (a big book's copy of the catalogue takes longer to write than anyone should watch a window
+  // that no longer answers). A second termination signal meanwhile ends the process at once: the
+  // engine's careful writes keep the book whole as after any crash, and a copy cut short is never
+  // put in the place of the last whole one (see TCacheCatalogo::Grava).
   frmMain->hide();
   std::unique_ptr<TCopiasAutomaticas> lCopia = CopiaDevida();
   TDBConfig::GetInstance()->GuardaCatalogo(&frmMain->Receita());

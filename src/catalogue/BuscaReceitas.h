@@ -3,6 +3,7 @@
 
 #include "catalogue/uReceita.h"
 
+#include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -47,11 +48,14 @@ public:
 private:
   // Every recipe's folded fields in one text, each field after a line break: a typed word holds
   // no blank, so it never runs from one field into the next, and one scan of the text serves the
-  // whole book. oFins holds, for each recipe, where each of its five fields ends.
-  QString oTexto;
-  std::vector<std::array<qsizetype, 5>> oFins;
+  // whole book. oFins holds, for each recipe, where each of its five fields ends. In UTF-8, where
+  // folded Latin text takes a byte a character: a big book's texts are hundreds of megabytes in
+  // two bytes a character. A UTF-8 word matches only where a whole character starts, so a scan of
+  // the bytes finds what a scan of the characters finds.
+  QByteArray oTexto;
+  std::vector<std::array<quint32, 5>> oFins;
 
   // The fields of recipe aReceita in which the word occurs, scanning from aDe.
-  unsigned Campos(QStringView aPalavra, size_t aReceita, qsizetype aDe) const;
+  unsigned Campos(QByteArrayView aPalavra, size_t aReceita, qsizetype aDe) const;
   qsizetype Inicio(size_t aReceita) const { return aReceita == 0 ? 0 : oFins[aReceita - 1][4]; }
 };

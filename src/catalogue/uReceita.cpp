@@ -6,18 +6,111 @@
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Slots of one size in blocks that are never given back, with a list of the free ones; lines are
+// made and deleted on any thread. When every line is gone (a catalogue cleared for a load) the
+// next ones fill the blocks in order again.
+class TReservaDeLinhas {
+public:
+  static constexpr std::size_t kTamanho = sizeof(TIngrediente);
+  static TReservaDeLinhas& Unica() {
+    // Made once and never destroyed: a line may outlive every static of the program.
+    static TReservaDeLinhas* lReserva = new TReservaDeLinhas;
+    return *lReserva;
+  }
+  void* Pega() {
+    const std::lock_guard lTrava(oTrava);
+    ++oVivas;
+    if (oLivres) {
+      TLivre* lLivre = oLivres;
+      oLivres = lLivre->Proximo;
+      return lLivre;
+    }
+    if (oUsadas == kPorBloco) {
+      if (oBloco == oBlocos.size()) oBlocos.push_back(std::make_unique<TVaga[]>(kPorBloco));
+      ++oBloco;
+      oUsadas = 0;
+    }
+    return &oBlocos[oBloco - 1][oUsadas++];
+  }
+  void Devolve(void* aLinha) {
+    const std::lock_guard lTrava(oTrava);
+    if (--oVivas == 0) {
+      oLivres = nullptr;
+      oBloco = 0;
+      oUsadas = kPorBloco;
+      return;
+    }
+    auto* lLivre = static_cast<TLivre*>(aLinha);
+    lLivre->Proximo = oLivres;
+    oLivres = lLivre;
+  }
+
+private:
+  static constexpr std::size_t kPorBloco = 8192;
+  struct TLivre {
+    TLivre* Proximo;
+  };
+  struct TVaga {
+    alignas(TIngrediente) unsigned char Bytes[kTamanho];
+  };
+  std::mutex oTrava;
+  std::vector<std::unique_ptr<TVaga[]>> oBlocos;
+  std::size_t oBloco = 0;  // blocks in use, the last of them filling
+  std::size_t oUsadas = kPorBloco;
+  TLivre* oLivres = nullptr;
+  qint64 oVivas = 0;
+};
+
+}  // namespace
+
+// Under AddressSanitizer lines come from the heap, so that a use after delete is still caught.
+void* TIngrediente::operator new(std::size_t aSize) {
+#if !defined(__SANITIZE_ADDRESS__)
+  if (aSize == TReservaDeLinhas::kTamanho) return TReservaDeLinhas::Unica().Pega();
+#endif
+  return ::operator new(aSize);
+}
+
+void TIngrediente::operator delete(void* aLinha, std::size_t aSize) {
+  if (!aLinha) return;
+#if !defined(__SANITIZE_ADDRESS__)
+  if (aSize == TReservaDeLinhas::kTamanho) return TReservaDeLinhas::Unica().Devolve(aLinha);
+#endif
+  ::operator delete(aLinha);
+}
 
 // Renaming a line that is already in a list invalidates the list's index; it is rebuilt on the next
 // lookup.
 void TIngrediente::SetDescricao(const QString& aValue) {
-  oDescricao = aValue;
+  Textos().Descricao = aValue;
   if (oOwner) oOwner->Invalidate();
+}
+
+void TIngrediente::SetUnidade(const QString& aValue) { Textos().Unidade = aValue; }
+
+void TIngrediente::SetTextosDe(const TIngrediente& aOutra) {
+  oTextos = aOutra.oTextos;
+  if (oOwner) oOwner->Invalidate();
+}
+
+// This line's own texts: shared ones are copied first, so that a change reaches no other line.
+TTextosDaLinha& TIngrediente::Textos() {
+  if (!oTextos) oTextos = new TTextosDaLinha;
+  return *oTextos;
 }
 
 TIngrediente* TIngredienteList::Add(std::unique_ptr<TIngrediente> aItem) {
   TIngrediente* lItem = TObjectList::Add(std::move(aItem));
   lItem->oOwner = this;
-  if (oIndexValid && !oByName.contains(lItem->oDescricao)) oByName.insert(lItem->oDescricao, Count() - 1);
+  if (oIndexValid) {
+    const QString lNome = lItem->Descricao();
+    if (!oByName.contains(lNome)) oByName.insert(lNome, Count() - 1);
+  }
   return lItem;
 }
 
@@ -30,11 +123,22 @@ void TIngredienteList::Clear() {
 int TIngredienteList::IndexOf(const QString& aNome) const {
   if (!oIndexValid) {
     oByName.clear();
-    for (int i = 0; i < Count(); ++i)
-      if (!oByName.contains(Items(i)->oDescricao)) oByName.insert(Items(i)->oDescricao, i);
+    for (int i = 0; i < Count(); ++i) {
+      const QString lNome = Items(i)->Descricao();
+      if (!oByName.contains(lNome)) oByName.insert(lNome, i);
+    }
     oIndexValid = true;
   }
   return oByName.value(aNome, -1);
+}
+
+QByteArray TReceita::EmUtf8(const QString& aTexto) {
+  if (aTexto.isNull()) return QByteArray();
+  // An empty text is kept apart from a null one, as the book keeps them.
+  if (aTexto.isEmpty()) return QByteArray("", 0);
+  QByteArray lTexto = aTexto.toUtf8();
+  lTexto.squeeze();
+  return lTexto;
 }
 
 void TReceita::SetID(int aValue) {

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 
 #include "platform/ObjectList.h"
 
+#include <cstddef>
 #include <memory>
 
 class TReceita;
@@ -15,25 +19,40 @@ class TIngredienteList;
 class TReceitaList;
 class TReceitaMain;
 
+// A line's name and unit: lines of one ingredient share one of them instead of a copy each, since
+// a big book holds millions of lines and a few hundred ingredients.
+class TTextosDaLinha : public QSharedData {
+public:
+  QString Descricao;
+  QString Unidade;
+};
+
 // One ingredient line of a recipe.
 class TIngrediente {
 public:
   double Quantidade() const { return oQuantidade; }
   void SetQuantidade(double aValue) { oQuantidade = aValue; }
-  QString Descricao() const { return oDescricao; }
+  QString Descricao() const { return oTextos ? oTextos->Descricao : QString(); }
   void SetDescricao(const QString& aValue);
-  QString Unidade() const { return oUnidade; }
-  void SetUnidade(const QString& aValue) { oUnidade = aValue; }
+  QString Unidade() const { return oTextos ? oTextos->Unidade : QString(); }
+  void SetUnidade(const QString& aValue);
   int ID() const { return oID; }
   void SetID(int aValue) { oID = aValue; }
+  // Gives this line aOutra's name and unit, shared rather than copied.
+  void SetTextosDe(const TIngrediente& aOutra);
+
+  // Lines come side by side from blocks of their own: a big book holds millions of them, and the
+  // general heap's bookkeeping would add half a line to each.
+  static void* operator new(std::size_t aSize);
+  static void operator delete(void* aLinha, std::size_t aSize);
 
 private:
   friend class TIngredienteList;
+  TTextosDaLinha& Textos();
   double oQuantidade = 0;
-  QString oDescricao;
-  QString oUnidade;
   int oID = 0;
-  TIngredienteList* oOwner = nullptr;  // keeps the list's name index honest
+  QSharedDataPointer<TTextosDaLinha> oTextos;  // null: no name and no unit
+  TIngredienteList* oOwner = nullptr;          // keeps the list's name index honest
 };
 
 // A recipe's lines, with an index beside the list that gives the same first position as a scan.
@@ -69,10 +88,16 @@ public:
   void SetRendimeneto(int aValue) { oRendimeneto = aValue; }
   const QString& Categoria() const { return oCategoria; }
   void SetCategoria(const QString& aValue) { oCategoria = aValue; }
-  QString Preparo() const { return oPreparo; }
-  void SetPreparo(const QString& aValue) { oPreparo = aValue; }
-  QString Obs() const { return oObs; }
-  void SetObs(const QString& aValue) { oObs = aValue; }
+  // The two long texts are held in UTF-8, where the cook's Latin text takes half the bytes: a big
+  // book holds hundreds of thousands of them. A null text stays null.
+  QString Preparo() const { return DeUtf8(oPreparo); }
+  void SetPreparo(const QString& aValue) { oPreparo = EmUtf8(aValue); }
+  QString Obs() const { return DeUtf8(oObs); }
+  void SetObs(const QString& aValue) { oObs = EmUtf8(aValue); }
+  const QByteArray& PreparoUtf8() const { return oPreparo; }
+  void SetPreparoUtf8(const QByteArray& aValue) { oPreparo = aValue; }
+  const QByteArray& ObsUtf8() const { return oObs; }
+  void SetObsUtf8(const QByteArray& aValue) { oObs = aValue; }
   TIngredienteList& LstIngrediente() { return oLstIngrediente; }
   const TIngredienteList& LstIngrediente() const { return oLstIngrediente; }
 
@@ -80,14 +105,16 @@ public:
 
 private:
   friend class TReceitaList;
+  static QString DeUtf8(const QByteArray& aTexto) { return aTexto.isNull() ? QString() : QString::fromUtf8(aTexto); }
+  static QByteArray EmUtf8(const QString& aTexto);
   int oID = 0;
   QString oTitulo;
   QDateTime oDtCadastro;
   QString oResponsavel;
   int oRendimeneto = 0;
   QString oCategoria;
-  QString oPreparo;
-  QString oObs;
+  QByteArray oPreparo;
+  QByteArray oObs;
   TIngredienteList oLstIngrediente;
   TReceitaList* oOwner = nullptr;
 };

@@ -13,10 +13,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +27,16 @@
 namespace {
 
 constexpr quint32 kMagic = 0x4D584354;  // "MXCT"
-constexpr quint32 kFormato = 3;
+constexpr quint32 kFormato = 4;
+// How far a reading of the copy goes before it gives the pages it read back.
+constexpr qint64 kLiberaACada = qint64(8) << 20;
+// Leftovers of an end cut short younger than this may be another copy of the program's writing.
+constexpr qint64 kIdadeDaSobra = 600;  // seconds
+
+qint64 Pagina() {
+  static const qint64 kPagina = sysconf(_SC_PAGESIZE);
+  return kPagina;
+}
 // The checksum that ends the copy: the CRC-32 of every byte before it. It finds any change made
 // to the copy since it was written; what keeps other users from writing one is the folder's rule
 // below, which no checksum that anybody can compute would replace.
@@ -103,25 +115,49 @@ private:
 // their size.
 class TEscrita {
 public:
-  explicit TEscrita(qsizetype aReserva) { oBytes.reserve(aReserva); }
+  // Into memory, or, with aDestino, handed to it a block at a time: a big book's copy is hundreds
+  // of megabytes, which the end of the program should not hold all at once.
+  explicit TEscrita(qsizetype aReserva, std::function<void(const QByteArray&)> aDestino = {})
+      : oDestino(std::move(aDestino)) {
+    oBytes.reserve(aReserva);
+  }
   template <typename T>
   void Num(T aValor) {
     oBytes.append(reinterpret_cast<const char*>(&aValor), sizeof aValor);
+    Escoa();
   }
   void Texto(const QString& aTexto) {
     Num<qint32>(aTexto.isNull() ? -1 : static_cast<qint32>(aTexto.size()));
     oBytes.append(reinterpret_cast<const char*>(aTexto.constData()), aTexto.size() * qsizetype(sizeof(QChar)));
+    Escoa();
+  }
+  // A UTF-8 text, padded to the next boundary of two bytes.
+  void Utf8(const QByteArray& aTexto) {
+    Num<qint32>(aTexto.isNull() ? -1 : static_cast<qint32>(aTexto.size()));
+    oBytes.append(aTexto);
+    if (aTexto.size() % 2) oBytes.append('\0');
+    Escoa();
   }
   const QByteArray& Bytes() const { return oBytes; }
+  // Hands on what is left.
+  void Fim() {
+    if (oDestino && !oBytes.isEmpty()) oDestino(oBytes);
+    oBytes.clear();
+  }
 
 private:
+  static constexpr qsizetype kBloco = qsizetype(1) << 20;
+  void Escoa() {
+    if (oDestino && oBytes.size() >= kBloco) Fim();
+  }
   QByteArray oBytes;
+  std::function<void(const QByteArray&)> oDestino;
 };
 
 class TLeitura {
 public:
   TLeitura(const uchar* aInicio, qint64 aTamanho)
-      : oAqui(reinterpret_cast<const char*>(aInicio)), oFim(oAqui + aTamanho) {}
+      : oInicio(reinterpret_cast<const char*>(aInicio)), oAqui(oInicio), oFim(oAqui + aTamanho) {}
   template <typename T>
   T Num() {
     T lValor{};
@@ -144,12 +180,35 @@ public:
     oAqui += lTamanho * qint64(sizeof(QChar));
     return lTexto;
   }
+  QByteArray Utf8() {
+    const qint32 lTamanho = Num<qint32>();
+    if (lTamanho < 0) return QByteArray();
+    const qint64 lOcupa = lTamanho + lTamanho % 2;
+    if (oFim - oAqui < lOcupa) {
+      oBom = false;
+      return QByteArray();
+    }
+    QByteArray lTexto(oAqui, lTamanho);
+    oAqui += lOcupa;
+    return lTexto;
+  }
+  // Gives the pages read so far back to the system: everything read is copied out, and a big
+  // book's copy, kept mapped to its end, would count twice in the start's memory.
+  void Libera() {
+    const qint64 lAte = (oAqui - oInicio) / Pagina() * Pagina();
+    if (lAte - oLiberado < kLiberaACada) return;
+    madvise(const_cast<char*>(oInicio) + oLiberado, static_cast<size_t>(lAte - oLiberado), MADV_DONTNEED);
+    oLiberado = lAte;
+  }
   bool Bom() const { return oBom; }
   bool NoFim() const { return oAqui == oFim; }
+  qint64 Resta() const { return oFim - oAqui; }
 
 private:
+  const char* oInicio;  // page-aligned, as the mapping gives it
   const char* oAqui;
   const char* oFim;
+  qint64 oLiberado = 0;  // bytes from the start given back
   bool oBom = true;
 };
 
@@ -179,6 +238,31 @@ private:
   QStringList oTextos;
 };
 
+// The files an end cut short (a second termination signal, a crash) left in the folder aPasta
+// beside the copy aNome while it wrote, beside aNova, the one being written now. One a few minutes
+// younger than it may be another copy of the program's still writing, and is left to it. The file
+// system's own times are compared, not the clock's.
+void RemoveSobras(int aPasta, const QByteArray& aNome, const QByteArray& aNova) {
+  struct stat lNova;
+  if (fstatat(aPasta, aNova.constData(), &lNova, AT_SYMLINK_NOFOLLOW) != 0) return;
+  const int lFd = dup(aPasta);
+  if (lFd < 0) return;
+  DIR* lPasta = fdopendir(lFd);
+  if (!lPasta) {
+    close(lFd);
+    return;
+  }
+  const QByteArray lPrefixo = aNome + '.';
+  while (const dirent* lEntrada = readdir(lPasta)) {
+    const QByteArray lSobra(lEntrada->d_name);
+    struct stat lInfo;
+    if (!lSobra.startsWith(lPrefixo) || lSobra == aNova || lSobra.size() == lPrefixo.size()) continue;
+    if (fstatat(aPasta, lSobra.constData(), &lInfo, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(lInfo.st_mode)) continue;
+    if (lInfo.st_mtim.tv_sec < lNova.st_mtim.tv_sec - kIdadeDaSobra) unlinkat(aPasta, lSobra.constData(), 0);
+  }
+  closedir(lPasta);
+}
+
 }  // namespace
 
 QString TCacheCatalogo::ArquivoPara(const QString& aBanco) {
@@ -193,27 +277,16 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
   const TDescritor lPasta(AbrePasta(QFileInfo(aArquivo).absolutePath(), true));
   if (lPasta.Fd() < 0) return false;
 
-  // The recipes first, gathering the shared texts, which go before them in the file so that a
-  // reader can share them as it goes.
+  // The shared texts first, so that a reader can share them as it goes; then the recipes, handed
+  // to the file as they are encoded.
   const TReceitaList& lLista = aCatalogo.ListReceitas();
   TTextos lTextos;
-  TEscrita lCorpo(qsizetype(lLista.Count()) * 512);
-  lCorpo.Num<qint32>(lLista.Count());
   for (const auto& r : lLista) {
-    lCorpo.Num<qint32>(r->ID());
-    lCorpo.Num<qint32>(r->Rendimeneto());
-    lCorpo.Num<qint64>(r->DtCadastro().isValid() ? r->DtCadastro().date().toJulianDay() : INT64_MIN);
-    lCorpo.Num<qint32>(lTextos.Indice(r->Responsavel()));
-    lCorpo.Num<qint32>(lTextos.Indice(r->Categoria()));
-    lCorpo.Texto(r->Titulo());
-    lCorpo.Texto(r->Preparo());
-    lCorpo.Texto(r->Obs());
-    lCorpo.Num<qint32>(r->LstIngrediente().Count());
+    lTextos.Indice(r->Responsavel());
+    lTextos.Indice(r->Categoria());
     for (const auto& i : r->LstIngrediente()) {
-      lCorpo.Num<qint32>(lTextos.Indice(i->Descricao()));
-      lCorpo.Num<qint32>(lTextos.Indice(i->Unidade()));
-      lCorpo.Num<double>(i->Quantidade());
-      lCorpo.Num<qint32>(i->ID());
+      lTextos.Indice(i->Descricao());
+      lTextos.Indice(i->Unidade());
     }
   }
   TEscrita lCabeca(4096);
@@ -226,12 +299,6 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
   for (qint64 lVisto : aEstado.Vistos) lCabeca.Num<qint64>(lVisto);
   lCabeca.Num<qint32>(static_cast<qint32>(lTextos.Textos().size()));
   for (const QString& lTexto : lTextos.Textos()) lCabeca.Texto(lTexto);
-  TEscrita lPe(4 + kSoma);
-  lPe.Num<quint32>(kMagic);
-  quint32 lSoma = 0;
-  for (const TEscrita* lParte : {&lCabeca, &lCorpo, &lPe})
-    lSoma = Soma(lSoma, lParte->Bytes().constData(), lParte->Bytes().size());
-  lPe.Num<quint32>(lSoma);
 
   // Written beside and renamed over the old copy, so that a reader finds one whole copy or the
   // other. Not forced to the disk: a copy lost to a crash costs one start that reads the book.
@@ -244,12 +311,15 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
     if (lFd < 0 && errno != EEXIST) return false;
   }
   if (lFd < 0) return false;
+  RemoveSobras(lPasta.Fd(), lNome, lTemporario);
   bool lEscrito = true;
   {
     const TDescritor lArquivo(lFd);
-    for (const TEscrita* lParte : {&lCabeca, &lCorpo, &lPe}) {
-      const char* lAqui = lParte->Bytes().constData();
-      qsizetype lFalta = lParte->Bytes().size();
+    quint32 lSoma = 0;
+    const auto lGrava = [&](const QByteArray& aBytes) {
+      lSoma = Soma(lSoma, aBytes.constData(), aBytes.size());
+      const char* lAqui = aBytes.constData();
+      qsizetype lFalta = aBytes.size();
       while (lEscrito && lFalta > 0) {
         const ssize_t lFeito = write(lArquivo.Fd(), lAqui, static_cast<size_t>(lFalta));
         if (lFeito < 0 && errno == EINTR) continue;
@@ -257,7 +327,33 @@ bool TCacheCatalogo::Grava(const QString& aArquivo, const TEstado& aEstado, cons
         lAqui += lFeito;
         lFalta -= lFeito;
       }
+    };
+    lGrava(lCabeca.Bytes());
+    TEscrita lCorpo(qsizetype(1) << 20, lGrava);
+    lCorpo.Num<qint32>(lLista.Count());
+    for (const auto& r : lLista) {
+      if (!lEscrito) break;
+      lCorpo.Num<qint32>(r->ID());
+      lCorpo.Num<qint32>(r->Rendimeneto());
+      lCorpo.Num<qint64>(r->DtCadastro().isValid() ? r->DtCadastro().date().toJulianDay() : INT64_MIN);
+      lCorpo.Num<qint32>(lTextos.Indice(r->Responsavel()));
+      lCorpo.Num<qint32>(lTextos.Indice(r->Categoria()));
+      lCorpo.Texto(r->Titulo());
+      lCorpo.Utf8(r->PreparoUtf8());
+      lCorpo.Utf8(r->ObsUtf8());
+      lCorpo.Num<qint32>(r->LstIngrediente().Count());
+      for (const auto& i : r->LstIngrediente()) {
+        lCorpo.Num<qint32>(lTextos.Indice(i->Descricao()));
+        lCorpo.Num<qint32>(lTextos.Indice(i->Unidade()));
+        lCorpo.Num<double>(i->Quantidade());
+        lCorpo.Num<qint32>(i->ID());
+      }
     }
+    lCorpo.Num<quint32>(kMagic);
+    lCorpo.Fim();
+    TEscrita lPe(kSoma);
+    lPe.Num<quint32>(lSoma);
+    lGrava(lPe.Bytes());
   }
   if (lEscrito && renameat(lPasta.Fd(), lTemporario.constData(), lPasta.Fd(), lNome.constData()) == 0) return true;
   unlinkat(lPasta.Fd(), lTemporario.constData(), 0);
@@ -275,7 +371,15 @@ bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QB
   const char* lFim = reinterpret_cast<const char*>(lArquivo.Bytes()) + lArquivo.Tamanho() - kSoma;
   quint32 lSoma = 0;
   std::memcpy(&lSoma, lFim, sizeof lSoma);
-  if (Soma(0, reinterpret_cast<const char*>(lArquivo.Bytes()), lArquivo.Tamanho() - kSoma) != lSoma) return false;
+  // A block at a time, each given back once summed: the reading below maps them in again one by one.
+  quint32 lCalculada = 0;
+  const char* lInicio = reinterpret_cast<const char*>(lArquivo.Bytes());
+  for (qint64 lDe = 0, lTotal = lArquivo.Tamanho() - kSoma; lDe < lTotal; lDe += kLiberaACada) {
+    const qint64 lAte = std::min(lTotal, lDe + kLiberaACada);
+    lCalculada = Soma(lCalculada, lInicio + lDe, lAte - lDe);
+    madvise(const_cast<char*>(lInicio) + lDe, static_cast<size_t>((lAte - lDe) / Pagina() * Pagina()), MADV_DONTNEED);
+  }
+  if (lCalculada != lSoma) return false;
   TLeitura lIn(lArquivo.Bytes(), lArquivo.Tamanho() - kSoma);
 
   TEstado lEstado;
@@ -298,8 +402,10 @@ bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QB
     return lTextos[aIndice];
   };
 
-  // One date-time a distinct date, as the load makes them.
+  // One date-time a distinct date, as the load makes them, and one name and unit shared by the
+  // lines that show them.
   QHash<qint64, QDateTime> lDatas;
+  QHash<qint64, TIngrediente> lModelos;
   std::vector<std::unique_ptr<TReceita>> lReceitas;
   const qint32 lQuantas = lIn.Num<qint32>();
   lBom = lBom && lQuantas >= 0;
@@ -315,20 +421,30 @@ bool TCacheCatalogo::Le(const QString& aArquivo, const QString& aBanco, const QB
     r->SetResponsavel(lTexto(lIn.Num<qint32>()));
     r->SetCategoria(lTexto(lIn.Num<qint32>()));
     r->SetTitulo(lIn.Texto());
-    r->SetPreparo(lIn.Texto());
-    r->SetObs(lIn.Texto());
+    r->SetPreparoUtf8(lIn.Utf8());
+    r->SetObsUtf8(lIn.Utf8());
     const qint32 lLinhas = lIn.Num<qint32>();
     lBom = lBom && lIn.Bom() && lLinhas >= 0;
+    // A count the file's own bytes could not hold is no reason to ask for room.
+    if (lBom && lLinhas <= lIn.Resta() / 20) r->LstIngrediente().Reserve(lLinhas);
     for (qint32 l = 0; l < lLinhas && lBom; ++l) {
       auto i = std::make_unique<TIngrediente>();
-      i->SetDescricao(lTexto(lIn.Num<qint32>()));
-      i->SetUnidade(lTexto(lIn.Num<qint32>()));
+      const qint32 lDescricao = lIn.Num<qint32>(), lUnidade = lIn.Num<qint32>();
+      const qint64 lChave = (qint64(lDescricao) << 32) | quint32(lUnidade);
+      auto lModelo = lModelos.find(lChave);
+      if (lModelo == lModelos.end()) {
+        lModelo = lModelos.insert(lChave, TIngrediente());
+        lModelo->SetDescricao(lTexto(lDescricao));
+        lModelo->SetUnidade(lTexto(lUnidade));
+      }
+      i->SetTextosDe(*lModelo);
       i->SetQuantidade(lIn.Num<double>());
       i->SetID(lIn.Num<qint32>());
       lBom = lBom && lIn.Bom();
       r->LstIngrediente().Add(std::move(i));
     }
     lReceitas.push_back(std::move(r));
+    lIn.Libera();
   }
   if (!lBom || lIn.Num<quint32>() != kMagic || !lIn.Bom() || !lIn.NoFim()) return false;
   aEstado = std::move(lEstado);

@@ -12,6 +12,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <deque>
+
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -27,9 +30,11 @@ struct TLinhaLida {
   }
 };
 
+// An ingredient's name and unit, as a line that the lines of that ingredient share them from.
 struct TNomeUnidade {
   QString Nome;
   QString Unidade;
+  TIngrediente Modelo;
 };
 
 // The line of aReceita that carries aNome, or -1. Short lists are scanned (a line of the same
@@ -72,7 +77,11 @@ QString IDsText(const QList<int>& aIDs) {
 }
 
 using TReceitas = std::vector<std::unique_ptr<TReceita>>;
-using TLinhas = std::vector<TLinhaLida>;
+// How many lines a merge gives back before it hands their memory to the system.
+constexpr size_t kDevolveACada = size_t(1) << 18;
+
+// In blocks, which a merge gives back one by one as it goes, and which grow without moving.
+using TLinhas = std::deque<TLinhaLida>;
 
 // People and ingredients are few: each name is decoded once and shared.
 QHash<int, QString> LePessoas(TSQLConnection& aConnection) {
@@ -85,7 +94,10 @@ QHash<int, QString> LePessoas(TSQLConnection& aConnection) {
 QHash<int, TNomeUnidade> LeIngredientes(TSQLConnection& aConnection) {
   QHash<int, TNomeUnidade> lIngredientes;
   aConnection.Stream(TCargaReceitas::LeIngredientesSQL(), [&](const TCursorRow& aRow) {
-    lIngredientes.insert(aRow.AsInteger(0), {aRow.AsString(1), aRow.AsString(2)});
+    TNomeUnidade lIngrediente{aRow.AsString(1), aRow.AsString(2), {}};
+    lIngrediente.Modelo.SetDescricao(lIngrediente.Nome);
+    lIngrediente.Modelo.SetUnidade(lIngrediente.Unidade);
+    lIngredientes.insert(aRow.AsInteger(0), lIngrediente);
   });
   return lIngredientes;
 }
@@ -146,28 +158,39 @@ TLinhas LeLinhas(TSQLConnection& aConnection, const QList<int>& aIDs) {
   return lLinhas;
 }
 
-// Gives each recipe its lines. Both lists ascend by recipe: one pass merges them.
-void Junta(TReceitas& aReceitas, const TLinhas& aLinhas, const QHash<int, TNomeUnidade>& aIngredientes) {
+// Gives each recipe its lines. Both lists ascend by recipe: one pass merges them. The lines read
+// are given back as they become the recipes' own, so that a big book does not hold both at once.
+void Junta(TReceitas& aReceitas, TLinhas aLinhas, const QHash<int, TNomeUnidade>& aIngredientes) {
   TLinhaPorNome lPorNome;
-  auto lLinha = aLinhas.cbegin();
+  // The lines were read on another thread, whose heap keeps what they free: it is handed back to
+  // the system now and then.
+  size_t lDevolver = aLinhas.size() > kDevolveACada ? aLinhas.size() - kDevolveACada : 0;
   for (const auto& r : aReceitas) {
-    while (lLinha != aLinhas.cend() && lLinha->Receita < r->ID()) ++lLinha;
+    if (aLinhas.size() < lDevolver) {
+      malloc_trim(0);
+      lDevolver = aLinhas.size() > kDevolveACada ? aLinhas.size() - kDevolveACada : 0;
+    }
+    while (!aLinhas.empty() && aLinhas.front().Receita < r->ID()) aLinhas.pop_front();
     lPorNome.Reset();
     TIngredienteList& lLista = r->LstIngrediente();
-    for (; lLinha != aLinhas.cend() && lLinha->Receita == r->ID(); ++lLinha) {
-      const auto lIngrediente = aIngredientes.constFind(lLinha->Ingrediente);
+    // Sized once: grown line by line, a list of ten keeps room for sixteen.
+    size_t lQuantas = 0;
+    while (lQuantas < aLinhas.size() && aLinhas[lQuantas].Receita == r->ID()) ++lQuantas;
+    lLista.Reserve(static_cast<int>(lQuantas));
+    for (; !aLinhas.empty() && aLinhas.front().Receita == r->ID(); aLinhas.pop_front()) {
+      const TLinhaLida& lLinha = aLinhas.front();
+      const auto lIngrediente = aIngredientes.constFind(lLinha.Ingrediente);
       if (lIngrediente == aIngredientes.constEnd()) continue;  // gone since the scan of ingredients
-      const int lPos = lPorNome.Find(lLista, lLinha->Ingrediente, lIngrediente->Nome);
+      const int lPos = lPorNome.Find(lLista, lLinha.Ingrediente, lIngrediente->Nome);
       if (lPos < 0) {
         auto lNovo = std::make_unique<TIngrediente>();
-        lNovo->SetDescricao(lIngrediente->Nome);
-        lNovo->SetUnidade(lIngrediente->Unidade);
-        lNovo->SetQuantidade(lLinha->Quantidade);
-        lNovo->SetID(lLinha->Ingrediente);
+        lNovo->SetTextosDe(lIngrediente->Modelo);
+        lNovo->SetQuantidade(lLinha.Quantidade);
+        lNovo->SetID(lLinha.Ingrediente);
         lLista.Add(std::move(lNovo));
       } else {
         TIngrediente* lExistente = lLista.Items(lPos);
-        lExistente->SetQuantidade(lExistente->Quantidade() + lLinha->Quantidade);
+        lExistente->SetQuantidade(lExistente->Quantidade() + lLinha.Quantidade);
       }
     }
   }
@@ -297,7 +320,7 @@ std::vector<std::unique_ptr<TReceita>> TCargaReceitas::TodasEmParalelo(qint64 aM
     lReceitas = LeReceitas(oConnection, {}, lPessoas);
   }
   if (!lLidas) lLinhas = LeLinhas(oConnection, {});
-  Junta(lReceitas, lLinhas, lIngredientes);
+  Junta(lReceitas, std::move(lLinhas), lIngredientes);
   return lReceitas;
 }
 

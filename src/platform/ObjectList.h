@@ -41,6 +41,8 @@ public:
     for (auto& lItem : oItems) lItem.reset();
     oItems.clear();
   }
+  // Room for aCount elements, so that a list filled to a known size holds no spare slots.
+  void Reserve(int aCount) { oItems.reserve(static_cast<size_t>(aCount)); }
   auto begin() const { return oItems.begin(); }
   auto end() const { return oItems.end(); }
 

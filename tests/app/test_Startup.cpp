@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "MenuDriver.h"
 #include "QtPrint.h"
+#include "data/CacheCatalogo.h"
 #include "data/UDM.h"
 #include "data/CopiasAutomaticas.h"
 #include "data/uDBConfiguration.h"
@@ -96,6 +97,41 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, TShutdownTest,
                                                    }},
                                            TWayOut{"ClosingTheWindow", [] { frmMain->close(); }}),
                          [](const ::testing::TestParamInfo<TWayOut>& aInfo) { return std::string(aInfo.param.Name); });
+
+// Notes, when the main window hides, whether the catalogue copy already exists.
+class THideWatch : public QObject {
+public:
+  explicit THideWatch(QString aCopia) : oCopia(std::move(aCopia)) {}
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Hide && aWatched == frmMain && !frmMain->isVisible()) {
+      ++Hidden;
+      CopyWhenHidden = QFile::exists(oCopia);
+    }
+    return false;
+  }
+  int Hidden = 0;
+  bool CopyWhenHidden = true;
+
+private:
+  QString oCopia;
+};
+
+TEST_F(TStartupTest, TheWindowIsGoneBeforeTheCatalogueCopyIsWritten) {
+  const QString lCopia = TCacheCatalogo::ArquivoPara(DatabaseFile());
+  ASSERT_FALSE(lCopia.isEmpty());
+  QFile::remove(lCopia);
+  THideWatch lWatch(lCopia);
+  // The loop ended with the window still up, as exit() leaves it: quit() and "Sair" close the
+  // windows first, and the end must not count on either.
+  const int lStatus = Run([&lWatch] {
+    frmMain->installEventFilter(&lWatch);
+    QCoreApplication::exit(0);
+  });
+  EXPECT_EQ(lStatus, 0);
+  EXPECT_EQ(lWatch.Hidden, 1);
+  EXPECT_FALSE(lWatch.CopyWhenHidden);
+  EXPECT_TRUE(QFile::exists(lCopia)) << "the end kept no copy of the catalogue";
+}
 
 TEST_F(TStartupTest, ShowsTheBookOnItsFirstShowing) {
   Connect();

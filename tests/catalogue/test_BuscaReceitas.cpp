@@ -91,6 +91,35 @@ TEST_F(TBusca, NoWordFindsEveryRecipeInCatalogueOrder) {
   }
 }
 
+// Texts beyond the Latin alphabets, whose characters take two, three or four bytes in the folded
+// text: each word is found in its own field only.
+TEST(BuscaAlemDoLatim, WordsOfEveryScriptAreFoundInTheirFields) {
+  TReceitaMain lLivro;
+  AddReceitaDeTeste(lLivro, QStringLiteral("Борщ"), QStringLiteral("寿司"), 2, {{1, "un", "Ωμέγα", 9}},
+                    QStringLiteral("Sirva 🍲 quente."), QStringLiteral("Ação"));
+  AddReceitaDeTeste(lLivro, QStringLiteral("Bolo"), QStringLiteral("Doces"), 1, {{1, "un", "Ovo", 2}},
+                    QStringLiteral("Asse."), QStringLiteral("Борщ não."));
+  const struct {
+    const char* Texto;
+    std::vector<std::pair<int, unsigned>> Achados;
+  } lCasos[] = {
+      {"БОРЩ", {{0, oaTitulo}, {1, oaObs}}},
+      {"寿司", {{0, oaCategoria}}},
+      {"司", {{0, oaCategoria}}},
+      {"ωμεγα", {{0, oaIngrediente}}},
+      {"🍲", {{0, oaPreparo}}},
+      {"acao", {{0, oaObs}}},
+      {"щ寿", {}},  // never across a field's end
+      {"\xbf", {}},
+  };
+  const TBuscaReceitas lBusca(lLivro);
+  for (const auto& c : lCasos) {
+    std::vector<std::pair<int, unsigned>> lAchados;
+    for (const TAchado& a : lBusca.Busca(QString::fromUtf8(c.Texto))) lAchados.emplace_back(a.Indice, a.Onde);
+    EXPECT_EQ(lAchados, c.Achados) << c.Texto;
+  }
+}
+
 TEST(BuscaVazia, AnEmptyBookFindsNothing) {
   const TReceitaMain lLivro;
   EXPECT_TRUE(TBuscaReceitas(lLivro).Busca(QStringLiteral("bolo")).empty());

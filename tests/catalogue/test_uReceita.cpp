@@ -141,6 +141,38 @@ TEST(CatalogueIngredientLookup, NamesCompareExactlyAndTheFirstMatchWins) {
   EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Ovo")), 3);
 }
 
+// Lines that share one name and unit (as a load makes them) each change alone, and the change
+// reaches the list's name index.
+TEST(CatalogueSharedLineTexts, ALineChangedAloneLeavesTheOthersAsTheyWere) {
+  TIngrediente lModelo;
+  lModelo.SetDescricao(QStringLiteral("Ovo"));
+  lModelo.SetUnidade(QStringLiteral("un"));
+  TReceita lReceita;
+  for (int i = 0; i < 3; ++i) {
+    auto lLinha = std::make_unique<TIngrediente>();
+    lLinha->SetTextosDe(lModelo);
+    lLinha->SetID(i);
+    lReceita.LstIngrediente().Add(std::move(lLinha));
+  }
+  EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Ovo")), 0);
+  lReceita.LstIngrediente()[0]->SetDescricao(QStringLiteral("Gema"));
+  lReceita.LstIngrediente()[1]->SetUnidade(QStringLiteral("dúzia"));
+  const QStringList lEsperado = {QStringLiteral("Gema/un"), QStringLiteral("Ovo/dúzia"), QStringLiteral("Ovo/un")};
+  QStringList lLinhas;
+  for (const auto& l : lReceita.LstIngrediente()) lLinhas << l->Descricao() + QLatin1Char('/') + l->Unidade();
+  EXPECT_EQ(lLinhas, lEsperado);
+  EXPECT_EQ(lModelo.Descricao(), QStringLiteral("Ovo"));
+  EXPECT_EQ(lModelo.Unidade(), QStringLiteral("un"));
+  EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Gema")), 0);
+  EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Ovo")), 1);
+  lReceita.LstIngrediente()[2]->SetTextosDe(*lReceita.LstIngrediente()[0]);
+  EXPECT_EQ(lReceita.IndexOfIngrediente(QStringLiteral("Ovo")), 1);
+  EXPECT_EQ(lReceita.LstIngrediente()[2]->Descricao(), QStringLiteral("Gema"));
+  const TIngrediente lVazia;
+  EXPECT_TRUE(lVazia.Descricao().isNull());
+  EXPECT_TRUE(lVazia.Unidade().isNull());
+}
+
 // Code that knows only the generic list (a loader, a helper) fills and empties the catalogue's lists
 // through it: the lookups must see every change all the same.
 TEST(CatalogueLookupsThroughTheGenericList, AppendingAndClearingKeepTheIndexes) {
@@ -359,6 +391,32 @@ TReceita* AddBoloDeFuba(TReceitaMain& aMain) {
   r->SetPreparo(QStringLiteral("Misture tudo.\r\nAsse por 40 minutos."));
   r->SetObs(QStringLiteral("Sirva morno."));
   return r;
+}
+
+// The preparation and the notes come back as they were given, a null text null and an empty one
+// empty, whatever their characters, through the texts and through their UTF-8.
+TEST(RecipeTexts, ComeBackAsGivenNullAndEmptyApart) {
+  const QString lCasos[] = {QString(),
+                            QStringLiteral(""),
+                            QStringLiteral("Asse."),
+                            QStringLiteral("Misture o açúcar.\r\nAsse 40 minutos."),
+                            QStringLiteral("Борщ 寿司 🍲"),
+                            QString(QChar(0))};
+  for (const QString& lTexto : lCasos) {
+    TReceita r;
+    r.SetPreparo(lTexto);
+    r.SetObs(lTexto);
+    for (const QString& lVolta : {r.Preparo(), r.Obs()}) {
+      EXPECT_EQ(lVolta, lTexto);
+      EXPECT_EQ(lVolta.isNull(), lTexto.isNull()) << lTexto.toStdString();
+    }
+    EXPECT_EQ(r.PreparoUtf8(), lTexto.toUtf8());
+    EXPECT_EQ(r.PreparoUtf8().isNull(), lTexto.isNull());
+    TReceita lOutra;
+    lOutra.SetObsUtf8(r.ObsUtf8());
+    EXPECT_EQ(lOutra.Obs(), lTexto);
+    EXPECT_EQ(lOutra.Obs().isNull(), lTexto.isNull());
+  }
 }
 
 TEST(RecipeSheet, WorkedExampleComesOutCharacterForCharacter) {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 
 #include <atomic>
@@ -405,6 +406,63 @@ TEST_F(TCargaReceitasTest, TheCatalogueKeptAtTheEndIsReadOnlyForTheBookAsItWasLe
     Connection.Open();
     EXPECT_EQ(CatalogueText(lMain), JoinedCatalogueText(Connection));
     lPrograma.Close();
+  }
+}
+
+// The copy goes to its file a block at a time: a text longer than several blocks, the lines and
+// texts shared between recipes, all come back as they were. What an end cut short left beside the
+// copy goes when the next one writes, unless it is young enough to be another copy's being written.
+TEST_F(TCargaReceitasTest, TheCopyComesBackWholeAcrossItsBlocksAndLeftoversOfAnEndCutShortGo) {
+  TReceitaMain lMain;
+  for (int r = 0; r < 3; ++r) {
+    auto lReceita = std::make_unique<TReceita>();
+    lReceita->SetID(r + 1);
+    lReceita->SetTitulo(QStringLiteral("Receita %1").arg(r));
+    lReceita->SetCategoria(QStringLiteral("Bolos"));
+    lReceita->SetResponsavel(QStringLiteral("Ana"));
+    lReceita->SetDtCadastro(QDateTime(QDate(2020, 1, 1 + r), QTime(0, 0)));
+    lReceita->SetPreparo(r == 1 ? QStringLiteral("Misture e asse ção. ").repeated(450000) : QStringLiteral("Asse."));
+    lReceita->SetObs(r == 2 ? QString() : QStringLiteral("Obs %1").arg(r));
+    for (int l = 0; l < 2 + r; ++l) {
+      auto lLinha = std::make_unique<TIngrediente>();
+      lLinha->SetID(l + 10);
+      lLinha->SetDescricao(QStringLiteral("Ingrediente %1").arg(l));
+      lLinha->SetUnidade(QStringLiteral("xícara"));
+      lLinha->SetQuantidade(l + 0.25);
+      lReceita->LstIngrediente().Add(std::move(lLinha));
+    }
+    lMain.ListReceitas().Add(std::move(lReceita));
+  }
+  QTemporaryDir lPasta;
+  const QString lCopia = lPasta.path() + QStringLiteral("/livro.catalogo");
+  const QString lVelha = lCopia + QStringLiteral(".Ab12Cd"), lNova = lCopia + QStringLiteral(".Ef34Gh");
+  for (const QString& lSobra : {lVelha, lNova}) {
+    QFile lArquivo(lSobra);
+    ASSERT_TRUE(lArquivo.open(QIODevice::WriteOnly));
+    lArquivo.write("cortada");
+    lArquivo.flush();
+    if (lSobra == lVelha) {
+      ASSERT_TRUE(lArquivo.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+  }
+  const TCacheCatalogo::TEstado lEstado{QStringLiteral("/livro.gdb"), QByteArray("carimbo"), 7, {5, 6}};
+  ASSERT_TRUE(TCacheCatalogo::Grava(lCopia, lEstado, lMain));
+  EXPECT_GT(QFileInfo(lCopia).size(), 9 << 20);
+  EXPECT_FALSE(QFile::exists(lVelha));
+  EXPECT_TRUE(QFile::exists(lNova));
+
+  TCacheCatalogo::TEstado lLido;
+  std::vector<std::unique_ptr<TReceita>> lReceitas;
+  ASSERT_TRUE(TCacheCatalogo::Le(lCopia, lEstado.Banco, lEstado.Carimbo, lLido, lReceitas));
+  EXPECT_EQ(lLido.Marca, 7);
+  EXPECT_EQ(lLido.Vistos, lEstado.Vistos);
+  ASSERT_EQ(static_cast<int>(lReceitas.size()), lMain.ListReceitas().Count());
+  for (size_t r = 0; r < lReceitas.size(); ++r) {
+    const TReceita& lEra = *lMain.ListReceitas()[static_cast<int>(r)];
+    EXPECT_EQ(lReceitas[r]->ID(), lEra.ID());
+    EXPECT_EQ(lReceitas[r]->Preparo(), lEra.Preparo());
+    EXPECT_EQ(lReceitas[r]->Obs().isNull(), lEra.Obs().isNull());
+    EXPECT_EQ(FichaReceita(*lReceitas[r]), FichaReceita(lEra));
   }
 }
 

@@ -78,10 +78,29 @@ QString TextoDaCaixa(QString aTexto) {
   return aTexto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// A node of the tree, which keeps its text and its recipe's identifier itself: the toolkit's item
+// keeps each in a list of values of its own, a few allocations an item, which in a book of 250,000
+// recipes is most of what the tree holds.
 // Under AddressSanitizer the items come from the heap, so that a use after delete is still caught.
 class TItemArvore : public QTreeWidgetItem {
 public:
-  using QTreeWidgetItem::QTreeWidgetItem;
+  TItemArvore(const QString& aTexto, int aID) : oTexto(aTexto), oID(aID) {}
+  QVariant data(int aColumn, int aRole) const override {
+    if (aColumn == 0 && (aRole == Qt::DisplayRole || aRole == Qt::EditRole)) return oTexto;
+    if (aColumn == 0 && aRole == kIDReceitaRole) return oID;
+    return QTreeWidgetItem::data(aColumn, aRole);
+  }
+  void setData(int aColumn, int aRole, const QVariant& aValue) override {
+    if (aColumn == 0 && (aRole == Qt::DisplayRole || aRole == Qt::EditRole)) {
+      oTexto = aValue.toString();
+    } else if (aColumn == 0 && aRole == kIDReceitaRole) {
+      oID = aValue.toInt();
+    } else {
+      QTreeWidgetItem::setData(aColumn, aRole, aValue);
+      return;
+    }
+    emitDataChanged();
+  }
 #if !defined(__SANITIZE_ADDRESS__)
   static void* operator new(std::size_t aSize) {
     return aSize == TReservaDeItens::kTamanho ? TReservaDeItens::Unica().Pega() : ::operator new(aSize);
@@ -94,6 +113,10 @@ public:
       ::operator delete(aItem);
   }
 #endif
+
+private:
+  QString oTexto;
+  int oID;  // with its padding, the room kTamanho leaves
 };
 static_assert(sizeof(TItemArvore) == TReservaDeItens::kTamanho);
 
@@ -307,10 +330,9 @@ void TfrmMain::actRecarregarClick() {
 // ---------------------------------------------------------------------------------------------
 
 QTreeWidgetItem* TfrmMain::NovoItem(const TTreeNode& aNode, bool aComFilhos) {
-  auto* lItem = new TItemArvore(QStringList{aNode.Text});
   // The recipe a node stands for, so that a command reaches that very recipe, not the first of its
   // title; by identifier, which a change to another recipe leaves as it is.
-  lItem->setData(0, kIDReceitaRole, aNode.Receita < 0 ? -1 : aNode.ID);
+  auto* lItem = new TItemArvore(aNode.Text, aNode.Receita < 0 ? -1 : aNode.ID);
   MarcaFolha(lItem, aComFilhos);
   return lItem;
 }

@@ -13,7 +13,8 @@
 // Items are made and deleted on the interface's thread only.
 class TReservaDeItens {
 public:
-  static constexpr std::size_t kTamanho = sizeof(QTreeWidgetItem);
+  // An item with the text and the identifier the main window's items keep themselves.
+  static constexpr std::size_t kTamanho = sizeof(QTreeWidgetItem) + sizeof(QString) + sizeof(qint64);
 
   // Made once and never destroyed: an item may outlive every static of the program.
   static TReservaDeItens& Unica() {

@@ -212,3 +212,31 @@ TEST_F(TArvoreTest, AnUpdatedTreeEqualsARebuildAfterEveryChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node's text changed by hand (not by the tree's own loading) is shown and told to the view
+// like any item's, and the next Reload rebuilds the tree as the book has it.
+TEST_F(TArvoreTest, ANodeChangedByHandIsShownAndTheNextReloadRebuilds) {
+  Store(QStringLiteral("Bolo"), QStringLiteral("Doces"));
+  const int lPudim = Store(QStringLiteral("Pudim"), QStringLiteral("Doces"));
+  Open();
+  QTreeWidgetItem* lItem = Tree(oForm)->topLevelItem(0)->child(1);
+  ASSERT_EQ(lItem->text(0), QStringLiteral("Pudim"));
+  EXPECT_EQ(lItem->data(0, Qt::UserRole).toInt(), lPudim);
+  EXPECT_EQ(Tree(oForm)->topLevelItem(0)->data(0, Qt::UserRole).toInt(), -1);
+  int lChanged = 0;
+  QObject::connect(Tree(oForm)->model(), &QAbstractItemModel::dataChanged, [&] { ++lChanged; });
+  lItem->setText(0, QStringLiteral("Quindim"));
+  EXPECT_EQ(lChanged, 1);
+  EXPECT_EQ(Tree(oForm)->model()->index(1, 0, Tree(oForm)->model()->index(0, 0)).data().toString(),
+            QStringLiteral("Quindim"));
+  lItem->setData(0, Qt::ToolTipRole, QStringLiteral("dica"));
+  EXPECT_EQ(lItem->toolTip(0), QStringLiteral("dica"));
+  EXPECT_EQ(lItem->text(0), QStringLiteral("Quindim"));
+  oForm->Reload();
+  EXPECT_EQ(Tree(oForm)->topLevelItem(0)->child(1)->text(0), QStringLiteral("Pudim"));
+  ExpectTheTreeOfARebuild();
+}
+
+}  // namespace
