@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/Lists.h"
 
+#include "data/uDBConfiguration.h"
 #include "platform/ObjectList.h"
 
 #include <QComboBox>
@@ -14,6 +15,13 @@ void FillCombo(QComboBox* aCombo, const QStringList& aItems) {
   aCombo->clear();
   aCombo->addItems(aItems);
   aCombo->setCurrentIndex(-1);
+}
+
+void FillResponsaveis(QComboBox* aCombo, QStringList& aIDs) {
+  QStringList lNomes;
+  TDBConfig::GetInstance()->SearchRespForCombo(lNomes, aIDs);
+  aCombo->addItems(lNomes);
+  aCombo->setCurrentIndex(lNomes.isEmpty() ? -1 : 0);
 }
 
 int TWholeTextDelegate::RowHeight(const QFontMetrics& aMetrics) {

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/Lists.h"
 #include "data/uDBConfiguration.h"
 #include "data/Importacao.h"
 
@@ -22,10 +23,7 @@ TfrmImportar* frmImportar = nullptr;
 TfrmImportar::TfrmImportar(QWidget* aParent) : QDialog(aParent), oUi(std::make_unique<Ui::TfrmImportar>()) {
   oUi->setupUi(this);
   ApplyDialogStyle(this);
-  QStringList lNomes;
-  TDBConfig::GetInstance()->SearchRespForCombo(lNomes, oIDs);
-  oUi->cmbResponsavel->addItems(lNomes);
-  oUi->cmbResponsavel->setCurrentIndex(lNomes.isEmpty() ? -1 : 0);
+  FillResponsaveis(oUi->cmbResponsavel, oIDs);
   OnClick(oUi->btnProcurar, this, &TfrmImportar::btnProcurarClick);
   OnClick(oUi->btnImportar, this, &TfrmImportar::btnImportarClick);
   OnClick(oUi->btnCancelar, this, &TfrmImportar::btnCancelarClick);

@@ -12,6 +12,7 @@
 #include "platform/Forms.h"
 #include "platform/Imagem.h"
 #include "ui/common/Handlers.h"
+#include "ui/common/Lists.h"
 
 #include "ui_FImportarInternet.h"
 
@@ -31,10 +32,7 @@ TfrmImportarInternet::TfrmImportarInternet(QWidget* aParent)
     : QDialog(aParent), oUi(std::make_unique<Ui::TfrmImportarInternet>()) {
   oUi->setupUi(this);
   ApplyDialogStyle(this);
-  QStringList lNomes;
-  TDBConfig::GetInstance()->SearchRespForCombo(lNomes, oIDs);
-  oUi->cmbResponsavel->addItems(lNomes);
-  oUi->cmbResponsavel->setCurrentIndex(lNomes.isEmpty() ? -1 : 0);
+  FillResponsaveis(oUi->cmbResponsavel, oIDs);
   OnClick(oUi->btnBuscar, this, &TfrmImportarInternet::btnBuscarClick);
   OnClick(oUi->btnImportar, this, &TfrmImportarInternet::btnImportarClick);
   OnClick(oUi->btnCancelar, this, &TfrmImportarInternet::btnCancelarClick);

@@ -346,18 +346,27 @@ void ImprimeCom(const QString& aTitulo, const std::function<void(QPagedPaintDevi
   lPrevia.exec();
 }
 
-bool ExportaPDFCom(const QString& aTitulo, const std::function<void(QPagedPaintDevice&)>& aCompoe) {
+// The PDF's file, asked in the program's file dialog; empty when the user gives up.
+QString PerguntaArquivoPDF(const QString& aTitulo) {
   // A title may hold a slash, which no file name can.
   QString lNome = aTitulo;
   lNome.replace(QLatin1Char('/'), QLatin1Char('-'));
-  const QString lArquivo = AskFileName(nullptr, {QStringLiteral("dlgExportarPDF"), QStringLiteral("Exportar em PDF"),
-                                                 QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("PDF"),
-                                                 lNome + QStringLiteral(".pdf"), true, QStringLiteral("pdf")});
+  return AskFileName(nullptr, {QStringLiteral("dlgExportarPDF"), QStringLiteral("Exportar em PDF"),
+                               QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("PDF"),
+                               lNome + QStringLiteral(".pdf"), true, QStringLiteral("pdf")});
+}
+
+void MostraErroPDF(const QString& aArquivo, const QString& aErro) {
+  ShowErrorBox(
+      QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(QDir::toNativeSeparators(aArquivo), aErro));
+}
+
+bool ExportaPDFCom(const QString& aTitulo, const std::function<void(QPagedPaintDevice&)>& aCompoe) {
+  const QString lArquivo = PerguntaArquivoPDF(aTitulo);
   if (lArquivo.isEmpty()) return false;
   QString lErro;
   if (!GravaPDFCom(lArquivo, aTitulo, lErro, aCompoe)) {
-    ShowErrorBox(
-        QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(QDir::toNativeSeparators(lArquivo), lErro));
+    MostraErroPDF(lArquivo, lErro);
     return false;
   }
   return true;
@@ -546,17 +555,11 @@ bool GravaPDF(const QString& aArquivo, const QString& aTitulo, const QString& aT
 }
 
 bool ExportaPDF(const QString& aTitulo, const QString& aTexto) {
-  // A title may hold a slash, which no file name can.
-  QString lNome = aTitulo;
-  lNome.replace(QLatin1Char('/'), QLatin1Char('-'));
-  const QString lArquivo = AskFileName(nullptr, {QStringLiteral("dlgExportarPDF"), QStringLiteral("Exportar em PDF"),
-                                                 QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("PDF"),
-                                                 lNome + QStringLiteral(".pdf"), true, QStringLiteral("pdf")});
+  const QString lArquivo = PerguntaArquivoPDF(aTitulo);
   if (lArquivo.isEmpty()) return false;
   QString lErro;
   if (!GravaPDF(lArquivo, aTitulo, aTexto, lErro)) {
-    ShowErrorBox(
-        QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(QDir::toNativeSeparators(lArquivo), lErro));
+    MostraErroPDF(lArquivo, lErro);
     return false;
   }
   return true;
