@@ -61,10 +61,6 @@ QStringList TCopiaSeguranca::CheckOpensSQL() {
   return lStatements;
 }
 
-QString TCopiaSeguranca::IsServerModeSQL() {
-  return QStringLiteral("select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO from rdb$database");
-}
-
 QString TCopiaSeguranca::StepCountSQL() {
   return QStringLiteral(
       "select count(*) as TABELAS from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null");
@@ -81,10 +77,10 @@ QString TCopiaSeguranca::PreviousFileName(const QString& aBook) { return aBook +
 QString TCopiaSeguranca::Book() const { return TDBConfig::DatabasePathFor(TDBConfig::ProgramFileName()); }
 
 bool TCopiaSeguranca::IsServerMode() const {
-  // The engine names the network protocol of a connection that came over one, and none for the
-  // embedded engine.
-  const TQueryResult lResult = OpenConnection(oDBConfig).Query(IsServerModeSQL());
-  return !lResult.Rows.isEmpty() && !lResult.Rows.first().first().isNull();
+  // The book's description already asked the engine for the connection's network protocol, once
+  // a session.
+  OpenConnection(oDBConfig);
+  return oDBConfig.LivroNoServidor();
 }
 
 bool TCopiaSeguranca::RefuseOnServer() const {

@@ -40,9 +40,8 @@ public:
   static bool IsStepLine(const QString& aLine);
 
   // The statement texts, exactly as the operations run them: a count of each table of the book (a
-  // restored file must answer every one), the connection's network protocol, and the book's tables.
+  // restored file must answer every one) and the book's tables.
   static QStringList CheckOpensSQL();
-  static QString IsServerModeSQL();
   static QString StepCountSQL();
 
   // Writes a backup of the book to aFile. A failure shows its error box, leaves aFile as it was and

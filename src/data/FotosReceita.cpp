@@ -64,16 +64,24 @@ TImagemGuardada TDBConfig::CapaReceita(int aReceita) {
 }
 
 int TDBConfig::AddFotoReceita(int aReceita, const TImagemGuardada& aFoto) {
+  RequireFotos();
+  TPreparedStatement lInsert(Connection(), AddFotoReceitaSQL());
+  return AddFotoReceita(lInsert, aReceita, aFoto);
+}
+
+void TDBConfig::RequireFotos() {
   if (!TemFotos())
     throw EDatabaseError(
         QStringLiteral("Este livro de receitas ainda não guarda fotos: abra-o uma vez com o usuário dono dele."));
-  TPreparedStatement lInsert(Connection(), AddFotoReceitaSQL());
-  lInsert.SetInteger(0, aReceita);
-  lInsert.SetBytes(1, aFoto.Bytes);
-  lInsert.SetString(2, aFoto.Tipo);
-  lInsert.SetInteger(3, aReceita);
-  lInsert.Execute();
-  return lInsert.Returned(0).toInt();
+}
+
+int TDBConfig::AddFotoReceita(TPreparedStatement& aInsert, int aReceita, const TImagemGuardada& aFoto) {
+  aInsert.SetInteger(0, aReceita);
+  aInsert.SetBytes(1, aFoto.Bytes);
+  aInsert.SetString(2, aFoto.Tipo);
+  aInsert.SetInteger(3, aReceita);
+  aInsert.Execute();
+  return aInsert.Returned(0).toInt();
 }
 
 bool TDBConfig::RemoveFotoReceita(int aFoto) {

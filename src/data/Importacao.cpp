@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <optional>
+
 namespace {
 
 // The widths of the columns a recipe's texts go to.
@@ -89,6 +91,7 @@ class TEscrita {
 public:
   TEscrita(TDBConfig& aDBConfig, TSQLConnection& aConnection, int aResponsavel, TResumoImportacao& aResumo)
       : oDBConfig(aDBConfig),
+        oConnection(aConnection),
         oReceitaCurta(aConnection, TImportacao::ReceitaCurtaSQL()),
         oReceita(aConnection, TImportacao::ReceitaSQL()),
         oLinhas(aConnection, TImportacao::LinhasDaReceitaSQL()),
@@ -124,7 +127,11 @@ public:
       oLinhas.Execute();
     }
     for (const TImagemGuardada& lFoto : aFotos) {
-      oDBConfig.AddFotoReceita(oReceita.Returned(0).toInt(), lFoto);
+      if (!oFoto) {
+        oDBConfig.RequireFotos();
+        oFoto.emplace(oConnection, TDBConfig::AddFotoReceitaSQL());
+      }
+      TDBConfig::AddFotoReceita(*oFoto, oReceita.Returned(0).toInt(), lFoto);
       ++oResumo.Fotos;
     }
   }
@@ -180,10 +187,12 @@ private:
   }
 
   TDBConfig& oDBConfig;
+  TSQLConnection& oConnection;
   TPreparedStatement oReceitaCurta;
   TPreparedStatement oReceita;
   TPreparedStatement oLinhas;
   TPreparedStatement oIngrediente;
+  std::optional<TPreparedStatement> oFoto;  // prepared at the first photo of the import
   TResumoImportacao& oResumo;
   QHash<QString, int> oRegistro;  // by name and unit folded
   QHash<QString, int> oVistos;    // by name and unit as the file spells them

@@ -6,6 +6,8 @@
 #include "platform/ImagemGuardada.h"
 #include "platform/db/SqlConnection.h"
 
+class TPreparedStatement;
+
 #include <QByteArray>
 #include <QLocale>
 #include <QSet>
@@ -123,6 +125,10 @@ public:
   TImagemGuardada CapaReceita(int aReceita);
   // Stores a photo after the recipe's others (the first one becomes its cover); gives its identifier.
   int AddFotoReceita(int aReceita, const TImagemGuardada& aFoto);
+  // For a writer of many photos (an import): the refusal of a book without the photos' table, and
+  // one run of AddFotoReceitaSQL prepared once.
+  void RequireFotos();
+  static int AddFotoReceita(TPreparedStatement& aInsert, int aReceita, const TImagemGuardada& aFoto);
   bool RemoveFotoReceita(int aFoto);
   // Gives the recipe's photos the order of aFotos (their identifiers), in one transaction: the
   // first is the cover.

@@ -13,8 +13,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-namespace {
-
 bool IsRecipe(const QJsonObject& aObject) {
   const QJsonValue lType = aObject.value(QStringLiteral("@type"));
   const QJsonArray lTypes = lType.isArray() ? lType.toArray() : QJsonArray{lType};
@@ -25,6 +23,8 @@ bool IsRecipe(const QJsonObject& aObject) {
   }
   return false;
 }
+
+namespace {
 
 // Named entities cooking sites use: the markup's own, fractions and punctuation; the accented
 // letters are made below from their base letter and accent.

@@ -21,6 +21,9 @@ TRecipeFile ReadJsonLd(const QByteArray& aBytes, const QString& aFile);
 // at a time, each recipe to aSink.
 TReadStats ReadJsonLdStream(QIODevice& aFile, const QString& aName, const TRecipeSink& aSink);
 
+// Whether the object's @type names schema.org's Recipe (alone or in a list of types).
+bool IsRecipe(const QJsonObject& aObject);
+
 // The Recipe objects in a parsed JSON value: the value itself, the elements of an array, an
 // @graph's and a mainEntity's, as deep as they go; for a page's JSON-LD as for a file's.
 void CollectRecipeObjects(const QJsonValue& aValue, QList<QJsonObject>& aRecipes);

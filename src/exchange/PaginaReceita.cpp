@@ -2,6 +2,7 @@
 #include "exchange/PaginaReceita.h"
 
 #include "exchange/ImagensReceita.h"
+#include "exchange/JsonLd.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -23,16 +24,6 @@ QString TextoDaPagina(const QByteArray& aHtml) {
   return QString::fromUtf8(aHtml);
 }
 
-bool IsRecipeType(const QJsonValue& aType) {
-  const QJsonArray lTypes = aType.isArray() ? aType.toArray() : QJsonArray{aType};
-  for (const QJsonValue& lOne : lTypes) {
-    const QString lName = lOne.toString();
-    if (lName == u"Recipe" || lName == u"schema:Recipe" || lName.endsWith(QStringLiteral("schema.org/Recipe")))
-      return true;
-  }
-  return false;
-}
-
 // The first Recipe anywhere in the value, depth first: in an @graph, a list, under mainEntity or any
 // other property. A page's blocks are small; the depth is bounded all the same.
 std::optional<QJsonObject> AchaRecipe(const QJsonValue& aValue, int aProfundidade = 0) {
@@ -42,7 +33,7 @@ std::optional<QJsonObject> AchaRecipe(const QJsonValue& aValue, int aProfundidad
       if (auto lAchada = AchaRecipe(lItem, aProfundidade + 1)) return lAchada;
   } else if (aValue.isObject()) {
     const QJsonObject lObjeto = aValue.toObject();
-    if (IsRecipeType(lObjeto.value(QStringLiteral("@type")))) return lObjeto;
+    if (IsRecipe(lObjeto)) return lObjeto;
     for (auto it = lObjeto.begin(); it != lObjeto.end(); ++it)
       if (auto lAchada = AchaRecipe(it.value(), aProfundidade + 1)) return lAchada;
   }

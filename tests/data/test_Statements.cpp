@@ -183,8 +183,6 @@ TEST(Statements, EachBuilderWritesTheStatementItsOperationRuns) {
        " count(*) from ReceitaFinal"},
       {"RefuseBackupOnServerSQL", TCopiaSeguranca::RefuseBackupOnServerSQL(),
        "select current_user as USUARIO, current_role as PAPEL, MON$OWNER as DONO from MON$DATABASE"},
-      {"IsServerModeSQL", TCopiaSeguranca::IsServerModeSQL(),
-       "select rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') as PROTOCOLO from rdb$database"},
       {"StepCountSQL", TCopiaSeguranca::StepCountSQL(),
        "select count(*) as TABELAS from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr"
        " is null"},

@@ -2,6 +2,7 @@
 // Two cooks alter the same recipe at once: the later save never replaces the earlier one unasked.
 // Ana's editor is open when Bia's alteration (or deletion) commits; Ana's save then asks, and each
 // answer does what it says.
+#include "Controls.h"
 #include "LiveFixture.h"
 
 #include "ModalDriver.h"
@@ -82,7 +83,7 @@ TEST_F(TConflictTest, EachAnswerToAnotherCooksAlterationDoesWhatItSays) {
     if (c.EditorStaysOpen)
       lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
         // What Ana typed is still there.
-        lVoltou = aForm->findChild<QLineEdit*>(QStringLiteral("edtTitulo"))->text() == QStringLiteral("Bolo de Ana");
+        lVoltou = Control<QLineEdit>(aForm, "edtTitulo")->text() == QStringLiteral("Bolo de Ana");
         ClickButton(aForm, QStringLiteral("btnCancelar"));
       });
     {

@@ -246,7 +246,7 @@ TEST_F(TLiveTest, ARecipeOpenInTheEditorIsNotTouchedWhileTheTreeFollowsTheOther)
   lDriver.On(QStringLiteral("frmReceita"), [&](QWidget* aForm) {
     BiaConnection.ExecuteDirect(QStringLiteral("update Receita set Descricao = 'Bolo de Bia' where ID = %1").arg(lID));
     lArvoreSeguiu = WaitUntil([&] { return Node(lID) && Node(lID)->text(0) == QStringLiteral("Bolo de Bia"); }, 5000);
-    lTituloNoEditor = aForm->findChild<QLineEdit*>(QStringLiteral("edtTitulo"))->text();
+    lTituloNoEditor = Control<QLineEdit>(aForm, "edtTitulo")->text();
     ClickButton(aForm, QStringLiteral("btnCancelar"));
   });
   {

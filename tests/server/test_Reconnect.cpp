@@ -115,7 +115,7 @@ TEST_F(TReconnectTest, TheServerStoppedAndStartedUnderARunningProgramAndAnOpenEd
   lOutra.Open();
   lOutra.ExecuteDirect(QStringLiteral("update Receita set Descricao = 'Bolo de outra' where ID = %1").arg(lID));
   lOutra.Close();
-  lForm->findChild<QAction*>(QStringLiteral("actRecarregar"))->trigger();
+  Control<QAction>(lForm, "actRecarregar")->trigger();
   EXPECT_FALSE(lForm->ForaDeAlcance());
   EXPECT_EQ(lForm->Receita().ListReceitas().Items(0)->Titulo(), QStringLiteral("Bolo de outra"));
   EXPECT_EQ(lTree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Bolo de outra"));

@@ -198,11 +198,9 @@ public:
       qreal Altura;
     };
     std::vector<TItem> lItens;
-    qreal lTotal = 0;
     for (const QString& lTexto : aItens) {
       const QStringList lLinhas = Quebra(lTexto, lFonte, lColuna - lMarca);
       lItens.push_back({lLinhas, lLinhas.size() * lLinha});
-      lTotal += lItens.back().Altura;
     }
     size_t lProximo = 0;
     while (lProximo < lItens.size()) {
@@ -312,14 +310,16 @@ private:
 };
 
 // Made in memory first, so that a file that cannot be written is known before any of it is.
+// A resolution of 0 keeps the writer's own.
 bool GravaPDFCom(const QString& aArquivo, const QString& aTitulo, QString& aErro,
-                 const std::function<void(QPagedPaintDevice&)>& aCompoe) {
+                 const std::function<void(QPagedPaintDevice&)>& aCompoe, const QPageLayout& aPagina = PaginaComposta(),
+                 int aResolucao = 600) {
   QBuffer lConteudo;
   lConteudo.open(QIODevice::WriteOnly);
   {
     QPdfWriter lPdf(&lConteudo);
-    lPdf.setPageLayout(PaginaComposta());
-    lPdf.setResolution(600);
+    lPdf.setPageLayout(aPagina);
+    if (aResolucao > 0) lPdf.setResolution(aResolucao);
     lPdf.setTitle(aTitulo);
     lPdf.setCreator(ApplicationTitle());
     aCompoe(lPdf);
@@ -483,10 +483,6 @@ void ImprimeLista(const TFolhaLista& aFolha) {
   ImprimeCom(aFolha.Titulo, [&](QPagedPaintDevice& aDevice) { CompoeLista(aDevice, aFolha); });
 }
 
-bool GravaPDFLista(const QString& aArquivo, const TFolhaLista& aFolha, QString& aErro) {
-  return GravaPDFCom(aArquivo, aFolha.Titulo, aErro, [&](QPagedPaintDevice& aDevice) { CompoeLista(aDevice, aFolha); });
-}
-
 bool ExportaPDFLista(const TFolhaLista& aFolha) {
   return ExportaPDFCom(aFolha.Titulo, [&](QPagedPaintDevice& aDevice) { CompoeLista(aDevice, aFolha); });
 }
@@ -520,47 +516,8 @@ std::unique_ptr<QTextDocument> DocumentoImpressao(const QString& aTitulo, const 
   return lDocumento;
 }
 
-void ImprimeTexto(const QString& aTitulo, const QString& aTexto) {
-  const auto lDocumento = DocumentoImpressao(aTitulo, aTexto);
-  QPrinter lImpressora(QPrinter::HighResolution);
-  lImpressora.setPageLayout(PaginaA4());
-  lImpressora.setDocName(aTitulo);
-  QPrintPreviewDialog lPrevia(&lImpressora);
-  lPrevia.setObjectName(QStringLiteral("dlgImprimir"));
-  lPrevia.setLocale(Portugues());
-  lPrevia.setWindowTitle(QStringLiteral("Imprimir: %1").arg(aTitulo));
-  OnSignal(&lPrevia, &QPrintPreviewDialog::paintRequested, &lPrevia,
-           [&lDocumento](QPrinter* aImpressora) { lDocumento->print(aImpressora); });
-  lPrevia.exec();
-}
-
 bool GravaPDF(const QString& aArquivo, const QString& aTitulo, const QString& aTexto, QString& aErro) {
-  // Made in memory first, so that a file that cannot be written is known before any of it is.
-  QBuffer lConteudo;
-  lConteudo.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter lPdf(&lConteudo);
-    lPdf.setPageLayout(PaginaA4());
-    lPdf.setTitle(aTitulo);
-    lPdf.setCreator(ApplicationTitle());
-    DocumentoImpressao(aTitulo, aTexto)->print(&lPdf);
-  }
-  QSaveFile lArquivo(aArquivo);
-  if (!lArquivo.open(QIODevice::WriteOnly) || lArquivo.write(lConteudo.data()) != lConteudo.size() ||
-      !lArquivo.commit()) {
-    aErro = lArquivo.errorString();
-    return false;
-  }
-  return true;
-}
-
-bool ExportaPDF(const QString& aTitulo, const QString& aTexto) {
-  const QString lArquivo = PerguntaArquivoPDF(aTitulo);
-  if (lArquivo.isEmpty()) return false;
-  QString lErro;
-  if (!GravaPDF(lArquivo, aTitulo, aTexto, lErro)) {
-    MostraErroPDF(lArquivo, lErro);
-    return false;
-  }
-  return true;
+  return GravaPDFCom(
+      aArquivo, aTitulo, aErro,
+      [&](QPagedPaintDevice& aDevice) { DocumentoImpressao(aTitulo, aTexto)->print(&aDevice); }, PaginaA4(), 0);
 }
