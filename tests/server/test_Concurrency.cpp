@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Several users on one server: saves at the same moment, rewrites of the same recipe, and what a
 // browser's refresh sees. The other users are child processes; a row lock held by the test stops
-// one of them at the statement the test chooses.
+// one of them at the statement the test chooses. The users are ordinary logins, as cooks are; the
+// test's own connection watches and locks as the server's owner.
+#include "LiveFixture.h"
 #include "ServerFixture.h"
 #include "platform/db/SimpleDataSet.h"
 #include "data/uDBConfiguration.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-class TConcurrencyTest : public TServerFixture {
+class TConcurrencyTest : public TLiveFixture {
 protected:
   QStringList Titles(TSimpleDataSet& aDataSet) {
     QStringList lTitles;
