@@ -319,14 +319,18 @@ TEST_F(TImportacaoTest, QuantitiesAsLargeAsTheColumnAndNoLarger) {
 }
 
 // The JSON-LD file is read an element at a time; a break in its last element still writes nothing.
+// An archive's size: the recipes before the break fill several of the reader's windows and are all
+// written to the book before the break is met.
 TEST_F(TImportacaoTest, ABrokenEndOfAStreamedFileWritesNothing) {
   QByteArray lJson = "[\n";
-  for (int i = 0; i < 300; ++i)
+  constexpr int kReceitas = 40000;
+  for (int i = 0; i < kReceitas; ++i)
     lJson += R"({"@type":"Recipe","name":"R)" + QByteArray::number(i) + R"(","recipeIngredient":["1 ovo"]},)" + "\n";
   lJson += R"({"@type":"Recipe","name":)";
   const auto lBefore = Snapshot();
   const QString lPath = Write("quebrado.json", lJson);
-  ExpectFormatError([&] { Importa(lPath); }, U("quebrado.json"), 302, U("JSON"));
+  ASSERT_GT(lJson.size(), 2 << 20);
+  ExpectFormatError([&] { Importa(lPath); }, U("quebrado.json"), kReceitas + 2, U("JSON"));
   EXPECT_EQ(Snapshot(), lBefore);
 }
 
